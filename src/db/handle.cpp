@@ -1,0 +1,48 @@
+#include "db/handle.hpp"
+
+namespace fennmoor::db {
+
+Result<Connection> Connection::open(const std::filesystem::path& file) {
+    sqlite3* conn = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(file.c_str(), &conn, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
+        sqlite3_close(conn);
+        return std::unexpected(AppError::database(message + ": " + file.string()));
+    }
+    sqlite3_extended_result_codes(conn, 0);
+    return Connection(conn);
+}
+
+Connection::~Connection() {
+    if (conn_) sqlite3_close_v2(conn_);
+}
+
+Result<void> Connection::exec(const std::string& sql) const {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(conn_, sql.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        return std::unexpected(AppError::database(text));
+    }
+    return {};
+}
+
+Result<Transaction> Transaction::begin(const Connection& conn) {
+    if (auto r = conn.exec("BEGIN"); !r) return std::unexpected(r.error());
+    return Transaction(&conn);
+}
+
+Transaction::~Transaction() {
+    if (conn_) (void)conn_->exec("ROLLBACK");
+}
+
+Result<void> Transaction::commit() {
+    auto r = conn_->exec("COMMIT");
+    if (r) conn_ = nullptr;
+    return r;
+}
+
+}  // namespace fennmoor::db

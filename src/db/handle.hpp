@@ -1,0 +1,67 @@
+#pragma once
+// Db: the one SQLite connection of the process behind one plain mutex. Every command runs its
+// whole database work inside one with_conn call, so no two commands' statements interleave.
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "db/statement.hpp"
+#include "error.hpp"
+
+namespace fennmoor::db {
+
+class Connection {
+public:
+    // Opens read-write, creating the file, with URI names and without SQLite's own mutex.
+    static Result<Connection> open(const std::filesystem::path& file);
+    Connection(Connection&& other) noexcept : conn_(std::exchange(other.conn_, nullptr)) {}
+    Connection& operator=(Connection&&) = delete;
+    ~Connection();
+
+    sqlite3* raw() const { return conn_; }
+    Result<Statement> prepare(std::string_view sql) const { return Statement::prepare(conn_, sql); }
+    // Runs a batch of statements separated by semicolons (trigger bodies included).
+    Result<void> exec(const std::string& sql) const;
+    std::int64_t last_insert_rowid() const { return sqlite3_last_insert_rowid(conn_); }
+    int changes() const { return sqlite3_changes(conn_); }
+
+private:
+    explicit Connection(sqlite3* conn) : conn_(conn) {}
+    sqlite3* conn_;
+};
+
+// Rolls back unless commit() ran.
+class Transaction {
+public:
+    static Result<Transaction> begin(const Connection& conn);
+    Transaction(Transaction&& other) noexcept : conn_(std::exchange(other.conn_, nullptr)) {}
+    Transaction& operator=(Transaction&&) = delete;
+    ~Transaction();
+    Result<void> commit();
+
+private:
+    explicit Transaction(const Connection* conn) : conn_(conn) {}
+    const Connection* conn_;
+};
+
+class Db {
+public:
+    explicit Db(Connection conn) : conn_(std::move(conn)) {}
+
+    template <class Work>
+    auto with_conn(Work&& work) -> decltype(work(std::declval<Connection&>())) {
+        std::lock_guard lock(mutex_);
+        return work(conn_);
+    }
+
+private:
+    std::mutex mutex_;
+    Connection conn_;
+};
+
+using DbHandle = std::shared_ptr<Db>;
+
+}  // namespace fennmoor::db

@@ -1,0 +1,199 @@
+#include "db/migrations.hpp"
+
+#include "db/siphash.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "log/logging.hpp"
+
+namespace fennmoor::db {
+namespace {
+
+constexpr std::string_view kTarget = "fennmoor::migrations";
+
+void log_info(const std::string& message) { logging::emit(kTarget, logging::Level::Info, message); }
+
+AppError step_failure(std::string_view step, const AppError& cause) {
+    return AppError::migration("`" + std::string(step) + "`, `" + cause.detail() + "`");
+}
+
+// applied_on: RFC 3339, UTC, fraction of the second with trailing zeros dropped, "Z".
+std::string applied_on_now() {
+    using namespace std::chrono;
+    const auto ns = floor<nanoseconds>(system_clock::now());
+    const auto day = floor<days>(ns);
+    const year_month_day ymd(day);
+    const hh_mm_ss tod(ns - day);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), long(tod.hours().count()), long(tod.minutes().count()),
+                  long(tod.seconds().count()));
+    std::string out = buf;
+    long long fraction = tod.subseconds().count();
+    if (fraction != 0) {
+        char frac[16];
+        std::snprintf(frac, sizeof frac, ".%09lld", fraction);
+        std::string f = frac;
+        while (f.back() == '0') f.pop_back();
+        out += f;
+    }
+    return out + "Z";
+}
+
+bool all_digits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_rfc3339(std::string_view t) {
+    // YYYY-MM-DDTHH:MM:SS[.frac](Z|+HH:MM|-HH:MM)
+    if (t.size() < 20) return false;
+    auto digits_at = [&](std::size_t at, std::size_t n) { return all_digits(t.substr(at, n)); };
+    if (!digits_at(0, 4) || t[4] != '-' || !digits_at(5, 2) || t[7] != '-' || !digits_at(8, 2)) return false;
+    if (t[10] != 'T' && t[10] != 't' && t[10] != ' ') return false;
+    if (!digits_at(11, 2) || t[13] != ':' || !digits_at(14, 2) || t[16] != ':' || !digits_at(17, 2)) return false;
+    std::size_t at = 19;
+    if (t[at] == '.') {
+        const std::size_t begin = ++at;
+        while (at < t.size() && t[at] >= '0' && t[at] <= '9') ++at;
+        if (at == begin) return false;
+    }
+    const std::string_view zone = t.substr(at);
+    if (zone == "Z" || zone == "z") return true;
+    return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && all_digits(zone.substr(1, 2)) && zone[3] == ':' &&
+           all_digits(zone.substr(4, 2));
+}
+
+struct Applied {
+    std::int32_t version;
+    std::string name;
+    std::uint64_t checksum;
+    std::string full_name() const { return "V" + std::to_string(version) + "__" + name; }
+};
+
+Result<std::vector<Applied>> read_history(const Connection& conn) {
+    auto stmt = conn.prepare("SELECT version, name, applied_on, checksum FROM refinery_schema_history ORDER BY version ASC");
+    if (!stmt) return std::unexpected(step_failure("error getting applied migrations", stmt.error()));
+    std::vector<Applied> rows;
+    for (;;) {
+        auto more = stmt->step();
+        if (!more) return std::unexpected(step_failure("error getting applied migrations", more.error()));
+        if (!*more) break;
+        auto version = stmt->get<std::int32_t>(0);
+        auto name = stmt->get_text(1);
+        auto applied_on = stmt->get_text(2);
+        auto checksum = stmt->get_text(3);
+        if (!version) return std::unexpected(step_failure("error getting applied migrations", version.error()));
+        if (!name) return std::unexpected(step_failure("error getting applied migrations", name.error()));
+        if (!applied_on || !is_rfc3339(*applied_on)) {
+            return std::unexpected(AppError::migration("applied migration V" + std::to_string(*version) +
+                                                       " has an applied_on time that is not RFC 3339"));
+        }
+        std::uint64_t sum = 0;
+        bool sum_ok = checksum && all_digits(*checksum);
+        if (sum_ok) {
+            const char* end = checksum->data() + checksum->size();
+            const auto parsed = std::from_chars(checksum->data(), end, sum);
+            sum_ok = parsed.ec == std::errc{} && parsed.ptr == end;
+        }
+        if (!sum_ok) {
+            return std::unexpected(AppError::migration("applied migration V" + std::to_string(*version) +
+                                                       " has a checksum that is not an unsigned 64-bit number"));
+        }
+        rows.push_back({*version, *name, sum});
+    }
+    return rows;
+}
+
+Result<void> apply_one(const Connection& conn, const Migration& m) {
+    const std::string applied_on = applied_on_now();
+    {
+        auto tx = Transaction::begin(conn);
+        if (!tx) return std::unexpected(step_failure("error applying update", tx.error()));
+        if (auto r = conn.exec(m.sql); !r) return std::unexpected(step_failure("error applying update", r.error()));
+        if (auto r = tx->commit(); !r) return std::unexpected(step_failure("error applying update", r.error()));
+    }
+    auto tx = Transaction::begin(conn);
+    if (!tx) return std::unexpected(step_failure("error applying update", tx.error()));
+    auto stmt = conn.prepare("INSERT INTO refinery_schema_history (version, name, applied_on, checksum) VALUES (?1, ?2, ?3, ?4)");
+    if (!stmt) return std::unexpected(step_failure("error applying update", stmt.error()));
+    auto bound = stmt->bind_all(std::int64_t{m.version}, m.name, applied_on, std::to_string(m.checksum()));
+    if (!bound) return std::unexpected(step_failure("error applying update", bound.error()));
+    if (auto r = stmt->run(); !r) return std::unexpected(step_failure("error applying update", r.error()));
+    if (auto r = tx->commit(); !r) return std::unexpected(step_failure("error applying update", r.error()));
+    return {};
+}
+
+}  // namespace
+
+std::uint64_t Migration::checksum() const {
+    std::string bytes = name;
+    bytes += '\xff';
+    const auto v = static_cast<std::uint32_t>(version);
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xff);
+    bytes += sql;
+    bytes += '\xff';
+    return siphash13(bytes);
+}
+
+Result<void> run_migrations(const Connection& conn, std::span<const Migration> migrations) {
+    {
+        auto tx = Transaction::begin(conn);
+        if (!tx) return std::unexpected(step_failure("error asserting migrations table", tx.error()));
+        auto r = conn.exec(
+            "CREATE TABLE IF NOT EXISTS refinery_schema_history("
+            "version INT4 PRIMARY KEY, name VARCHAR(255), applied_on VARCHAR(255), checksum VARCHAR(255));");
+        if (!r) return std::unexpected(step_failure("error asserting migrations table", r.error()));
+        if (auto c = tx->commit(); !c) return std::unexpected(step_failure("error asserting migrations table", c.error()));
+    }
+
+    auto history = read_history(conn);
+    if (!history) return std::unexpected(history.error());
+
+    std::vector<const Migration*> ordered;
+    for (const Migration& m : migrations) ordered.push_back(&m);
+    std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->version < b->version; });
+
+    auto builtin_of = [&](std::int32_t version) -> const Migration* {
+        for (const Migration* m : ordered)
+            if (m->version == version) return m;
+        return nullptr;
+    };
+
+    std::optional<std::int32_t> highest;
+    for (const Applied& row : *history) {
+        const Migration* m = builtin_of(row.version);
+        if (!m) return std::unexpected(AppError::migration("migration " + row.full_name() + " is missing from the filesystem"));
+        if (m->name != row.name || m->checksum() != row.checksum) {
+            return std::unexpected(AppError::migration("applied migration " + row.full_name() +
+                                                       " is different than filesystem one " + m->full_name()));
+        }
+        highest = std::max(highest.value_or(row.version), row.version);
+    }
+    for (const Migration* m : ordered) {
+        if (!highest || m->version >= *highest) continue;
+        const bool recorded = std::any_of(history->begin(), history->end(), [&](const Applied& a) { return a.version == m->version; });
+        if (!recorded) return std::unexpected(AppError::migration("migration " + m->full_name() + " is missing from the filesystem"));
+    }
+
+    if (!highest) log_info("schema history table is empty, going to apply all migrations");
+    else log_info("current version: " + std::to_string(*highest));
+
+    std::vector<const Migration*> pending;
+    for (const Migration* m : ordered)
+        if (!highest || m->version > *highest) pending.push_back(m);
+    if (pending.empty()) {
+        log_info("no migrations to apply");
+        return {};
+    }
+    for (const Migration* m : pending) {
+        log_info("applying migration: " + m->full_name());
+        if (auto r = apply_one(conn, *m); !r) return r;
+    }
+    return {};
+}
+
+}  // namespace fennmoor::db

@@ -1,0 +1,98 @@
+#pragma once
+// A thin RAII layer over the SQLite C API. Statements take numbered parameters only; column reads
+// check the stored type and fail with the text users meet: "Invalid column type <type> at index:
+// <i>, name: <name>".
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "error.hpp"
+
+namespace fennmoor::db {
+
+// SQLite's own message for the connection's last error, else the description of the code.
+AppError sqlite_error(sqlite3* conn, int code);
+// The error of a one-row read that found no row.
+AppError no_rows_error();
+
+class Statement {
+public:
+    static Result<Statement> prepare(sqlite3* conn, std::string_view sql);
+    Statement(Statement&& other) noexcept : conn_(other.conn_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    Statement& operator=(Statement&&) = delete;
+    ~Statement();
+
+    // Binds ?1, ?2, ... in order.
+    template <class... Args>
+    Result<void> bind_all(const Args&... args) {
+        int index = 0;
+        Result<void> result;
+        ((result = result ? bind(++index, args) : result), ...);
+        return result;
+    }
+    Result<void> bind(int index, std::int64_t value);
+    Result<void> bind(int index, int value) { return bind(index, std::int64_t{value}); }
+    Result<void> bind(int index, double value);
+    Result<void> bind(int index, bool value) { return bind(index, std::int64_t{value ? 1 : 0}); }
+    Result<void> bind(int index, std::string_view value);
+    Result<void> bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
+    Result<void> bind(int index, const char* value) { return bind(index, std::string_view(value)); }
+    Result<void> bind(int index, std::nullopt_t);
+    template <class T>
+    Result<void> bind(int index, const std::optional<T>& value) {
+        return value ? bind(index, *value) : bind(index, std::nullopt);
+    }
+
+    // true while a row is available.
+    Result<bool> step();
+    // Steps until done (a write, or a read whose rows do not matter).
+    Result<void> run();
+
+    int column_count() const { return sqlite3_column_count(stmt_); }
+    bool is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+    Result<std::int64_t> get_int(int column) const;
+    Result<double> get_double(int column) const;
+    Result<bool> get_bool(int column) const;
+    Result<std::string> get_text(int column) const;
+
+    // get<T>(i) for the kinds that records hold, optional ones reading NULL as none.
+    template <class T>
+    Result<T> get(int column) const {
+        if constexpr (std::is_same_v<T, std::int64_t>) return get_int(column);
+        else if constexpr (std::is_same_v<T, double>) return get_double(column);
+        else if constexpr (std::is_same_v<T, bool>) return get_bool(column);
+        else if constexpr (std::is_same_v<T, std::string>) return get_text(column);
+        else if constexpr (std::is_same_v<T, std::int32_t>) {
+            auto v = get_int(column);
+            if (!v) return std::unexpected(v.error());
+            if (*v < INT32_MIN || *v > INT32_MAX) return std::unexpected(out_of_range(column, *v));
+            return static_cast<std::int32_t>(*v);
+        } else {
+            using Inner = typename T::value_type;  // std::optional<...>
+            if (is_null(column)) return T{};
+            auto v = get<Inner>(column);
+            if (!v) return std::unexpected(v.error());
+            return T{std::move(*v)};
+        }
+    }
+
+    sqlite3_stmt* raw() const { return stmt_; }
+
+private:
+    Statement(sqlite3* conn, sqlite3_stmt* stmt) : conn_(conn), stmt_(stmt) {}
+    AppError invalid_type(int column) const;
+    AppError out_of_range(int column, std::int64_t value) const;
+    Result<void> check_bind(int code);
+
+    sqlite3* conn_;
+    sqlite3_stmt* stmt_;
+};
+
+}  // namespace fennmoor::db

@@ -1,0 +1,176 @@
+#pragma once
+// Reading JSON values into the kinds of the command interface and writing results back.
+// Reasons read like "invalid type: string \"3\", expected i64" and are wrapped by the dispatcher
+// into "invalid args `<key>` for command `<name>`: <reason>".
+#include <cstdint>
+#include <expected>
+#include <limits>
+#include <string>
+
+#include "ipc/record.hpp"
+
+namespace fennmoor::ipc {
+
+using Reason = std::string;
+
+// "null", "boolean `true`", "integer `5`", "floating point `2.5`", "string \"x\"", "sequence", "map".
+std::string describe(const Json& value);
+Reason invalid_type(const Json& value, std::string_view wanted);
+
+template <class T>
+std::string wanted_name() {
+    if constexpr (std::is_same_v<T, std::string>) return "a string";
+    else if constexpr (std::is_same_v<T, bool>) return "a boolean";
+    else if constexpr (std::is_same_v<T, std::int64_t>) return "i64";
+    else if constexpr (std::is_same_v<T, std::int32_t>) return "i32";
+    else if constexpr (std::is_same_v<T, std::uint64_t>) return "u64";
+    else if constexpr (std::is_same_v<T, double>) return "f64";
+    else if constexpr (IsVector<T>::value) return "a sequence";
+    else if constexpr (IsRecord<T>) return "struct " + std::string(T::record_name);
+    else if constexpr (std::is_same_v<T, Json>) return "any value";
+    else static_assert(sizeof(T) == 0, "no JSON kind for this type");
+}
+
+template <class T>
+std::expected<T, Reason> read(const Json& value);
+
+template <class Int>
+std::expected<Int, Reason> read_integer(const Json& value) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < std::numeric_limits<Int>::min() || (v >= 0 && std::uint64_t(v) > std::numeric_limits<Int>::max())) {
+            return std::unexpected("invalid value: integer `" + std::to_string(v) + "`, expected " + wanted_name<Int>());
+        }
+        return static_cast<Int>(v);
+    }
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > std::uint64_t(std::numeric_limits<Int>::max())) {
+            return std::unexpected("invalid value: integer `" + std::to_string(v) + "`, expected " + wanted_name<Int>());
+        }
+        return static_cast<Int>(v);
+    }
+    return std::unexpected(invalid_type(value, wanted_name<Int>()));
+}
+
+template <class Record, std::size_t... I>
+std::expected<Record, Reason> read_record_object(const Json& value, std::index_sequence<I...>) {
+    constexpr auto fields = Record::fields();
+    constexpr std::size_t count = sizeof...(I);
+    Record record{};
+    bool seen[count > 0 ? count : 1] = {};
+    for (const auto& [name, member] : value.get_ref<const Json::object_t&>()) {
+        std::expected<void, Reason> outcome;
+        bool matched = false;
+        auto try_field = [&](auto index, const auto& def) {
+            if (matched || def.name != name) return;
+            matched = true;
+            if (seen[index]) {
+                outcome = std::unexpected("duplicate field `" + std::string(def.name) + "`");
+                return;
+            }
+            seen[index] = true;
+            using M = std::remove_cvref_t<decltype(record.*(def.member))>;
+            auto v = read<M>(member);
+            if (!v) outcome = std::unexpected(std::move(v.error()));
+            else record.*(def.member) = std::move(*v);
+        };
+        (try_field(std::integral_constant<std::size_t, I>{}, std::get<I>(fields)), ...);
+        if (!outcome) return std::unexpected(std::move(outcome.error()));
+    }
+    std::expected<void, Reason> missing;
+    auto check_missing = [&](std::size_t index, const auto& def) {
+        using M = std::remove_cvref_t<decltype(record.*(def.member))>;
+        if (!missing || seen[index] || IsOptional<M>::value) return;
+        missing = std::unexpected("missing field `" + std::string(def.name) + "`");
+    };
+    (check_missing(I, std::get<I>(fields)), ...);
+    if (!missing) return std::unexpected(std::move(missing.error()));
+    return record;
+}
+
+template <class Record, std::size_t... I>
+std::expected<Record, Reason> read_record_array(const Json& value, std::index_sequence<I...>) {
+    constexpr auto fields = Record::fields();
+    constexpr std::size_t count = sizeof...(I);
+    const auto& elements = value.get_ref<const Json::array_t&>();
+    if (elements.size() < count) {
+        return std::unexpected("invalid length " + std::to_string(elements.size()) + ", expected struct " +
+                               std::string(Record::record_name) + " with " + std::to_string(count) + " elements");
+    }
+    Record record{};
+    std::expected<void, Reason> outcome;
+    auto read_field = [&](std::size_t index, const auto& def) {
+        if (!outcome) return;
+        using M = std::remove_cvref_t<decltype(record.*(def.member))>;
+        auto v = read<M>(elements[index]);
+        if (!v) outcome = std::unexpected(std::move(v.error()));
+        else record.*(def.member) = std::move(*v);
+    };
+    (read_field(I, std::get<I>(fields)), ...);
+    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    if (elements.size() > count) {
+        return std::unexpected("invalid length " + std::to_string(elements.size()) + ", expected fewer elements in array");
+    }
+    return record;
+}
+
+template <class T>
+std::expected<T, Reason> read(const Json& value) {
+    if constexpr (IsOptional<T>::value) {
+        if (value.is_null()) return T{};
+        auto inner = read<typename T::value_type>(value);
+        if (!inner) return std::unexpected(std::move(inner.error()));
+        return T{std::move(*inner)};
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!value.is_string()) return std::unexpected(invalid_type(value, wanted_name<T>()));
+        return value.get<std::string>();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean()) return std::unexpected(invalid_type(value, wanted_name<T>()));
+        return value.get<bool>();
+    } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::int32_t> ||
+                         std::is_same_v<T, std::uint64_t>) {
+        return read_integer<T>(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (!value.is_number()) return std::unexpected(invalid_type(value, wanted_name<T>()));
+        return value.get<double>();
+    } else if constexpr (IsVector<T>::value) {
+        if (!value.is_array()) return std::unexpected(invalid_type(value, wanted_name<T>()));
+        T out;
+        for (const Json& element : value.get_ref<const Json::array_t&>()) {
+            auto v = read<typename T::value_type>(element);
+            if (!v) return std::unexpected(std::move(v.error()));
+            out.push_back(std::move(*v));
+        }
+        return out;
+    } else if constexpr (IsRecord<T>) {
+        constexpr std::size_t count = std::tuple_size_v<decltype(T::fields())>;
+        if (value.is_object()) return read_record_object<T>(value, std::make_index_sequence<count>{});
+        if (value.is_array()) return read_record_array<T>(value, std::make_index_sequence<count>{});
+        return std::unexpected(invalid_type(value, wanted_name<T>()));
+    } else if constexpr (std::is_same_v<T, Json>) {
+        return value;
+    } else {
+        static_assert(sizeof(T) == 0, "no JSON kind for this type");
+    }
+}
+
+template <class T>
+Json write(const T& value) {
+    if constexpr (IsOptional<T>::value) {
+        return value ? write(*value) : Json(nullptr);
+    } else if constexpr (IsVector<T>::value) {
+        Json out = Json::array();
+        for (const auto& element : value) out.push_back(write(element));
+        return out;
+    } else if constexpr (IsRecord<T>) {
+        Json out = Json::object();
+        std::apply([&](const auto&... def) { (out.emplace(std::string(def.name), write(value.*(def.member))), ...); },
+                   T::fields());
+        return out;
+    } else {
+        return Json(value);  // text, integers, booleans; doubles that are not finite become null on output
+    }
+}
+
+}  // namespace fennmoor::ipc

@@ -1,0 +1,62 @@
+#include "ipc/dispatch.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fennmoor::ipc {
+namespace {
+
+bool less(std::string_view a, std::string_view b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+}  // namespace
+
+Reply error_reply(const std::string& message) { return Reply{false, dump_json(Json(message))}; }
+
+std::string not_found_message(std::string_view name) { return "Command " + std::string(name) + " not found"; }
+
+std::string arg_error(std::string_view key, std::string_view command, std::string_view reason) {
+    return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(reason);
+}
+
+void CommandTable::insert(std::string_view name, Handler handler) {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
+                               [](const auto& entry, std::string_view n) { return less(entry.first, n); });
+    if (at != entries_.end() && at->first == name) {
+        std::fprintf(stderr, "command %.*s registered twice\n", int(name.size()), name.data());
+        std::abort();
+    }
+    entries_.insert(at, {std::string(name), std::move(handler)});
+}
+
+std::optional<Reply> CommandTable::dispatch(App& app, std::string_view name, std::string_view body) const {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
+                               [](const auto& entry, std::string_view n) { return less(entry.first, n); });
+    if (at == entries_.end() || at->first != name) return std::nullopt;
+    const auto parsed = parse_json(body);
+    return at->second(app, Body{parsed ? &*parsed : nullptr, name});
+}
+
+bool CommandTable::contains(std::string_view name) const {
+    return std::binary_search(entries_.begin(), entries_.end(), name, [](const auto& a, const auto& b) {
+        auto key = [](const auto& x) -> std::string_view {
+            if constexpr (std::is_convertible_v<decltype(x), std::string_view>) return x;
+            else return x.first;
+        };
+        return less(key(a), key(b));
+    });
+}
+
+std::vector<std::string> CommandTable::names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : entries_) out.push_back(entry.first);
+    return out;
+}
+
+Reply answer(const CommandTable& table, App& app, std::string_view name, std::string_view body) {
+    if (auto reply = table.dispatch(app, name, body)) return std::move(*reply);
+    return error_reply(not_found_message(name));
+}
+
+}  // namespace fennmoor::ipc

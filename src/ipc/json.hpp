@@ -1,0 +1,26 @@
+#pragma once
+// JSON values of the command interface. Objects keep their members in document order, repeated
+// names included, so that a payload record can tell "duplicate field" apart from an overwrite.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fennmoor::ipc {
+
+using Json = nlohmann::ordered_json;
+
+// Deeper nesting than this is no payload of ours; refusing it keeps hostile bodies cheap.
+inline constexpr std::size_t kMaxDepth = 128;
+
+// Parses one JSON text; none when it is not JSON (or nests deeper than kMaxDepth).
+std::optional<Json> parse_json(std::string_view text);
+
+// Serialises a value; text that is not valid UTF-8 is written with U+FFFD in its place.
+std::string dump_json(const Json& value);
+
+// The first member named `key`, or nullptr.
+const Json* find_member(const Json& object, std::string_view key);
+
+}  // namespace fennmoor::ipc
