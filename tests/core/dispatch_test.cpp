@@ -1,0 +1,205 @@
+// The argument-reading and result-writing rules of the command interface, over a small command
+// set of the test's own that echoes what it received.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ipc/dispatch.hpp"
+#include "support/core_test.hpp"
+
+namespace fennmoor::testing {
+namespace {
+
+FENNMOOR_RECORD(Sample,
+    (std::optional<std::int64_t>, id),
+    (std::string, name),
+    (double, weight),
+    (bool, active),
+    (std::optional<std::string>, notes));
+
+FENNMOOR_RECORD(Output,
+    (std::int64_t, count),
+    (double, ratio),
+    (std::optional<std::string>, label),
+    (std::vector<std::string>, tags),
+    (std::uint64_t, size));
+
+Result<std::string> echo_text(db::Db&, std::string value) { return value; }
+Result<std::int64_t> echo_int(db::Db&, std::int64_t value) { return value; }
+Result<double> echo_number(db::Db&, double value) { return value; }
+Result<bool> echo_bool(db::Db&, bool value) { return value; }
+Result<std::optional<std::int64_t>> echo_opt_int(db::Db&, std::optional<std::int64_t> value) { return value; }
+Result<std::optional<std::string>> echo_opt_text(db::Db&, std::optional<std::string> value) { return value; }
+Result<Sample> echo_sample(db::Db&, Sample value) { return value; }
+Result<std::int64_t> count_samples(db::Db&, std::vector<Sample> items) { return std::int64_t(items.size()); }
+Result<std::string> two_keys(db::Db&, std::int64_t first, std::string second) {
+    return std::to_string(first) + ":" + second;
+}
+Result<void> nothing(db::Db&) { return {}; }
+Result<void> failing(db::Db&) { return std::unexpected(AppError::other("she said \"no\"\nand left")); }
+Result<double> non_finite(db::Db&, bool nan) {
+    return nan ? std::numeric_limits<double>::quiet_NaN() : -std::numeric_limits<double>::infinity();
+}
+Result<Output> output(db::Db&, double ratio) {
+    return Output{.count = 3, .ratio = ratio, .label = std::nullopt, .tags = {"a", "b"}, .size = 18446744073709551615ull};
+}
+
+class DispatchTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        test_table_.add("echo_text", &echo_text, {"value"});
+        test_table_.add("echo_int", &echo_int, {"value"});
+        test_table_.add("echo_number", &echo_number, {"value"});
+        test_table_.add("echo_bool", &echo_bool, {"value"});
+        test_table_.add("echo_opt_int", &echo_opt_int, {"value"});
+        test_table_.add("echo_opt_text", &echo_opt_text, {"value"});
+        test_table_.add("echo_sample", &echo_sample, {"payload"});
+        test_table_.add("count_samples", &count_samples, {"items"});
+        test_table_.add("two_keys", &two_keys, {"first", "second"});
+        test_table_.add("nothing", &nothing);
+        test_table_.add("failing", &failing);
+        test_table_.add("output", &output, {"ratio"});
+        test_table_.add("non_finite", &non_finite, {"nan"});
+    }
+    ipc::Reply run(std::string_view name, std::string_view body) { return ipc::answer(test_table_, app_, name, body); }
+    ipc::CommandTable test_table_;
+};
+
+struct Case {
+    const char* command;
+    const char* body;
+    bool ok;
+    const char* reply;  // the JSON text of the result, or of the error string
+};
+
+TEST_F(DispatchTest, ReadsEveryArgumentKindWithTheExactReasons) {
+    const Case cases[] = {
+        {"echo_text", R"({"value":"hi"})", true, R"("hi")"},
+        {"echo_text", R"({"value":3})", false,
+         R"("invalid args `value` for command `echo_text`: invalid type: integer `3`, expected a string")"},
+        {"echo_text", R"({})", false,
+         R"("invalid args `value` for command `echo_text`: command echo_text missing required key value")"},
+        {"echo_text", R"({"value":null})", false,
+         R"("invalid args `value` for command `echo_text`: invalid type: null, expected a string")"},
+        {"echo_text", R"({"Value":"x"})", false,
+         R"("invalid args `value` for command `echo_text`: command echo_text missing required key value")"},
+        {"echo_int", R"({"value":"3"})", false,
+         R"("invalid args `value` for command `echo_int`: invalid type: string \"3\", expected i64")"},
+        {"echo_int", R"({"value":2.0})", false,
+         R"("invalid args `value` for command `echo_int`: invalid type: floating point `2.0`, expected i64")"},
+        {"echo_int", R"({"value":2.5})", false,
+         R"("invalid args `value` for command `echo_int`: invalid type: floating point `2.5`, expected i64")"},
+        {"echo_int", R"({"value":1e2})", false,
+         R"("invalid args `value` for command `echo_int`: invalid type: floating point `100.0`, expected i64")"},
+        {"echo_int", R"({"value":-9223372036854775808})", true, "-9223372036854775808"},
+        {"echo_int", R"({"value":9223372036854775807})", true, "9223372036854775807"},
+        {"echo_int", R"({"value":9223372036854775808})", false,
+         R"("invalid args `value` for command `echo_int`: invalid value: integer `9223372036854775808`, expected i64")"},
+        {"echo_int", R"({"value":true})", false,
+         R"("invalid args `value` for command `echo_int`: invalid type: boolean `true`, expected i64")"},
+        {"echo_int", R"({"value":[1]})", false,
+         R"("invalid args `value` for command `echo_int`: invalid type: sequence, expected i64")"},
+        {"echo_int", R"({"value":{"a":1}})", false,
+         R"("invalid args `value` for command `echo_int`: invalid type: map, expected i64")"},
+        {"echo_number", R"({"value":250})", true, "250.0"},
+        {"echo_number", R"({"value":250.5})", true, "250.5"},
+        {"echo_number", R"({"value":0.1})", true, "0.1"},
+        {"echo_number", R"({"value":"1"})", false,
+         R"("invalid args `value` for command `echo_number`: invalid type: string \"1\", expected f64")"},
+        {"echo_bool", R"({"value":false})", true, "false"},
+        {"echo_bool", R"({"value":1})", false,
+         R"("invalid args `value` for command `echo_bool`: invalid type: integer `1`, expected a boolean")"},
+        {"echo_opt_int", R"({})", true, "null"},
+        {"echo_opt_int", R"({"value":null})", true, "null"},
+        {"echo_opt_int", R"({"value":7})", true, "7"},
+        {"echo_opt_int", R"({"value":"7"})", false,
+         R"("invalid args `value` for command `echo_opt_int`: invalid type: string \"7\", expected i64")"},
+        {"echo_opt_text", R"([])", true, "null"},
+        {"echo_opt_text", R"("x")", true, "null"},
+        {"two_keys", R"({"second":5})", false,
+         R"("invalid args `first` for command `two_keys`: command two_keys missing required key first")"},
+        {"two_keys", R"({"first":1,"second":5})", false,
+         R"("invalid args `second` for command `two_keys`: invalid type: integer `5`, expected a string")"},
+        {"two_keys", R"({"first":1,"second":"b","extra":[1,2]})", true, R"("1:b")"},
+        {"two_keys", R"([1,"b"])", false,
+         R"("invalid args `first` for command `two_keys`: command two_keys missing required key first")"},
+        {"two_keys", R"(null)", false,
+         R"("invalid args `first` for command `two_keys`: command two_keys missing required key first")"},
+        {"two_keys", "not json", false,
+         R"("invalid args `first` for command `two_keys`: command two_keys expected a value for key first but the IPC call used a bytes payload")"},
+        {"echo_opt_int", "\xff\xfe", false,
+         R"("invalid args `value` for command `echo_opt_int`: command echo_opt_int expected a value for key value but the IPC call used a bytes payload")"},
+        {"nothing", "garbage", true, "null"},
+        {"failing", "{}", false, R"("she said \"no\"\nand left")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.body);
+        const auto reply = run(c.command, c.body);
+        EXPECT_EQ(reply.ok, c.ok);
+        EXPECT_EQ(reply.json, c.reply);
+    }
+}
+
+TEST_F(DispatchTest, ReadsPayloadRecordsInObjectAndArrayForm) {
+    static const std::string full = R"({"id":null,"name":"Bed A","weight":2,"active":true,"notes":"n"})";
+    static const std::string two_items = "{\"items\":[" + full + "," + full + "]}";
+    const Case cases[] = {
+        {"echo_sample", R"({"payload":{"name":"Bed A","weight":2,"active":true,"colour":"red"}})", true,
+         R"({"id":null,"name":"Bed A","weight":2.0,"active":true,"notes":null})"},
+        {"echo_sample", R"({"payload":[5,"Bed A",2.5,false,null]})", true,
+         R"({"id":5,"name":"Bed A","weight":2.5,"active":false,"notes":null})"},
+        {"echo_sample", R"({"payload":[5,"Bed A",2.5,false]})", false,
+         R"("invalid args `payload` for command `echo_sample`: invalid length 4, expected struct Sample with 5 elements")"},
+        {"echo_sample", R"({"payload":[5,"Bed A",2.5,false,null,1]})", false,
+         R"("invalid args `payload` for command `echo_sample`: invalid length 6, expected fewer elements in array")"},
+        {"echo_sample", R"({"payload":{"name":"x","active":true}})", false,
+         R"("invalid args `payload` for command `echo_sample`: missing field `weight`")"},
+        {"echo_sample", R"({"payload":{"name":"x","name":"y","weight":1,"active":true}})", false,
+         R"("invalid args `payload` for command `echo_sample`: duplicate field `name`")"},
+        {"echo_sample", R"({"payload":{"name":"x","weight":"heavy","active":true}})", false,
+         R"("invalid args `payload` for command `echo_sample`: invalid type: string \"heavy\", expected f64")"},
+        {"echo_sample", R"({"payload":{"id":1.5,"name":"x","weight":1,"active":true}})", false,
+         R"("invalid args `payload` for command `echo_sample`: invalid type: floating point `1.5`, expected i64")"},
+        {"echo_sample", R"({"payload":"Bed A"})", false,
+         R"("invalid args `payload` for command `echo_sample`: invalid type: string \"Bed A\", expected struct Sample")"},
+        {"echo_sample", R"({"payload":null})", false,
+         R"("invalid args `payload` for command `echo_sample`: invalid type: null, expected struct Sample")"},
+        {"count_samples", two_items.c_str(), true, "2"},
+        {"count_samples", R"({"items":{}})", false,
+         R"("invalid args `items` for command `count_samples`: invalid type: map, expected a sequence")"},
+        {"count_samples", R"({"items":[{"name":"x"}]})", false,
+         R"("invalid args `items` for command `count_samples`: missing field `weight`")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const auto reply = run(c.command, c.body);
+        EXPECT_EQ(reply.ok, c.ok);
+        EXPECT_EQ(reply.json, c.reply);
+    }
+}
+
+TEST_F(DispatchTest, WritesResultsInDeclarationOrderWithNullsAndShortestFloats) {
+    EXPECT_EQ(run("output", R"({"ratio":0.30000000000000004})").json,
+              R"({"count":3,"ratio":0.30000000000000004,"label":null,"tags":["a","b"],"size":18446744073709551615})");
+    EXPECT_EQ(run("nothing", "{}").json, "null");
+}
+
+TEST_F(DispatchTest, WritesNonFiniteFloatsAsNull) {
+    EXPECT_EQ(run("non_finite", R"({"nan":true})").json, "null");
+    EXPECT_EQ(run("non_finite", R"({"nan":false})").json, "null");
+}
+
+TEST_F(DispatchTest, SelectsCommandsByTheirExactNameOnly) {
+    using namespace std::string_view_literals;
+    for (std::string_view name : {"get_app_inf"sv, "get_app_info "sv, "GET_APP_INFO"sv, "Get_app_info"sv, ""sv, "get_app_info\0x"sv}) {
+        const auto reply = call(name, "{}");
+        EXPECT_FALSE(reply.ok);
+        EXPECT_EQ(reply.json, ipc::dump_json(ipc::Json("Command " + std::string(name) + " not found")));
+    }
+    EXPECT_TRUE(call("get_app_info", "{}").ok);
+}
+
+}  // namespace
+}  // namespace fennmoor::testing
