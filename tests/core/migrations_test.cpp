@@ -89,14 +89,7 @@ class ScratchDatabase {
 public:
     ScratchDatabase() : conn_(*db::Connection::open(dir_.path() / "scratch.db")) { (void)db::apply_pragmas(conn_); }
     const db::Connection& conn() const { return conn_; }
-    std::string text(const std::string& sql) const {
-        auto stmt = conn_.prepare(sql);
-        if (!stmt) return "error: " + stmt.error().message();
-        auto row = stmt->step();
-        if (!row || !*row) return "no row";
-        if (stmt->is_null(0)) return "NULL";
-        return reinterpret_cast<const char*>(sqlite3_column_text(stmt->raw(), 0));
-    }
+    std::string text(const std::string& sql) const { return first_text(conn_, sql); }
 
 private:
     TempDir dir_;

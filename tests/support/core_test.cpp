@@ -39,15 +39,17 @@ void CoreTest::exec_sql(const std::string& sql) {
     ASSERT_TRUE(r.has_value()) << r.error().message();
 }
 
+std::string first_text(const db::Connection& conn, const std::string& sql) {
+    auto stmt = conn.prepare(sql);
+    if (!stmt) return "error: " + stmt.error().message();
+    auto row = stmt->step();
+    if (!row || !*row) return "no row";
+    if (stmt->is_null(0)) return "NULL";
+    return reinterpret_cast<const char*>(sqlite3_column_text(stmt->raw(), 0));
+}
+
 std::string CoreTest::query_text(const std::string& sql) {
-    return app_.db->with_conn([&](db::Connection& conn) -> std::string {
-        auto stmt = conn.prepare(sql);
-        if (!stmt) return "error: " + stmt.error().message();
-        auto row = stmt->step();
-        if (!row || !*row) return "no row";
-        if (stmt->is_null(0)) return "NULL";
-        return reinterpret_cast<const char*>(sqlite3_column_text(stmt->raw(), 0));
-    });
+    return app_.db->with_conn([&](db::Connection& conn) { return first_text(conn, sql); });
 }
 
 }  // namespace fennmoor::testing

@@ -13,6 +13,9 @@
 
 namespace fennmoor::testing {
 
+// The first column of the first row of `sql` as text ("NULL" for NULL, "no row" without one).
+std::string first_text(const db::Connection& conn, const std::string& sql);
+
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override;
