@@ -1,4 +1,5 @@
 #include "app.hpp"
+#include "commands/farm_profile.hpp"
 #include "commands/system.hpp"
 
 namespace fennmoor {
@@ -6,6 +7,7 @@ namespace fennmoor {
 ipc::CommandTable build_command_table() {
     ipc::CommandTable table;
     commands::system::register_commands(table);
+    commands::farm_profile::register_commands(table);
     return table;
 }
 

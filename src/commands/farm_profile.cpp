@@ -1,0 +1,83 @@
+#include "commands/farm_profile.hpp"
+
+#include <array>
+#include <utility>
+
+#include "text/white_space.hpp"
+
+namespace fennmoor::commands::farm_profile {
+namespace {
+
+constexpr std::string_view kFarmName = "farm_name";
+constexpr std::string_view kDescription = "farm_description";
+constexpr std::string_view kLocation = "farm_location";
+constexpr std::string_view kOwnerName = "owner_name";
+
+Result<void> set_meta(const db::Connection& conn, std::string_view key, std::string_view value) {
+    auto stmt = conn.prepare(
+        "INSERT INTO app_meta (key, value) VALUES (?1, ?2) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value, "
+        "updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now')");
+    if (!stmt) return std::unexpected(stmt.error());
+    if (auto bound = stmt->bind_all(key, value); !bound) return bound;
+    return stmt->run();
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> get_meta(const db::Connection& conn, std::string_view key) {
+    auto stmt = conn.prepare("SELECT value FROM app_meta WHERE key = ?1");
+    if (!stmt) return std::unexpected(stmt.error());
+    if (auto bound = stmt->bind_all(key); !bound) return std::unexpected(bound.error());
+    auto row = stmt->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return std::nullopt;
+    return stmt->get_text(0);
+}
+
+Result<models::FarmProfile> get_profile_impl(const db::Connection& conn) {
+    models::FarmProfile profile;
+    const std::array<std::pair<std::string_view, std::string*>, 4> labels{{
+        {kFarmName, &profile.farm_name},
+        {kDescription, &profile.description},
+        {kLocation, &profile.location},
+        {kOwnerName, &profile.owner_name},
+    }};
+    for (const auto& [key, target] : labels) {
+        auto value = get_meta(conn, key);
+        if (!value) return std::unexpected(value.error());
+        *target = value->value_or("");
+    }
+    return profile;
+}
+
+Result<models::FarmProfile> update_profile_impl(const db::Connection& conn, const models::FarmProfileUpdate& payload) {
+    std::optional<std::string> farm_name;
+    if (payload.farm_name) farm_name = std::string(text::trim_white_space(*payload.farm_name));
+    const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 4> labels{{
+        {kFarmName, &farm_name},
+        {kDescription, &payload.description},
+        {kLocation, &payload.location},
+        {kOwnerName, &payload.owner_name},
+    }};
+    for (const auto& [key, value] : labels) {
+        if (!*value) continue;
+        if (auto written = set_meta(conn, key, **value); !written) return std::unexpected(written.error());
+    }
+    return get_profile_impl(conn);
+}
+
+Result<models::FarmProfile> get_farm_profile(db::Db& db) {
+    return db.with_conn([](db::Connection& conn) { return get_profile_impl(conn); });
+}
+
+Result<models::FarmProfile> update_farm_profile(db::Db& db, models::FarmProfileUpdate payload) {
+    return db.with_conn([&](db::Connection& conn) { return update_profile_impl(conn, payload); });
+}
+
+void register_commands(ipc::CommandTable& table) {
+    table.add("get_farm_profile", &get_farm_profile);
+    table.add("update_farm_profile", &update_farm_profile, {"payload"});
+}
+
+}  // namespace fennmoor::commands::farm_profile
