@@ -1,0 +1,11 @@
+import { format, isValid } from 'date-fns';
+
+/** The local calendar day of `date` as "yyyy-MM-dd"; an invalid date throws. */
+export function toIsoDate(date: Date): string {
+  if (!isValid(date)) throw new RangeError(`Invalid date: ${String(date)}`);
+  return format(date, 'yyyy-MM-dd');
+}
+
+export function todayIsoDate(): string {
+  return toIsoDate(new Date());
+}

@@ -1,0 +1,25 @@
+// Reply shapes of the page. The records' own shapes are generated from the core's declarations
+// (./generated/shapes.ts); this module adds the reply kinds that are not records and the few
+// rules that a field's C++ type cannot express, for the areas' shapes to build on.
+import { z } from 'zod';
+
+export * from './generated/shapes';
+
+/** A command that returns nothing answers null (or no value); the call resolves with nothing. */
+export const nothing = z
+  .null()
+  .optional()
+  .transform(() => undefined);
+
+/**
+ * A grade map: an object whose values are all numbers passes unchanged, any other object passes
+ * as an empty map, and anything that is not an object (null, a list, a number, a text) fails.
+ */
+export const numberMap = z
+  .record(z.string(), z.unknown())
+  .transform((map): Record<string, number> =>
+    Object.values(map).every((v) => typeof v === 'number') ? (map as Record<string, number>) : {},
+  );
+
+/** One value per month of the year, exactly twelve. */
+export const twelveMonths = z.array(z.number()).length(12);

@@ -1,0 +1,63 @@
+// The one module that knows how the page reaches the core. In the application window, commands
+// and shell services travel over WebKit's script message handlers `ipc` and `shell` and come back
+// as a JSON envelope; in a plain browser (the test server) they are POSTed to the same origin.
+// Either way a call resolves with the value or rejects with the bare error string.
+
+interface ReplyHandler {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: { ipc?: ReplyHandler; shell?: ReplyHandler } };
+  }
+}
+
+type Envelope = { ok: true; value?: unknown } | { ok: false; error: string };
+
+function inWindow(): boolean {
+  return window.webkit?.messageHandlers?.ipc !== undefined;
+}
+
+async function viaHandler(handler: ReplyHandler | undefined, message: unknown): Promise<unknown> {
+  if (!handler) throw 'the window offers no shell services';
+  const reply = await handler.postMessage(message);
+  const envelope = JSON.parse(String(reply)) as Envelope;
+  if (envelope.ok) return envelope.value;
+  throw envelope.error;
+}
+
+async function viaServer(path: string, args: unknown): Promise<unknown> {
+  const response = await fetch(path, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(args),
+  });
+  const text = await response.text();
+  let body: unknown;
+  try {
+    body = text === '' ? undefined : JSON.parse(text);
+  } catch {
+    throw `the core answered ${path} with HTTP ${response.status} and no JSON`;
+  }
+  if (response.ok) return body;
+  throw typeof body === 'string' ? body : `the core answered ${path} with HTTP ${response.status}`;
+}
+
+/** Sends one core command with its argument object; resolves with the unchecked reply. */
+export function callCore(command: string, args: Record<string, unknown>): Promise<unknown> {
+  if (inWindow()) return viaHandler(window.webkit?.messageHandlers?.ipc, { cmd: command, args });
+  return viaServer(`/ipc/${encodeURIComponent(command)}`, args);
+}
+
+/** Calls one service of the window shell (open dialog, read a picked text file, set the title). */
+export function callShell(service: string, args: Record<string, unknown>): Promise<unknown> {
+  if (inWindow()) return viaHandler(window.webkit?.messageHandlers?.shell, { service, args });
+  return viaServer(`/shell/${encodeURIComponent(service)}`, args);
+}
+
+/** The address under which the page shows a file of the data directory (an attachment image). */
+export function assetUrl(path: string): string {
+  const encoded = encodeURIComponent(path);
+  return inWindow() ? `fennmoor-asset://localhost/${encoded}` : `/asset/${encoded}`;
+}

@@ -1,0 +1,33 @@
+import type { ComponentType } from 'react';
+
+import { EmptyPage } from './EmptyPage';
+
+/** The pages of the layout route, "/" being its index; an area puts its page in place of EmptyPage. */
+export const pageRoutes: { path: string; Page: ComponentType }[] = [
+  { path: '/', Page: EmptyPage }, // DashboardPage
+  { path: '/journal', Page: EmptyPage }, // JournalPage
+  { path: '/calendar/month', Page: EmptyPage }, // MonthCalendarPage
+  { path: '/calendar/week', Page: EmptyPage }, // WeekCalendarPage
+  { path: '/garlic', Page: EmptyPage }, // GarlicPage
+  { path: '/seeds', Page: EmptyPage }, // SeedInventoryPage
+  { path: '/planting-schedule', Page: EmptyPage }, // PlantingSchedulePage
+  { path: '/garden', Page: EmptyPage }, // GardenPlannerPage
+  { path: '/pantry', Page: EmptyPage }, // PantryPage
+  { path: '/freezer', Page: EmptyPage }, // FreezerPage
+  { path: '/meal-plan', Page: EmptyPage }, // MealPlanPage
+  { path: '/harvest', Page: EmptyPage }, // MonthlyHarvestPage
+  { path: '/goals', Page: EmptyPage }, // AnnualGoalsPage
+  { path: '/seasonal', Page: EmptyPage }, // SeasonalTodoPage
+  { path: '/year', Page: EmptyPage }, // YearAtAGlancePage
+  { path: '/succession', Page: EmptyPage }, // SuccessionPlannerPage
+  { path: '/maintenance', Page: EmptyPage }, // MaintenanceTasksPage
+  { path: '/maintenance/annual', Page: EmptyPage }, // AnnualMaintenancePage
+  { path: '/projects', Page: EmptyPage }, // ProjectLogPage
+  { path: '/materials', Page: EmptyPage }, // MaterialsPage
+  { path: '/finance', Page: EmptyPage }, // FinanceOverviewPage
+  { path: '/finance/transactions', Page: EmptyPage }, // TransactionsPage
+  { path: '/finance/goals', Page: EmptyPage }, // FinancialGoalsPage
+  { path: '/tractor', Page: EmptyPage }, // TractorLogPage
+  { path: '/barter', Page: EmptyPage }, // BarterLogPage
+  { path: '/settings', Page: EmptyPage }, // SettingsPage
+];
