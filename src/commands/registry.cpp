@@ -1,5 +1,9 @@
 #include "app.hpp"
 #include "commands/farm_profile.hpp"
+#include "commands/garden.hpp"
+#include "commands/garlic.hpp"
+#include "commands/harvest.hpp"
+#include "commands/seed.hpp"
 #include "commands/system.hpp"
 
 namespace fennmoor {
@@ -8,6 +12,10 @@ ipc::CommandTable build_command_table() {
     ipc::CommandTable table;
     commands::system::register_commands(table);
     commands::farm_profile::register_commands(table);
+    commands::garden::register_commands(table);
+    commands::harvest::register_commands(table);
+    commands::seed::register_commands(table);
+    commands::garlic::register_commands(table);
     return table;
 }
 

@@ -26,6 +26,7 @@ std::string wanted_name() {
     else if constexpr (std::is_same_v<T, std::uint64_t>) return "u64";
     else if constexpr (std::is_same_v<T, double>) return "f64";
     else if constexpr (IsVector<T>::value) return "a sequence";
+    else if constexpr (IsPair<T>::value) return "a tuple of size 2";
     else if constexpr (IsRecord<T>) return "struct " + std::string(T::record_name);
     else if constexpr (std::is_same_v<T, Json>) return "any value";
     else static_assert(sizeof(T) == 0, "no JSON kind for this type");
@@ -143,6 +144,20 @@ std::expected<T, Reason> read(const Json& value) {
             out.push_back(std::move(*v));
         }
         return out;
+    } else if constexpr (IsPair<T>::value) {
+        if (!value.is_array()) return std::unexpected(invalid_type(value, wanted_name<T>()));
+        const auto& elements = value.get_ref<const Json::array_t&>();
+        if (elements.size() < 2) {
+            return std::unexpected("invalid length " + std::to_string(elements.size()) + ", expected " + wanted_name<T>());
+        }
+        auto first = read<typename T::first_type>(elements[0]);
+        if (!first) return std::unexpected(std::move(first.error()));
+        auto second = read<typename T::second_type>(elements[1]);
+        if (!second) return std::unexpected(std::move(second.error()));
+        if (elements.size() > 2) {
+            return std::unexpected("invalid length " + std::to_string(elements.size()) + ", expected fewer elements in array");
+        }
+        return T{std::move(*first), std::move(*second)};
     } else if constexpr (IsRecord<T>) {
         constexpr std::size_t count = std::tuple_size_v<decltype(T::fields())>;
         if (value.is_object()) return read_record_object<T>(value, std::make_index_sequence<count>{});
@@ -162,6 +177,11 @@ Json write(const T& value) {
     } else if constexpr (IsVector<T>::value) {
         Json out = Json::array();
         for (const auto& element : value) out.push_back(write(element));
+        return out;
+    } else if constexpr (IsPair<T>::value) {
+        Json out = Json::array();
+        out.push_back(write(value.first));
+        out.push_back(write(value.second));
         return out;
     } else if constexpr (IsRecord<T>) {
         Json out = Json::object();

@@ -1,5 +1,6 @@
 #include "ipc/json.hpp"
 
+#include <map>
 #include <vector>
 
 namespace fennmoor::ipc {
@@ -80,6 +81,21 @@ std::optional<Json> parse_json(std::string_view text) {
 }
 
 std::string dump_json(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Json with_sorted_members(const Json& value) {
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const Json& element : value.get_ref<const Json::array_t&>()) out.push_back(with_sorted_members(element));
+        return out;
+    }
+    if (!value.is_object()) return value;
+    // std::string orders by unsigned bytes, as SQLite's binary collation does.
+    std::map<std::string, const Json*> members;
+    for (const auto& [name, member] : value.get_ref<const Json::object_t&>()) members[name] = &member;
+    Json out = Json::object();
+    for (const auto& [name, member] : members) out.emplace(name, with_sorted_members(*member));
+    return out;
+}
 
 const Json* find_member(const Json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;

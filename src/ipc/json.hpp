@@ -20,6 +20,10 @@ std::optional<Json> parse_json(std::string_view text);
 // Serialises a value; text that is not valid UTF-8 is written with U+FFFD in its place.
 std::string dump_json(const Json& value);
 
+// The value with the members of every object, at every level, in ascending byte order of their
+// names; of a repeated name the last member is kept. Gives one stored text per value.
+Json with_sorted_members(const Json& value);
+
 // The first member named `key`, or nullptr.
 const Json* find_member(const Json& object, std::string_view key);
 

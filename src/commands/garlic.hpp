@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "db/handle.hpp"
+#include "ipc/dispatch.hpp"
+#include "models/farm.hpp"
+
+namespace fennmoor::commands::garlic {
+
+Result<std::vector<models::GarlicRecord>> list_garlic_records(db::Db& db);
+Result<models::GarlicRecord> upsert_garlic_record(db::Db& db, const models::GarlicRecordUpsert& payload);
+Result<void> delete_garlic_record(db::Db& db, std::int64_t id);
+Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::Db& db);
+
+// Newest year first, then variety in byte order.
+Result<std::vector<models::GarlicRecord>> list_garlic_records_impl(const db::Connection& conn);
+Result<models::GarlicRecord> row_record(const db::Statement& row);
+
+void register_commands(ipc::CommandTable& table);
+
+}  // namespace fennmoor::commands::garlic

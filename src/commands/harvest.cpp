@@ -1,0 +1,168 @@
+#include "commands/harvest.hpp"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "dates.hpp"
+#include "db/query.hpp"
+#include "db/row.hpp"
+
+namespace fennmoor::commands::harvest {
+namespace {
+
+constexpr const char* kScheduleQuery =
+    "SELECT p.id, c.name, c.variety, b.name, p.quantity_planted, p.year, p.seed_start_date, p.transplant_date, "
+    "p.planting_date, p.expected_harvest_start, p.expected_harvest_end "
+    "FROM plantings p JOIN crops c ON c.id = p.crop_id LEFT JOIN beds b ON b.id = p.bed_id";
+
+struct Window {
+    const std::string& start;
+    const std::string& end;
+    // Inclusive at both ends, comparing the texts byte by byte: no date arithmetic, so a date
+    // stored in another form falls outside windows it would fall in as a date.
+    bool contains(const std::string& date) const { return start <= date && date <= end; }
+};
+
+void add_if_in_window(std::vector<models::ScheduleItem>& items, const models::ScheduleItem& planting,
+                      const char* kind, const std::optional<std::string>& date, const Window& window) {
+    if (!date || !window.contains(*date)) return;
+    models::ScheduleItem item = planting;
+    item.kind = kind;
+    item.date = *date;
+    items.push_back(std::move(item));
+}
+
+constexpr const char* kEventColumns =
+    "SELECT id, planting_id, date, quantity, unit, disposition, notes, created_at FROM harvest_events";
+
+Result<models::HarvestEvent> row_event(const db::Statement& row) { return db::read_row<models::HarvestEvent>(row); }
+
+}  // namespace
+
+Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connection& conn, const std::string& week_start,
+                                                             const std::string& week_end) {
+    using Date = std::optional<std::string>;
+    auto rows = db::query_rows(conn, kScheduleQuery, [](const db::Statement& row) {
+        return db::read_columns<std::int64_t, std::string, std::string, std::optional<std::string>,
+                                std::optional<std::int64_t>, std::int64_t, Date, Date, Date, Date, Date>(row);
+    });
+    if (!rows) return std::unexpected(std::move(rows.error()));
+    const Window window{week_start, week_end};
+    std::vector<models::ScheduleItem> items;
+    for (auto& [id, crop_name, crop_variety, bed_name, quantity, year, seed_start, transplant, plant, harvest_start,
+                harvest_end] : *rows) {
+        const models::ScheduleItem planting{.planting_id = id,
+                                            .crop_name = std::move(crop_name),
+                                            .crop_variety = std::move(crop_variety),
+                                            .bed_name = std::move(bed_name),
+                                            .quantity_planted = quantity,
+                                            .kind = {},
+                                            .date = {},
+                                            .year = year};
+        // The order in which one planting's jobs are made; the sort below reorders kinds.
+        add_if_in_window(items, planting, "seed_start", seed_start, window);
+        add_if_in_window(items, planting, "transplant", transplant, window);
+        add_if_in_window(items, planting, "plant", plant, window);
+        add_if_in_window(items, planting, "harvest_start", harvest_start, window);
+        add_if_in_window(items, planting, "harvest_end", harvest_end, window);
+    }
+    // Stable: jobs equal in date and kind keep the order in which the read returned them.
+    std::stable_sort(items.begin(), items.end(), [](const models::ScheduleItem& a, const models::ScheduleItem& b) {
+        return std::tie(a.date, a.kind) < std::tie(b.date, b.kind);
+    });
+    return items;
+}
+
+Result<std::vector<models::ScheduleItem>> list_week_schedule(db::Db& db, const std::string& week_start,
+                                                             const std::string& week_end) {
+    // The bounds must be real dates, but the window compares the texts as the caller sent them.
+    if (!dates::parse_iso_date(week_start) || !dates::parse_iso_date(week_end)) {
+        return std::unexpected(AppError::other("expected YYYY-MM-DD"));
+    }
+    return db.with_conn([&](db::Connection& conn) { return week_schedule_impl(conn, week_start, week_end); });
+}
+
+Result<models::HarvestEvent> upsert_harvest_event(db::Db& db, const models::HarvestEventUpsert& p) {
+    return db.with_conn([&](db::Connection& conn) -> Result<models::HarvestEvent> {
+        std::int64_t id = 0;
+        if (p.id) {
+            auto updated = db::execute(conn,
+                                       "UPDATE harvest_events SET planting_id=?1, date=?2, quantity=?3, unit=?4, "
+                                       "disposition=?5, notes=?6 WHERE id=?7",
+                                       p.planting_id, p.date, p.quantity, p.unit, p.disposition, p.notes, *p.id);
+            if (!updated) return std::unexpected(std::move(updated.error()));
+            id = *p.id;
+        } else {
+            auto inserted = db::execute(conn,
+                                        "INSERT INTO harvest_events (planting_id, date, quantity, unit, disposition, "
+                                        "notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                                        p.planting_id, p.date, p.quantity, p.unit, p.disposition, p.notes);
+            if (!inserted) return std::unexpected(std::move(inserted.error()));
+            id = conn.last_insert_rowid();
+        }
+        return db::query_one(conn, std::string(kEventColumns) + " WHERE id = ?1", row_event, id);
+    });
+}
+
+Result<std::vector<models::HarvestEvent>> list_harvests_for_planting(db::Db& db, std::int64_t planting_id) {
+    return db.with_conn([&](db::Connection& conn) {
+        return db::query_rows(conn, std::string(kEventColumns) + " WHERE planting_id = ?1 ORDER BY date DESC",
+                              row_event, planting_id);
+    });
+}
+
+Result<void> delete_harvest_event(db::Db& db, std::int64_t id) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM harvest_events WHERE id = ?1", id); });
+}
+
+Result<models::HarvestRollup> monthly_harvest_rollup(db::Db& db, std::int64_t year) {
+    return db.with_conn([&](db::Connection& conn) -> Result<models::HarvestRollup> {
+        // Text bounds over the stored dates, so the read uses the index on date; an event dated
+        // "2025-12-31T08:00" sorts after the upper bound and is not counted.
+        const std::string first = std::to_string(year) + "-01-01";
+        const std::string last = std::to_string(year) + "-12-31";
+        auto rows = db::query_rows(
+            conn,
+            "SELECT c.name, c.variety, CAST(strftime('%m', h.date) AS INTEGER) AS month, h.quantity, h.unit, "
+            "h.disposition FROM harvest_events h JOIN plantings p ON p.id = h.planting_id "
+            "JOIN crops c ON c.id = p.crop_id WHERE h.date BETWEEN ?1 AND ?2",
+            // A date SQLite cannot read gives a NULL month, and the whole roll-up fails on it.
+            [](const db::Statement& row) {
+                return db::read_columns<std::string, std::string, std::int64_t, double, std::string, std::string>(row);
+            },
+            first, last);
+        if (!rows) return std::unexpected(std::move(rows.error()));
+        std::map<std::tuple<std::string, std::string, std::int64_t, std::string>, double> cells;
+        std::map<std::string, double> by_disposition;
+        std::map<std::int64_t, double> by_month;
+        for (auto& [crop_name, crop_variety, month, quantity, unit, disposition] : *rows) {
+            cells[{std::move(crop_name), std::move(crop_variety), month, std::move(unit)}] += quantity;
+            by_disposition[std::move(disposition)] += quantity;
+            by_month[month] += quantity;
+        }
+        models::HarvestRollup rollup{.year = year, .cells = {}, .totals_by_disposition = {}, .totals_by_month = {}};
+        for (auto& [key, sum] : cells) {
+            auto& [crop_name, crop_variety, month, unit] = key;
+            rollup.cells.push_back({.crop_name = crop_name,
+                                    .crop_variety = crop_variety,
+                                    .month = month,
+                                    .quantity = sum,
+                                    .unit = unit});
+        }
+        rollup.totals_by_disposition.assign(by_disposition.begin(), by_disposition.end());
+        rollup.totals_by_month.assign(by_month.begin(), by_month.end());
+        return rollup;
+    });
+}
+
+void register_commands(ipc::CommandTable& table) {
+    table.add("list_week_schedule", &list_week_schedule, {"weekStart", "weekEnd"});
+    table.add("upsert_harvest_event", &upsert_harvest_event, {"payload"});
+    table.add("list_harvests_for_planting", &list_harvests_for_planting, {"plantingId"});
+    table.add("delete_harvest_event", &delete_harvest_event, {"id"});
+    table.add("monthly_harvest_rollup", &monthly_harvest_rollup, {"year"});
+}
+
+}  // namespace fennmoor::commands::harvest

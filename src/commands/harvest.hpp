@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/handle.hpp"
+#include "ipc/dispatch.hpp"
+#include "models/farm.hpp"
+#include "models/household.hpp"
+
+namespace fennmoor::commands::harvest {
+
+// The dated jobs of every planting whose stored date text lies in [week_start, week_end].
+Result<std::vector<models::ScheduleItem>> list_week_schedule(db::Db& db, const std::string& week_start,
+                                                             const std::string& week_end);
+Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connection& conn, const std::string& week_start,
+                                                             const std::string& week_end);
+
+Result<models::HarvestEvent> upsert_harvest_event(db::Db& db, const models::HarvestEventUpsert& payload);
+Result<std::vector<models::HarvestEvent>> list_harvests_for_planting(db::Db& db, std::int64_t planting_id);
+Result<void> delete_harvest_event(db::Db& db, std::int64_t id);
+
+Result<models::HarvestRollup> monthly_harvest_rollup(db::Db& db, std::int64_t year);
+
+void register_commands(ipc::CommandTable& table);
+
+}  // namespace fennmoor::commands::harvest

@@ -1,0 +1,21 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "db/handle.hpp"
+#include "ipc/dispatch.hpp"
+#include "models/farm.hpp"
+
+namespace fennmoor::commands::seed {
+
+Result<std::vector<models::SeedPacket>> list_seed_inventory(db::Db& db);
+Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const models::SeedPacketUpsert& payload);
+Result<void> delete_seed_packet(db::Db& db, std::int64_t id);
+
+// One row of the packet selection, with its age and flags as of the UTC day `today`.
+Result<models::SeedPacket> packet_row(const db::Statement& row, std::chrono::sys_days today);
+
+void register_commands(ipc::CommandTable& table);
+
+}  // namespace fennmoor::commands::seed

@@ -1,0 +1,187 @@
+#pragma once
+// Records and payloads of the garden: beds, crops, plantings, the week schedule, harvest events,
+// seed packets and garlic records. Field order is the order on the command interface and, for
+// the stored records, the column order of their SELECTs.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ipc/json.hpp"
+#include "ipc/record.hpp"
+
+namespace fennmoor::models {
+
+FENNMOOR_RECORD(Bed,
+    (std::int64_t, id),
+    (std::string, name),
+    (double, length_ft),
+    (double, width_ft),
+    (double, x),
+    (double, y),
+    (std::string, notes),
+    (std::string, created_at),
+    (std::string, updated_at));
+
+FENNMOOR_RECORD(BedUpsert,
+    (std::optional<std::int64_t>, id),
+    (std::string, name),
+    (double, length_ft),
+    (double, width_ft),
+    (double, x),
+    (double, y),
+    (std::string, notes));
+
+FENNMOOR_RECORD(Crop,
+    (std::int64_t, id),
+    (std::string, name),
+    (std::string, variety),
+    (std::optional<std::int64_t>, days_to_maturity),
+    (std::optional<std::string>, frost_tolerance),
+    (std::optional<double>, spacing_inches),
+    (std::string, color),
+    (std::string, notes),
+    (std::string, created_at));
+
+FENNMOOR_RECORD(CropUpsert,
+    (std::optional<std::int64_t>, id),
+    (std::string, name),
+    (std::string, variety),
+    (std::optional<std::int64_t>, days_to_maturity),
+    (std::optional<std::string>, frost_tolerance),
+    (std::optional<double>, spacing_inches),
+    (std::string, color),
+    (std::string, notes));
+
+FENNMOOR_RECORD(Planting,
+    (std::int64_t, id),
+    (std::int64_t, crop_id),
+    (std::optional<std::int64_t>, bed_id),
+    (std::int64_t, year),
+    (std::optional<std::string>, seed_start_date),
+    (std::optional<std::string>, transplant_date),
+    (std::optional<std::string>, planting_date),
+    (std::optional<std::string>, expected_harvest_start),
+    (std::optional<std::string>, expected_harvest_end),
+    (std::optional<std::string>, actual_harvest_date),
+    (std::optional<std::int64_t>, quantity_planted),
+    (std::string, notes),
+    (std::string, created_at),
+    (std::string, updated_at),
+    (std::string, crop_name),
+    (std::string, crop_variety),
+    (std::string, crop_color),
+    (std::optional<std::string>, bed_name));
+
+FENNMOOR_RECORD(PlantingUpsert,
+    (std::optional<std::int64_t>, id),
+    (std::int64_t, crop_id),
+    (std::optional<std::int64_t>, bed_id),
+    (std::int64_t, year),
+    (std::optional<std::string>, seed_start_date),
+    (std::optional<std::string>, transplant_date),
+    (std::optional<std::string>, planting_date),
+    (std::optional<std::string>, expected_harvest_start),
+    (std::optional<std::string>, expected_harvest_end),
+    (std::optional<std::string>, actual_harvest_date),
+    (std::optional<std::int64_t>, quantity_planted),
+    (std::string, notes));
+
+// One dated job of the week schedule, derived from one stored date of one planting.
+FENNMOOR_RECORD(ScheduleItem,
+    (std::int64_t, planting_id),
+    (std::string, crop_name),
+    (std::string, crop_variety),
+    (std::optional<std::string>, bed_name),
+    (std::optional<std::int64_t>, quantity_planted),
+    (std::string, kind),
+    (std::string, date),
+    (std::int64_t, year));
+
+FENNMOOR_RECORD(HarvestEvent,
+    (std::int64_t, id),
+    (std::int64_t, planting_id),
+    (std::string, date),
+    (double, quantity),
+    (std::string, unit),
+    (std::string, disposition),
+    (std::string, notes),
+    (std::string, created_at));
+
+FENNMOOR_RECORD(HarvestEventUpsert,
+    (std::optional<std::int64_t>, id),
+    (std::int64_t, planting_id),
+    (std::string, date),
+    (double, quantity),
+    (std::string, unit),
+    (std::string, disposition),
+    (std::string, notes));
+
+// The stored columns come first (in SELECT order); the last three are derived on every read.
+FENNMOOR_RECORD(SeedPacket,
+    (std::int64_t, id),
+    (std::int64_t, crop_id),
+    (std::string, crop_name),
+    (std::string, crop_variety),
+    (std::string, source),
+    (std::optional<std::string>, purchase_date),
+    (double, quantity_remaining),
+    (std::string, quantity_unit),
+    (std::string, viability_notes),
+    (std::string, created_at),
+    (std::string, updated_at),
+    (std::optional<double>, age_years),
+    (bool, is_low),
+    (bool, is_stale));
+
+FENNMOOR_RECORD(SeedPacketUpsert,
+    (std::optional<std::int64_t>, id),
+    (std::int64_t, crop_id),
+    (std::string, source),
+    (std::optional<std::string>, purchase_date),
+    (double, quantity_remaining),
+    (std::string, quantity_unit),
+    (std::string, viability_notes));
+
+// size_grade_distribution holds any JSON value: the page sends an object of grade to count, but
+// the core keeps whatever it is given.
+FENNMOOR_RECORD(GarlicRecord,
+    (std::int64_t, id),
+    (std::int64_t, year),
+    (std::string, variety),
+    (std::int64_t, cloves_planted),
+    (std::optional<std::string>, planting_date),
+    (std::optional<std::int64_t>, bed_id),
+    (std::optional<std::string>, bed_name),
+    (std::optional<std::string>, harvest_date),
+    (double, harvest_weight_lbs),
+    (double, cured_weight_lbs),
+    (std::int64_t, replant_cloves),
+    (ipc::Json, size_grade_distribution),
+    (std::string, notes),
+    (std::string, created_at),
+    (std::string, updated_at));
+
+FENNMOOR_RECORD(GarlicRecordUpsert,
+    (std::optional<std::int64_t>, id),
+    (std::int64_t, year),
+    (std::string, variety),
+    (std::int64_t, cloves_planted),
+    (std::optional<std::string>, planting_date),
+    (std::optional<std::int64_t>, bed_id),
+    (std::optional<std::string>, harvest_date),
+    (double, harvest_weight_lbs),
+    (double, cured_weight_lbs),
+    (std::int64_t, replant_cloves),
+    (ipc::Json, size_grade_distribution),
+    (std::string, notes));
+
+FENNMOOR_RECORD(GarlicVarietySummary,
+    (std::string, variety),
+    (double, total_harvest_lbs),
+    (double, total_cured_lbs),
+    (std::int64_t, years_grown),
+    (std::optional<std::int64_t>, best_year),
+    (double, best_year_lbs),
+    (double, avg_lbs_per_year));
+
+}  // namespace fennmoor::models
