@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "models/farm.hpp"
+#include "models/household.hpp"
 #include "models/settings.hpp"
 #include "models/system.hpp"
 #include "shape_writer.hpp"
@@ -18,6 +20,21 @@ std::string shapes() {
     file.reply<AppInfo>();
     file.reply<FarmProfile>();
     file.payload<FarmProfileUpdate>();
+    file.reply<Bed>();
+    file.payload<BedUpsert>();
+    file.reply<Crop>();
+    file.payload<CropUpsert>();
+    file.reply<Planting>();
+    file.payload<PlantingUpsert>();
+    file.reply<ScheduleItem>();
+    file.reply<HarvestEvent>();
+    file.payload<HarvestEventUpsert>();
+    file.reply<HarvestRollup>();
+    file.reply<SeedPacket>();
+    file.payload<SeedPacketUpsert>();
+    file.reply<GarlicRecord>();
+    file.payload<GarlicRecordUpsert>();
+    file.reply<GarlicVarietySummary>();
     return file.text();
 }
 

@@ -21,11 +21,6 @@
 namespace fennmoor::tools {
 
 template <class T>
-struct IsPair : std::false_type {};
-template <class A, class B>
-struct IsPair<std::pair<A, B>> : std::true_type {};
-
-template <class T>
 struct IsTextMap : std::false_type {};
 template <class V>
 struct IsTextMap<std::map<std::string, V>> : std::true_type {};
@@ -82,7 +77,7 @@ private:
         else if constexpr (std::is_same_v<T, ipc::Json>) return "z.unknown()";
         else if constexpr (ipc::IsOptional<T>::value) return shape<typename T::value_type>(use) + ".nullable()";
         else if constexpr (ipc::IsVector<T>::value) return "z.array(" + shape<typename T::value_type>(use) + ")";
-        else if constexpr (IsPair<T>::value) {
+        else if constexpr (ipc::IsPair<T>::value) {
             return "z.tuple([" + shape<typename T::first_type>(use) + ", " + shape<typename T::second_type>(use) + "])";
         } else if constexpr (IsTextMap<T>::value) {
             return "z.record(z.string(), " + shape<typename T::mapped_type>(use) + ")";

@@ -26,3 +26,217 @@ export const FarmProfileUpdate = z.object({
   owner_name: z.string().nullish(),
 });
 export type FarmProfileUpdate = z.input<typeof FarmProfileUpdate>;
+
+export const Bed = z.object({
+  id: z.number().int(),
+  name: z.string(),
+  length_ft: z.number(),
+  width_ft: z.number(),
+  x: z.number(),
+  y: z.number(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type Bed = z.output<typeof Bed>;
+
+export const BedUpsert = z.object({
+  id: z.number().int().nullish(),
+  name: z.string(),
+  length_ft: z.number(),
+  width_ft: z.number(),
+  x: z.number(),
+  y: z.number(),
+  notes: z.string(),
+});
+export type BedUpsert = z.input<typeof BedUpsert>;
+
+export const Crop = z.object({
+  id: z.number().int(),
+  name: z.string(),
+  variety: z.string(),
+  days_to_maturity: z.number().int().nullable(),
+  frost_tolerance: z.string().nullable(),
+  spacing_inches: z.number().nullable(),
+  color: z.string(),
+  notes: z.string(),
+  created_at: z.string(),
+});
+export type Crop = z.output<typeof Crop>;
+
+export const CropUpsert = z.object({
+  id: z.number().int().nullish(),
+  name: z.string(),
+  variety: z.string(),
+  days_to_maturity: z.number().int().nullish(),
+  frost_tolerance: z.string().nullish(),
+  spacing_inches: z.number().nullish(),
+  color: z.string(),
+  notes: z.string(),
+});
+export type CropUpsert = z.input<typeof CropUpsert>;
+
+export const Planting = z.object({
+  id: z.number().int(),
+  crop_id: z.number().int(),
+  bed_id: z.number().int().nullable(),
+  year: z.number().int(),
+  seed_start_date: z.string().nullable(),
+  transplant_date: z.string().nullable(),
+  planting_date: z.string().nullable(),
+  expected_harvest_start: z.string().nullable(),
+  expected_harvest_end: z.string().nullable(),
+  actual_harvest_date: z.string().nullable(),
+  quantity_planted: z.number().int().nullable(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+  crop_name: z.string(),
+  crop_variety: z.string(),
+  crop_color: z.string(),
+  bed_name: z.string().nullable(),
+});
+export type Planting = z.output<typeof Planting>;
+
+export const PlantingUpsert = z.object({
+  id: z.number().int().nullish(),
+  crop_id: z.number().int(),
+  bed_id: z.number().int().nullish(),
+  year: z.number().int(),
+  seed_start_date: z.string().nullish(),
+  transplant_date: z.string().nullish(),
+  planting_date: z.string().nullish(),
+  expected_harvest_start: z.string().nullish(),
+  expected_harvest_end: z.string().nullish(),
+  actual_harvest_date: z.string().nullish(),
+  quantity_planted: z.number().int().nullish(),
+  notes: z.string(),
+});
+export type PlantingUpsert = z.input<typeof PlantingUpsert>;
+
+export const ScheduleItem = z.object({
+  planting_id: z.number().int(),
+  crop_name: z.string(),
+  crop_variety: z.string(),
+  bed_name: z.string().nullable(),
+  quantity_planted: z.number().int().nullable(),
+  kind: z.string(),
+  date: z.string(),
+  year: z.number().int(),
+});
+export type ScheduleItem = z.output<typeof ScheduleItem>;
+
+export const HarvestEvent = z.object({
+  id: z.number().int(),
+  planting_id: z.number().int(),
+  date: z.string(),
+  quantity: z.number(),
+  unit: z.string(),
+  disposition: z.string(),
+  notes: z.string(),
+  created_at: z.string(),
+});
+export type HarvestEvent = z.output<typeof HarvestEvent>;
+
+export const HarvestEventUpsert = z.object({
+  id: z.number().int().nullish(),
+  planting_id: z.number().int(),
+  date: z.string(),
+  quantity: z.number(),
+  unit: z.string(),
+  disposition: z.string(),
+  notes: z.string(),
+});
+export type HarvestEventUpsert = z.input<typeof HarvestEventUpsert>;
+
+export const MonthlyHarvestCell = z.object({
+  crop_name: z.string(),
+  crop_variety: z.string(),
+  month: z.number().int(),
+  quantity: z.number(),
+  unit: z.string(),
+});
+export type MonthlyHarvestCell = z.output<typeof MonthlyHarvestCell>;
+
+export const HarvestRollup = z.object({
+  year: z.number().int(),
+  cells: z.array(MonthlyHarvestCell),
+  totals_by_disposition: z.array(z.tuple([z.string(), z.number()])),
+  totals_by_month: z.array(z.tuple([z.number().int(), z.number()])),
+});
+export type HarvestRollup = z.output<typeof HarvestRollup>;
+
+export const SeedPacket = z.object({
+  id: z.number().int(),
+  crop_id: z.number().int(),
+  crop_name: z.string(),
+  crop_variety: z.string(),
+  source: z.string(),
+  purchase_date: z.string().nullable(),
+  quantity_remaining: z.number(),
+  quantity_unit: z.string(),
+  viability_notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+  age_years: z.number().nullable(),
+  is_low: z.boolean(),
+  is_stale: z.boolean(),
+});
+export type SeedPacket = z.output<typeof SeedPacket>;
+
+export const SeedPacketUpsert = z.object({
+  id: z.number().int().nullish(),
+  crop_id: z.number().int(),
+  source: z.string(),
+  purchase_date: z.string().nullish(),
+  quantity_remaining: z.number(),
+  quantity_unit: z.string(),
+  viability_notes: z.string(),
+});
+export type SeedPacketUpsert = z.input<typeof SeedPacketUpsert>;
+
+export const GarlicRecord = z.object({
+  id: z.number().int(),
+  year: z.number().int(),
+  variety: z.string(),
+  cloves_planted: z.number().int(),
+  planting_date: z.string().nullable(),
+  bed_id: z.number().int().nullable(),
+  bed_name: z.string().nullable(),
+  harvest_date: z.string().nullable(),
+  harvest_weight_lbs: z.number(),
+  cured_weight_lbs: z.number(),
+  replant_cloves: z.number().int(),
+  size_grade_distribution: z.unknown(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type GarlicRecord = z.output<typeof GarlicRecord>;
+
+export const GarlicRecordUpsert = z.object({
+  id: z.number().int().nullish(),
+  year: z.number().int(),
+  variety: z.string(),
+  cloves_planted: z.number().int(),
+  planting_date: z.string().nullish(),
+  bed_id: z.number().int().nullish(),
+  harvest_date: z.string().nullish(),
+  harvest_weight_lbs: z.number(),
+  cured_weight_lbs: z.number(),
+  replant_cloves: z.number().int(),
+  size_grade_distribution: z.unknown(),
+  notes: z.string(),
+});
+export type GarlicRecordUpsert = z.input<typeof GarlicRecordUpsert>;
+
+export const GarlicVarietySummary = z.object({
+  variety: z.string(),
+  total_harvest_lbs: z.number(),
+  total_cured_lbs: z.number(),
+  years_grown: z.number().int(),
+  best_year: z.number().int().nullable(),
+  best_year_lbs: z.number(),
+  avg_lbs_per_year: z.number(),
+});
+export type GarlicVarietySummary = z.output<typeof GarlicVarietySummary>;
