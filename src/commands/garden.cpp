@@ -57,20 +57,14 @@ Result<std::vector<models::Bed>> list_beds(db::Db& db) {
 Result<models::Bed> upsert_bed(db::Db& db, const models::BedUpsert& p) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Bed> {
         const std::string now = clock::now_iso();
-        if (p.id) {
-            auto updated = db::execute(conn,
-                                       "UPDATE beds SET name=?1, length_ft=?2, width_ft=?3, x=?4, y=?5, notes=?6, "
-                                       "updated_at=?7 WHERE id=?8",
-                                       p.name, p.length_ft, p.width_ft, p.x, p.y, p.notes, now, *p.id);
-            if (!updated) return std::unexpected(std::move(updated.error()));
-            return found_or(get_bed_impl(conn, *p.id), "bed missing after update");
-        }
-        auto inserted = db::execute(conn,
-                                    "INSERT INTO beds (name, length_ft, width_ft, x, y, notes, created_at, updated_at) "
-                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
-                                    p.name, p.length_ft, p.width_ft, p.x, p.y, p.notes, now);
-        if (!inserted) return std::unexpected(std::move(inserted.error()));
-        return found_or(get_bed_impl(conn, conn.last_insert_rowid()), "bed missing after insert");
+        auto id = db::upsert_row(conn, p.id,
+                                 "INSERT INTO beds (name, length_ft, width_ft, x, y, notes, created_at, updated_at) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
+                                 "UPDATE beds SET name=?1, length_ft=?2, width_ft=?3, x=?4, y=?5, notes=?6, "
+                                 "updated_at=?7 WHERE id=?8",
+                                 p.name, p.length_ft, p.width_ft, p.x, p.y, p.notes, now);
+        if (!id) return std::unexpected(std::move(id.error()));
+        return found_or(get_bed_impl(conn, *id), p.id ? "bed missing after update" : "bed missing after insert");
     });
 }
 
@@ -87,25 +81,15 @@ Result<std::vector<models::Crop>> list_crops(db::Db& db) {
 // The crop table has no updated_at, and a new crop's created_at is the database's own default.
 Result<models::Crop> upsert_crop(db::Db& db, const models::CropUpsert& p) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Crop> {
-        std::int64_t id = 0;
-        if (p.id) {
-            auto updated = db::execute(conn,
-                                       "UPDATE crops SET name=?1, variety=?2, days_to_maturity=?3, frost_tolerance=?4, "
-                                       "spacing_inches=?5, color=?6, notes=?7 WHERE id=?8",
-                                       p.name, p.variety, p.days_to_maturity, p.frost_tolerance, p.spacing_inches,
-                                       p.color, p.notes, *p.id);
-            if (!updated) return std::unexpected(std::move(updated.error()));
-            id = *p.id;
-        } else {
-            auto inserted = db::execute(conn,
-                                        "INSERT INTO crops (name, variety, days_to_maturity, frost_tolerance, "
-                                        "spacing_inches, color, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                                        p.name, p.variety, p.days_to_maturity, p.frost_tolerance, p.spacing_inches,
-                                        p.color, p.notes);
-            if (!inserted) return std::unexpected(std::move(inserted.error()));
-            id = conn.last_insert_rowid();
-        }
-        return found_or(get_crop_impl(conn, id), "crop missing");
+        auto id = db::upsert_row(conn, p.id,
+                                 "INSERT INTO crops (name, variety, days_to_maturity, frost_tolerance, spacing_inches, "
+                                 "color, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                                 "UPDATE crops SET name=?1, variety=?2, days_to_maturity=?3, frost_tolerance=?4, "
+                                 "spacing_inches=?5, color=?6, notes=?7 WHERE id=?8",
+                                 p.name, p.variety, p.days_to_maturity, p.frost_tolerance, p.spacing_inches, p.color,
+                                 p.notes);
+        if (!id) return std::unexpected(std::move(id.error()));
+        return found_or(get_crop_impl(conn, *id), "crop missing");
     });
 }
 
@@ -120,31 +104,18 @@ Result<std::vector<models::Planting>> list_plantings_by_year(db::Db& db, std::in
 Result<models::Planting> upsert_planting(db::Db& db, const models::PlantingUpsert& p) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Planting> {
         const std::string now = clock::now_iso();
-        std::int64_t id = 0;
-        if (p.id) {
-            auto updated = db::execute(
-                conn,
-                "UPDATE plantings SET crop_id=?1, bed_id=?2, year=?3, seed_start_date=?4, transplant_date=?5, "
-                "planting_date=?6, expected_harvest_start=?7, expected_harvest_end=?8, actual_harvest_date=?9, "
-                "quantity_planted=?10, notes=?11, updated_at=?12 WHERE id=?13",
-                p.crop_id, p.bed_id, p.year, p.seed_start_date, p.transplant_date, p.planting_date,
-                p.expected_harvest_start, p.expected_harvest_end, p.actual_harvest_date, p.quantity_planted, p.notes,
-                now, *p.id);
-            if (!updated) return std::unexpected(std::move(updated.error()));
-            id = *p.id;
-        } else {
-            auto inserted = db::execute(
-                conn,
-                "INSERT INTO plantings (crop_id, bed_id, year, seed_start_date, transplant_date, planting_date, "
-                "expected_harvest_start, expected_harvest_end, actual_harvest_date, quantity_planted, notes, "
-                "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12)",
-                p.crop_id, p.bed_id, p.year, p.seed_start_date, p.transplant_date, p.planting_date,
-                p.expected_harvest_start, p.expected_harvest_end, p.actual_harvest_date, p.quantity_planted, p.notes,
-                now);
-            if (!inserted) return std::unexpected(std::move(inserted.error()));
-            id = conn.last_insert_rowid();
-        }
-        return read_planting(conn, id);
+        auto id = db::upsert_row(
+            conn, p.id,
+            "INSERT INTO plantings (crop_id, bed_id, year, seed_start_date, transplant_date, planting_date, "
+            "expected_harvest_start, expected_harvest_end, actual_harvest_date, quantity_planted, notes, created_at, "
+            "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12)",
+            "UPDATE plantings SET crop_id=?1, bed_id=?2, year=?3, seed_start_date=?4, transplant_date=?5, "
+            "planting_date=?6, expected_harvest_start=?7, expected_harvest_end=?8, actual_harvest_date=?9, "
+            "quantity_planted=?10, notes=?11, updated_at=?12 WHERE id=?13",
+            p.crop_id, p.bed_id, p.year, p.seed_start_date, p.transplant_date, p.planting_date, p.expected_harvest_start,
+            p.expected_harvest_end, p.actual_harvest_date, p.quantity_planted, p.notes, now);
+        if (!id) return std::unexpected(std::move(id.error()));
+        return read_planting(conn, *id);
     });
 }
 

@@ -56,31 +56,19 @@ Result<models::GarlicRecord> upsert_garlic_record(db::Db& db, const models::Garl
     return db.with_conn([&](db::Connection& conn) -> Result<models::GarlicRecord> {
         const std::string now = clock::now_iso();
         const std::string grades = grade_text(p.size_grade_distribution);
-        std::int64_t id = 0;
-        if (p.id) {
-            auto updated = db::execute(conn,
-                                       "UPDATE garlic_records SET year=?1, variety=?2, cloves_planted=?3, "
-                                       "planting_date=?4, bed_id=?5, harvest_date=?6, harvest_weight_lbs=?7, "
-                                       "cured_weight_lbs=?8, replant_cloves=?9, size_grade_distribution=?10, "
-                                       "notes=?11, updated_at=?12 WHERE id=?13",
-                                       p.year, p.variety, p.cloves_planted, p.planting_date, p.bed_id, p.harvest_date,
-                                       p.harvest_weight_lbs, p.cured_weight_lbs, p.replant_cloves, grades, p.notes, now,
-                                       *p.id);
-            if (!updated) return std::unexpected(std::move(updated.error()));
-            id = *p.id;
-        } else {
-            auto inserted = db::execute(conn,
-                                        "INSERT INTO garlic_records (year, variety, cloves_planted, planting_date, "
-                                        "bed_id, harvest_date, harvest_weight_lbs, cured_weight_lbs, replant_cloves, "
-                                        "size_grade_distribution, notes, created_at, updated_at) "
-                                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12)",
-                                        p.year, p.variety, p.cloves_planted, p.planting_date, p.bed_id, p.harvest_date,
-                                        p.harvest_weight_lbs, p.cured_weight_lbs, p.replant_cloves, grades, p.notes,
-                                        now);
-            if (!inserted) return std::unexpected(std::move(inserted.error()));
-            id = conn.last_insert_rowid();
-        }
-        return db::query_one(conn, std::string(kRecordQuery) + " WHERE g.id = ?1", row_record, id);
+        auto id = db::upsert_row(conn, p.id,
+                                 "INSERT INTO garlic_records (year, variety, cloves_planted, planting_date, bed_id, "
+                                 "harvest_date, harvest_weight_lbs, cured_weight_lbs, replant_cloves, "
+                                 "size_grade_distribution, notes, created_at, updated_at) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12)",
+                                 "UPDATE garlic_records SET year=?1, variety=?2, cloves_planted=?3, planting_date=?4, "
+                                 "bed_id=?5, harvest_date=?6, harvest_weight_lbs=?7, cured_weight_lbs=?8, "
+                                 "replant_cloves=?9, size_grade_distribution=?10, notes=?11, updated_at=?12 "
+                                 "WHERE id=?13",
+                                 p.year, p.variety, p.cloves_planted, p.planting_date, p.bed_id, p.harvest_date,
+                                 p.harvest_weight_lbs, p.cured_weight_lbs, p.replant_cloves, grades, p.notes, now);
+        if (!id) return std::unexpected(std::move(id.error()));
+        return db::query_one(conn, std::string(kRecordQuery) + " WHERE g.id = ?1", row_record, *id);
     });
 }
 

@@ -85,23 +85,14 @@ Result<std::vector<models::ScheduleItem>> list_week_schedule(db::Db& db, const s
 
 Result<models::HarvestEvent> upsert_harvest_event(db::Db& db, const models::HarvestEventUpsert& p) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::HarvestEvent> {
-        std::int64_t id = 0;
-        if (p.id) {
-            auto updated = db::execute(conn,
-                                       "UPDATE harvest_events SET planting_id=?1, date=?2, quantity=?3, unit=?4, "
-                                       "disposition=?5, notes=?6 WHERE id=?7",
-                                       p.planting_id, p.date, p.quantity, p.unit, p.disposition, p.notes, *p.id);
-            if (!updated) return std::unexpected(std::move(updated.error()));
-            id = *p.id;
-        } else {
-            auto inserted = db::execute(conn,
-                                        "INSERT INTO harvest_events (planting_id, date, quantity, unit, disposition, "
-                                        "notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                                        p.planting_id, p.date, p.quantity, p.unit, p.disposition, p.notes);
-            if (!inserted) return std::unexpected(std::move(inserted.error()));
-            id = conn.last_insert_rowid();
-        }
-        return db::query_one(conn, std::string(kEventColumns) + " WHERE id = ?1", row_event, id);
+        auto id = db::upsert_row(conn, p.id,
+                                 "INSERT INTO harvest_events (planting_id, date, quantity, unit, disposition, notes) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                                 "UPDATE harvest_events SET planting_id=?1, date=?2, quantity=?3, unit=?4, "
+                                 "disposition=?5, notes=?6 WHERE id=?7",
+                                 p.planting_id, p.date, p.quantity, p.unit, p.disposition, p.notes);
+        if (!id) return std::unexpected(std::move(id.error()));
+        return db::query_one(conn, std::string(kEventColumns) + " WHERE id = ?1", row_event, *id);
     });
 }
 

@@ -53,29 +53,19 @@ Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const models::SeedPack
     if (p.quantity_remaining < 0) return std::unexpected(AppError::other("quantity_remaining must be a non-negative number"));
     return db.with_conn([&](db::Connection& conn) -> Result<models::SeedPacket> {
         const std::string now = clock::now_iso();
-        std::int64_t id = 0;
-        if (p.id) {
-            auto updated = db::execute(conn,
-                                       "UPDATE seed_inventory SET crop_id=?1, source=?2, purchase_date=?3, "
-                                       "quantity_remaining=?4, quantity_unit=?5, viability_notes=?6, updated_at=?7 "
-                                       "WHERE id=?8",
-                                       p.crop_id, p.source, p.purchase_date, p.quantity_remaining, p.quantity_unit,
-                                       p.viability_notes, now, *p.id);
-            if (!updated) return std::unexpected(std::move(updated.error()));
-            id = *p.id;
-        } else {
-            auto inserted = db::execute(conn,
-                                        "INSERT INTO seed_inventory (crop_id, source, purchase_date, quantity_remaining, "
-                                        "quantity_unit, viability_notes, created_at, updated_at) "
-                                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
-                                        p.crop_id, p.source, p.purchase_date, p.quantity_remaining, p.quantity_unit,
-                                        p.viability_notes, now);
-            if (!inserted) return std::unexpected(std::move(inserted.error()));
-            id = conn.last_insert_rowid();
-        }
+        auto id = db::upsert_row(conn, p.id,
+                                 "INSERT INTO seed_inventory (crop_id, source, purchase_date, quantity_remaining, "
+                                 "quantity_unit, viability_notes, created_at, updated_at) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
+                                 "UPDATE seed_inventory SET crop_id=?1, source=?2, purchase_date=?3, "
+                                 "quantity_remaining=?4, quantity_unit=?5, viability_notes=?6, updated_at=?7 "
+                                 "WHERE id=?8",
+                                 p.crop_id, p.source, p.purchase_date, p.quantity_remaining, p.quantity_unit,
+                                 p.viability_notes, now);
+        if (!id) return std::unexpected(std::move(id.error()));
         const auto today = utc_today();
         return db::query_one(conn, std::string(kPacketQuery) + " WHERE s.id = ?1",
-                             [today](const db::Statement& row) { return packet_row(row, today); }, id);
+                             [today](const db::Statement& row) { return packet_row(row, today); }, *id);
     });
 }
 

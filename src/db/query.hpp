@@ -1,6 +1,6 @@
 #pragma once
-// One-call forms of the usual statement work: run a write, read every row, read at most one row,
-// read exactly one row. Arguments bind to ?1, ?2, ... in order; `map` turns the current row into
+// One-call forms of the usual statement work: run a write, write an upsert's row, read every row,
+// read at most one row, read exactly one row. Arguments bind to ?1, ?2, ... in order; `map` turns the current row into
 // a value (a table's row-mapping function).
 #include <optional>
 #include <string_view>
@@ -24,6 +24,24 @@ Result<void> execute(const Connection& conn, std::string_view sql, const Args&..
     auto stmt = prepare_bound(conn, sql, args...);
     if (!stmt) return std::unexpected(std::move(stmt.error()));
     return stmt->run();
+}
+
+// The write of an upsert: with an id, `update_sql` with the values bound to ?1, ?2, ... and the
+// id after them (whether a row changed is not looked at); without, `insert_sql` with the values.
+// Gives the id of the row written.
+template <class... Args>
+Result<std::int64_t> upsert_row(const Connection& conn, const std::optional<std::int64_t>& id,
+                                std::string_view insert_sql, std::string_view update_sql, const Args&... values) {
+    if (id) {
+        if (auto updated = execute(conn, update_sql, values..., *id); !updated) {
+            return std::unexpected(std::move(updated.error()));
+        }
+        return *id;
+    }
+    if (auto inserted = execute(conn, insert_sql, values...); !inserted) {
+        return std::unexpected(std::move(inserted.error()));
+    }
+    return conn.last_insert_rowid();
 }
 
 template <class Map>
