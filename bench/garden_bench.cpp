@@ -1,0 +1,200 @@
+// The garden's heavy reads, each through the command interface (argument reading and JSON
+// writing included), as a direct call of the command function, and as the same SQL stepped
+// directly with the SQLite API (every column read, nothing built): the plantings of a year and
+// the week schedule over 5,000 plantings, and the harvest roll-up over 50,000 events.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "app.hpp"
+#include "commands/garden.hpp"
+#include "commands/harvest.hpp"
+#include "db/query.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using namespace fennmoor;
+
+constexpr int kPlantings = 5000;
+constexpr int kHarvests = 50000;
+constexpr int kBeds = 60;
+constexpr int kCrops = 150;
+constexpr std::int64_t kYear = 2025;
+
+std::string day_of_2025(int n) {
+    static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    n %= 365;
+    int month = 0;
+    while (n >= month_days[month]) n -= month_days[month++];
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "2025-%02d-%02d", month + 1, n + 1);
+    return buf;
+}
+
+struct Fixture {
+    testing::TempDir tmp;
+    App app;
+    ipc::CommandTable table = build_command_table();
+
+    Fixture() {
+        const auto folder = tmp.path();
+        app.app_data_folder = [folder] { return std::optional(folder); };
+        if (!setup(app)) std::abort();
+        auto filled = app.db->with_conn([](db::Connection& conn) -> Result<void> {
+            auto tx = db::Transaction::begin(conn);
+            if (!tx) return std::unexpected(tx.error());
+            for (int b = 0; b < kBeds; ++b) {
+                auto r = db::execute(conn, "INSERT INTO beds (name) VALUES (?1)", "Bed " + std::to_string(b % 40));
+                if (!r) return r;
+            }
+            for (int c = 0; c < kCrops; ++c) {
+                auto r = db::execute(conn, "INSERT INTO crops (name, variety) VALUES (?1, ?2)",
+                                     "Crop " + std::to_string(c % 90), "Variety " + std::to_string(c));
+                if (!r) return r;
+            }
+            for (int p = 0; p < kPlantings; ++p) {
+                // One in ten without a bed; dates spread over the year, some missing.
+                const std::optional<std::int64_t> bed = p % 10 == 0 ? std::nullopt : std::optional<std::int64_t>(p % kBeds + 1);
+                const int d = (p * 7) % 300;
+                auto r = db::execute(conn,
+                                     "INSERT INTO plantings (crop_id, bed_id, year, seed_start_date, transplant_date, "
+                                     "planting_date, expected_harvest_start, expected_harvest_end, quantity_planted) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+                                     std::int64_t{p % kCrops + 1}, bed, kYear, day_of_2025(d),
+                                     p % 3 == 0 ? std::nullopt : std::optional(day_of_2025(d + 30)), day_of_2025(d + 35),
+                                     day_of_2025(d + 60), day_of_2025(d + 75), std::int64_t{p % 50});
+                if (!r) return r;
+            }
+            static const char* const units[] = {"lbs", "bunches", "each"};
+            static const char* const dispositions[] = {"fresh", "frozen", "canned", "gifted", "bartered"};
+            for (int h = 0; h < kHarvests; ++h) {
+                auto r = db::execute(conn,
+                                     "INSERT INTO harvest_events (planting_id, date, quantity, unit, disposition) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5)",
+                                     std::int64_t{h % kPlantings + 1}, day_of_2025(h), 0.25 * (h % 17),
+                                     units[h % 3], dispositions[h % 5]);
+                if (!r) return r;
+            }
+            return tx->commit();
+        });
+        if (!filled) std::abort();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// Steps `sql` to its end with the one connection, reading every column of every row as its
+// stored type; gives the number of rows.
+template <class... Args>
+std::int64_t step_raw(const char* sql, const Args&... args) {
+    return fixture().app.db->with_conn([&](db::Connection& conn) {
+        auto stmt = db::prepare_bound(conn, sql, args...);
+        if (!stmt) std::abort();
+        sqlite3_stmt* raw = stmt->raw();
+        std::int64_t rows = 0;
+        const int columns = sqlite3_column_count(raw);
+        while (sqlite3_step(raw) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(raw, i)) {
+                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(raw, i)); break;
+                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(raw, i)); break;
+                    case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(raw, i)); break;
+                    default: break;
+                }
+            }
+            ++rows;
+        }
+        return rows;
+    });
+}
+
+// The texts the commands run (the planting list's, the schedule's and the roll-up's).
+constexpr const char* kPlantingsOfYearSql =
+    "SELECT p.id, p.crop_id, p.bed_id, p.year, p.seed_start_date, p.transplant_date, p.planting_date, "
+    "p.expected_harvest_start, p.expected_harvest_end, p.actual_harvest_date, p.quantity_planted, p.notes, "
+    "p.created_at, p.updated_at, c.name, c.variety, c.color, b.name "
+    "FROM plantings p JOIN crops c ON c.id = p.crop_id LEFT JOIN beds b ON b.id = p.bed_id "
+    "WHERE p.year = ?1 ORDER BY b.name, c.name";
+constexpr const char* kScheduleSql =
+    "SELECT p.id, c.name, c.variety, b.name, p.quantity_planted, p.year, p.seed_start_date, p.transplant_date, "
+    "p.planting_date, p.expected_harvest_start, p.expected_harvest_end "
+    "FROM plantings p JOIN crops c ON c.id = p.crop_id LEFT JOIN beds b ON b.id = p.bed_id";
+constexpr const char* kRollupSql =
+    "SELECT c.name, c.variety, CAST(strftime('%m', h.date) AS INTEGER) AS month, h.quantity, h.unit, "
+    "h.disposition FROM harvest_events h JOIN plantings p ON p.id = h.planting_id "
+    "JOIN crops c ON c.id = p.crop_id WHERE h.date BETWEEN ?1 AND ?2";
+
+void BM_ListPlantingsByYear_Dispatcher(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) benchmark::DoNotOptimize(ipc::answer(f.table, f.app, "list_plantings_by_year", R"({"year":2025})"));
+}
+void BM_ListPlantingsByYear_Function(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) {
+        auto list = commands::garden::list_plantings_by_year(*f.app.db, kYear);
+        if (!list || list->size() != kPlantings) std::abort();
+    }
+}
+void BM_ListPlantingsByYear_RawSql(benchmark::State& state) {
+    for (auto _ : state) {
+        if (step_raw(kPlantingsOfYearSql, kYear) != kPlantings) std::abort();
+    }
+}
+BENCHMARK(BM_ListPlantingsByYear_Dispatcher)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPlantingsByYear_Function)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPlantingsByYear_RawSql)->Unit(benchmark::kMillisecond);
+
+// One Sunday-to-Saturday week, as the schedule page asks for it.
+constexpr const char* kWeek = R"({"weekStart":"2025-06-01","weekEnd":"2025-06-07"})";
+
+void BM_ListWeekSchedule_Dispatcher(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) benchmark::DoNotOptimize(ipc::answer(f.table, f.app, "list_week_schedule", kWeek));
+}
+void BM_ListWeekSchedule_Function(benchmark::State& state) {
+    auto& f = fixture();
+    std::size_t items = 0;
+    for (auto _ : state) {
+        auto list = commands::harvest::list_week_schedule(*f.app.db, "2025-06-01", "2025-06-07");
+        if (!list) std::abort();
+        items = list->size();
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+void BM_ListWeekSchedule_RawSql(benchmark::State& state) {
+    for (auto _ : state) {
+        if (step_raw(kScheduleSql) != kPlantings) std::abort();
+    }
+}
+BENCHMARK(BM_ListWeekSchedule_Dispatcher)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListWeekSchedule_Function)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListWeekSchedule_RawSql)->Unit(benchmark::kMillisecond);
+
+void BM_MonthlyHarvestRollup_Dispatcher(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) benchmark::DoNotOptimize(ipc::answer(f.table, f.app, "monthly_harvest_rollup", R"({"year":2025})"));
+}
+void BM_MonthlyHarvestRollup_Function(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) {
+        auto rollup = commands::harvest::monthly_harvest_rollup(*f.app.db, kYear);
+        if (!rollup || rollup->totals_by_month.size() != 12) std::abort();
+    }
+}
+void BM_MonthlyHarvestRollup_RawSql(benchmark::State& state) {
+    for (auto _ : state) {
+        if (step_raw(kRollupSql, "2025-01-01", "2025-12-31") != kHarvests) std::abort();
+    }
+}
+BENCHMARK(BM_MonthlyHarvestRollup_Dispatcher)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyHarvestRollup_Function)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyHarvestRollup_RawSql)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
