@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app.hpp"
+#include "bench_app.hpp"
 #include "commands/system.hpp"
 #include "ipc/dispatch.hpp"
 #include "log/logging.hpp"
@@ -21,16 +22,8 @@ FENNMOOR_RECORD(BenchPayload,
 
 Result<BenchPayload> echo(db::Db&, BenchPayload payload) { return payload; }
 
-struct Fixture {
-    testing::TempDir tmp;
-    App app;
-    ipc::CommandTable table = build_command_table();
-    Fixture() {
-        const auto folder = tmp.path();
-        app.app_data_folder = [folder] { return std::optional(folder); };
-        if (!setup(app)) std::abort();
-        table.add("bench_echo", &echo, {"payload"});
-    }
+struct Fixture : bench::BenchApp {
+    Fixture() { table.add("bench_echo", &echo, {"payload"}); }
 };
 
 Fixture& fixture() {

@@ -7,11 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "app.hpp"
+#include "bench_app.hpp"
 #include "commands/garden.hpp"
 #include "commands/harvest.hpp"
 #include "db/query.hpp"
-#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -33,15 +32,8 @@ std::string day_of_2025(int n) {
     return buf;
 }
 
-struct Fixture {
-    testing::TempDir tmp;
-    App app;
-    ipc::CommandTable table = build_command_table();
-
+struct Fixture : bench::BenchApp {
     Fixture() {
-        const auto folder = tmp.path();
-        app.app_data_folder = [folder] { return std::optional(folder); };
-        if (!setup(app)) std::abort();
         auto filled = app.db->with_conn([](db::Connection& conn) -> Result<void> {
             auto tx = db::Transaction::begin(conn);
             if (!tx) return std::unexpected(tx.error());
