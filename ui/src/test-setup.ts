@@ -7,6 +7,12 @@ type Listener = (event: MediaQueryListEvent) => void;
 const listeners = new Set<Listener>();
 let prefersDark = false;
 
+/** A light system with no page listening, as at the start of each test. */
+export function resetSystemScheme(): void {
+  listeners.clear();
+  prefersDark = false;
+}
+
 /** Switches the emulated system scheme and tells the page, as the system does. */
 export function setSystemDark(dark: boolean): void {
   prefersDark = dark;

@@ -16,10 +16,17 @@ function kindOf(value: unknown): string {
   return typeof value;
 }
 
+function expectedKind(issue: z.core.$ZodIssue): string {
+  if (issue.code === 'invalid_type') return issue.expected;
+  if (issue.code === 'too_small') return `${issue.origin} >= ${issue.minimum}`;
+  if (issue.code === 'too_big') return `${issue.origin} <= ${issue.maximum}`;
+  return issue.code;
+}
+
 function mismatches(issues: z.core.$ZodIssue[]): Mismatch[] {
   return issues.map((issue) => ({
     code: issue.code,
-    expected: 'expected' in issue && typeof issue.expected === 'string' ? issue.expected : issue.code,
+    expected: expectedKind(issue),
     received: kindOf(issue.input),
     path: issue.path,
     message: issue.message,

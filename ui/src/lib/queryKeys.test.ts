@@ -1,0 +1,66 @@
+import { QueryClient, type QueryKey } from '@tanstack/react-query';
+import { describe, expect, it } from 'vitest';
+
+import { markStale } from './invalidation';
+import { queryKeys } from './queryKeys';
+
+describe('query keys', () => {
+  it.each([
+    [queryKeys.farmProfile(), ['farm-profile']],
+    [queryKeys.journal('2026-03-01'), ['journal', '2026-03-01']],
+    [queryKeys.journalIndicators('2026-03-01', '2026-03-31'), ['journal-indicators', '2026-03-01', '2026-03-31']],
+    [queryKeys.attachments('journal_entry', 4), ['attachments', 'journal_entry', 4]],
+    [queryKeys.seasonal(2026, 'spring'), ['seasonal', 2026, 'spring']],
+    [queryKeys.maintenanceTasks('all'), ['maintenance-tasks', 'all']],
+    [queryKeys.transactions('2026-01-01', '2026-12-31', null), ['transactions', '2026-01-01', '2026-12-31', null]],
+    [queryKeys.yearAtAGlance(), ['year-at-a-glance']],
+  ])('%j is the key %j', (key, expected) => {
+    expect(key).toEqual(expected);
+  });
+});
+
+describe('invalidation after a write', () => {
+  const cached: QueryKey[] = [
+    queryKeys.beds(),
+    queryKeys.plantings(2025),
+    queryKeys.plantings(2026),
+    queryKeys.attachments('journal_entry', 1),
+    queryKeys.attachments('journal_entry', 2),
+    queryKeys.attachments('maintenance_task', 1),
+    queryKeys.meals('2026-03-01', '2026-03-07'),
+    queryKeys.mealIngredients(5),
+    queryKeys.mealIngredients(6),
+    queryKeys.maintenanceTasks('all'),
+    queryKeys.maintenanceTasks('open'),
+    queryKeys.projectTasks(9),
+    queryKeys.weekSchedule('2026-03-01', '2026-03-07'),
+    queryKeys.farmProfile(),
+  ];
+
+  async function staleAfter(write: (client: QueryClient) => Promise<void>) {
+    const client = new QueryClient();
+    for (const key of cached) client.setQueryData(key, 'data');
+    await write(client);
+    return cached.filter((key) => client.getQueryState(key)?.isInvalidated);
+  }
+
+  it.each([
+    ['delete_bed marks the beds and every year of plantings', (c: QueryClient) => markStale(c, 'delete_bed'),
+      [queryKeys.beds(), queryKeys.plantings(2025), queryKeys.plantings(2026)]],
+    ['upsert_planting marks the plantings of the year shown only', (c: QueryClient) => markStale(c, 'upsert_planting', { year: 2026 }),
+      [queryKeys.plantings(2026)]],
+    ['upload_attachment marks the attachments of that owner only',
+      (c: QueryClient) => markStale(c, 'upload_attachment', { entityType: 'journal_entry', entityId: 2 }),
+      [queryKeys.attachments('journal_entry', 2)]],
+    ['add_meal_ingredient marks that meal\'s ingredients and the meals', (c: QueryClient) => markStale(c, 'add_meal_ingredient', { mealId: 5 }),
+      [queryKeys.meals('2026-03-01', '2026-03-07'), queryKeys.mealIngredients(5)]],
+    ['a task write marks every task list and the project tasks', (c: QueryClient) => markStale(c, 'upsert_maintenance_task'),
+      [queryKeys.maintenanceTasks('all'), queryKeys.maintenanceTasks('open'), queryKeys.projectTasks(9)]],
+    ['the succession planner\'s drag marks the year\'s plantings and every week schedule',
+      (c: QueryClient) => markStale(c, 'succession_planner_drag', { year: 2025 }),
+      [queryKeys.plantings(2025), queryKeys.weekSchedule('2026-03-01', '2026-03-07')]],
+    ['run_backup marks nothing', (c: QueryClient) => markStale(c, 'run_backup'), []],
+  ])('%s', async (_, write, expected) => {
+    expect(await staleAfter(write)).toEqual(expected);
+  });
+});

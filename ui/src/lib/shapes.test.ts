@@ -1,0 +1,57 @@
+import { describe, expect, it } from 'vitest';
+
+import { AppInfo, FarmProfile, FarmProfileUpdate, numberMap, twelveMonths } from './shapes';
+
+const appInfo = { app_version: '0.1.0', schema_version: 7, db_path: '/d/fennmoor.db', attachments_dir: '/d/attachments', db_size_bytes: 0 };
+const profile = { farm_name: 'Hill Farm', description: '', location: '', owner_name: '' };
+
+describe('reply shapes', () => {
+  it.each([
+    ['AppInfo with a size of 0', AppInfo, appInfo, true],
+    ['AppInfo with a fractional size', AppInfo, { ...appInfo, db_size_bytes: 1.5 }, false],
+    ['AppInfo with a negative size', AppInfo, { ...appInfo, db_size_bytes: -4 }, false],
+    ['AppInfo with a negative schema version', AppInfo, { ...appInfo, schema_version: -1 }, true],
+    ['FarmProfile with four texts', FarmProfile, profile, true],
+    ['FarmProfile without its owner', FarmProfile, { ...profile, owner_name: undefined }, false],
+    ['FarmProfile with a null location', FarmProfile, { ...profile, location: null }, false],
+  ])('%s passes: %s', (_, shape, value, passes) => {
+    expect(shape.safeParse(value).success).toBe(passes);
+  });
+
+  it.each([
+    ['all numbers', { A: 3, B: 1.5 }, { A: 3, B: 1.5 }],
+    ['nothing', {}, {}],
+    ['a text value', { A: 3, B: 'many' }, {}],
+    ['a null value', { A: null }, {}],
+  ])('a grade map of %s passes as %j', (_, value, result) => {
+    expect(numberMap.parse(value)).toEqual(result);
+  });
+
+  it.each([
+    ['null', null],
+    ['a list', [1, 2]],
+    ['a number', 3],
+    ['a text', '{}'],
+  ])('a grade map that is %s fails', (_, value) => {
+    expect(numberMap.safeParse(value).success).toBe(false);
+  });
+
+  it.each([
+    [11, false],
+    [12, true],
+    [13, false],
+  ])('a row of %i month values passes: %s', (count, passes) => {
+    expect(twelveMonths.safeParse(Array(count).fill(0)).success).toBe(passes);
+  });
+});
+
+describe('payload shapes', () => {
+  it.each([
+    [{}, true],
+    [{ farm_name: null, location: 'Vale' }, true],
+    [[null, null, null, null], false],
+    [{ farm_name: 3 }, false],
+  ])('a farm profile update %j is well formed: %s', (value, passes) => {
+    expect(FarmProfileUpdate.safeParse(value).success).toBe(passes);
+  });
+});

@@ -1,0 +1,147 @@
+import { fireEvent, render, screen } from '@testing-library/react';
+import { createRef } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { mergeClassNames } from '../lib/classNames';
+import { toIsoDate } from '../lib/dates';
+import { Button } from './Button';
+import { Card, CardContent, CardDescription, CardFooter, CardHeader, CardTitle } from './Card';
+import { FieldLabel } from './FieldLabel';
+import { Input, Select, Textarea } from './fields';
+import { Modal } from './Modal';
+
+describe('mergeClassNames', () => {
+  it.each([
+    [['px-2', 'py-1'], 'px-2 py-1'],
+    [['h-9', 'h-12'], 'h-12'],
+    [['text-sm text-muted-foreground', 'text-destructive'], 'text-sm text-destructive'],
+    [['p-6', { 'pt-0': true, hidden: false }], 'p-6 pt-0'],
+    [['rounded-md', ['border', null, undefined, false]], 'rounded-md border'],
+  ])('%j gives "%s"', (parts, expected) => {
+    expect(mergeClassNames(...parts)).toBe(expected);
+  });
+});
+
+describe('toIsoDate', () => {
+  const zone = process.env.TZ;
+  afterEach(() => {
+    process.env.TZ = zone;
+  });
+
+  it.each(['UTC', 'America/Los_Angeles', 'Pacific/Auckland', 'Asia/Kolkata'])(
+    'gives the local calendar day just after midnight in %s',
+    (tz) => {
+      process.env.TZ = tz;
+      expect(toIsoDate(new Date(2026, 2, 1, 0, 30))).toBe('2026-03-01');
+      expect(toIsoDate(new Date(2026, 11, 31, 23, 59))).toBe('2026-12-31');
+    },
+  );
+
+  it('writes a four-digit year', () => {
+    expect(toIsoDate(new Date(987, 0, 5))).toBe('0987-01-05');
+  });
+
+  it('throws for an invalid date', () => {
+    expect(() => toIsoDate(new Date('not a date'))).toThrow(RangeError);
+  });
+});
+
+describe('components', () => {
+  it.each([
+    [Card, 'Card'],
+    [CardHeader, 'CardHeader'],
+    [CardTitle, 'CardTitle'],
+    [CardDescription, 'CardDescription'],
+    [CardContent, 'CardContent'],
+    [CardFooter, 'CardFooter'],
+    [Button, 'Button'],
+    [Input, 'Input'],
+    [Textarea, 'Textarea'],
+    [Select, 'Select'],
+  ])('keeps the display name %s in a minified build', (component, name) => {
+    expect(component.displayName).toBe(name);
+  });
+
+  it('lets an extra class replace the height of an Input instead of adding one', () => {
+    render(<Input aria-label="name" className="h-12" />);
+    const classes = screen.getByLabelText('name').className.split(' ');
+    expect(classes).toContain('h-12');
+    expect(classes).not.toContain('h-9');
+    expect(screen.getByLabelText('name')).toHaveProperty('type', 'text');
+  });
+
+  it('passes other properties and the reference on to the element', () => {
+    const ref = createRef<HTMLButtonElement>();
+    render(
+      <Button ref={ref} variant="outline" size="sm" data-kind="x" disabled>
+        Save
+      </Button>,
+    );
+    expect(ref.current).toBe(screen.getByRole('button', { name: 'Save' }));
+    expect(ref.current?.dataset.kind).toBe('x');
+    expect(ref.current?.disabled).toBe(true);
+  });
+
+  it('submits the surrounding form from a Button without a type', () => {
+    const submit = vi.fn((event: { preventDefault: () => void }) => event.preventDefault());
+    render(
+      <form onSubmit={submit}>
+        <Button>Save</Button>
+      </form>,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(submit).toHaveBeenCalledTimes(1);
+  });
+
+  it('focuses the control when its FieldLabel caption is clicked', () => {
+    render(
+      <FieldLabel label="Farm name">
+        <Input />
+      </FieldLabel>,
+    );
+    expect(screen.getByLabelText('Farm name').tagName).toBe('INPUT');
+  });
+});
+
+describe('Modal', () => {
+  function renderModal(open = true) {
+    const onClose = vi.fn();
+    render(
+      <Modal open={open} onClose={onClose} title="Edit bed" description="Beds are rectangles" footer={<Button>Done</Button>}>
+        <p>Body</p>
+      </Modal>,
+    );
+    return onClose;
+  }
+
+  it('renders nothing while closed', () => {
+    renderModal(false);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('is a modal dialog labelled by its title', () => {
+    renderModal();
+    const dialog = screen.getByRole('dialog', { name: 'Edit bed' });
+    expect(dialog.getAttribute('aria-modal')).toBe('true');
+    expect(screen.getByText('Beds are rectangles')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Done' })).toBeTruthy();
+  });
+
+  it.each([
+    ['Escape anywhere in the window', () => fireEvent.keyDown(document.body, { key: 'Escape' }), 1],
+    ['another key', () => fireEvent.keyDown(document.body, { key: 'Enter' }), 0],
+    ['a press on the dimmed layer', () => fireEvent.mouseDown(screen.getByRole('dialog')), 1],
+    ['a press inside the panel', () => fireEvent.mouseDown(screen.getByText('Body')), 0],
+    ['a press inside the panel released over the layer', () => {
+      fireEvent.mouseDown(screen.getByText('Body'));
+      fireEvent.mouseUp(screen.getByRole('dialog'));
+      fireEvent.click(screen.getByRole('dialog'));
+    }, 0],
+    ['the close button', () => fireEvent.click(screen.getByRole('button', { name: 'Close' })), 1],
+  ])('%s asks the page to close it %i time(s)', (_, act, times) => {
+    const onClose = renderModal();
+    act();
+    expect(onClose).toHaveBeenCalledTimes(times);
+    expect(screen.getByRole('dialog')).toBeTruthy();
+  });
+});
