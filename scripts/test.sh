@@ -12,6 +12,6 @@ cmake --build build -j"$jobs"
 (cd ui && npx --no-install tsc --noEmit && npx --no-install vitest run)
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENNMOOR_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests
+cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests fennmoor-shapes
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")
