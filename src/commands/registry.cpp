@@ -4,6 +4,7 @@
 #include "commands/garlic.hpp"
 #include "commands/harvest.hpp"
 #include "commands/seed.hpp"
+#include "commands/journal.hpp"
 #include "commands/system.hpp"
 
 namespace fennmoor {
@@ -16,6 +17,7 @@ ipc::CommandTable build_command_table() {
     commands::harvest::register_commands(table);
     commands::seed::register_commands(table);
     commands::garlic::register_commands(table);
+    commands::journal::register_commands(table);
     return table;
 }
 

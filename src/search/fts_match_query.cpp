@@ -1,0 +1,57 @@
+#include "search/fts_match_query.hpp"
+
+#include "text/unicode.hpp"
+#include "text/white_space.hpp"
+
+namespace fennmoor::search {
+namespace {
+
+bool is_kept(char32_t c) { return text::is_alphanumeric(c) || c == U'-' || c == U'_'; }
+
+// The word's kept characters, with one space wherever dropped characters stood between them.
+std::string clean_word(std::string_view word) {
+    std::string out;
+    bool gap = false;
+    text::for_each_char(word, [&](char32_t c, std::string_view bytes) {
+        if (!is_kept(c)) {
+            gap = !out.empty();
+            return;
+        }
+        if (gap) out += ' ';
+        gap = false;
+        out += bytes;
+    });
+    return out;
+}
+
+}  // namespace
+
+FtsMatchQuery fts_match_query(std::string_view query) {
+    const auto trimmed = text::trim_white_space(query);
+    if (trimmed.empty()) return {FtsMatchQuery::Outcome::None, {}};
+    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
+        return {FtsMatchQuery::Outcome::Expression, std::string(trimmed)};
+    }
+
+    std::string expression;
+    std::string word;
+    auto finish_word = [&] {
+        const auto cleaned = clean_word(word);
+        word.clear();
+        if (cleaned.empty()) return;
+        if (!expression.empty()) expression += ' ';
+        expression += '"';
+        expression += cleaned;
+        expression += "\"*";
+    };
+    text::for_each_char(trimmed, [&](char32_t c, std::string_view bytes) {
+        if (text::is_white_space(c)) finish_word();
+        else word += bytes;
+    });
+    finish_word();
+
+    if (expression.empty()) return {FtsMatchQuery::Outcome::NothingToMatch, {}};
+    return {FtsMatchQuery::Outcome::Expression, std::move(expression)};
+}
+
+}  // namespace fennmoor::search

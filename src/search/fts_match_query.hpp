@@ -1,0 +1,27 @@
+#pragma once
+// The one rule that turns what a user typed into a search box into the text bound to an FTS5
+// MATCH. The journal search, the maintenance-task search and the global search all use it.
+#include <string>
+#include <string_view>
+
+namespace fennmoor::search {
+
+struct FtsMatchQuery {
+    enum class Outcome {
+        None,            // blank query: the caller answers empty and does not query
+        NothingToMatch,  // no searchable word: the search finds no rows, and runs no statement
+        Expression,      // bind `expression` as the MATCH parameter
+    };
+    Outcome outcome;
+    std::string expression;  // set only for Expression
+
+    bool operator==(const FtsMatchQuery&) const = default;
+};
+
+// A query that opens and closes with a double quote passes unchanged (FTS5's own syntax).
+// Otherwise each white-space separated word keeps its letters, digits, '-' and '_'; every other
+// character splits it; the pieces of a word become one quoted prefix phrase, "don t"*. Quoting
+// keeps a hyphen from reading as a column filter and OR, AND, NOT from reading as operators.
+FtsMatchQuery fts_match_query(std::string_view query);
+
+}  // namespace fennmoor::search
