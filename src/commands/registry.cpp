@@ -1,4 +1,5 @@
 #include "app.hpp"
+#include "commands/attachment.hpp"
 #include "commands/farm_profile.hpp"
 #include "commands/garden.hpp"
 #include "commands/garlic.hpp"
@@ -18,6 +19,7 @@ ipc::CommandTable build_command_table() {
     commands::seed::register_commands(table);
     commands::garlic::register_commands(table);
     commands::journal::register_commands(table);
+    commands::attachment::register_commands(table);
     return table;
 }
 

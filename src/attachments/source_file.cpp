@@ -1,0 +1,41 @@
+#include "attachments/source_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace fennmoor::attachments {
+namespace {
+
+AppError not_regular(const std::string& path) {
+    return AppError::other("source is not a regular file: " + path);
+}
+
+}  // namespace
+
+Result<SourceFile> SourceFile::open(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return std::unexpected(AppError::other("source file not found: " + path));
+    if (!S_ISREG(info.st_mode)) return std::unexpected(not_regular(path));
+
+    // O_NONBLOCK: should the path be swapped for a FIFO after the check, opening it must not wait
+    // for a writer; the check on the descriptor below then refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(AppError::io(std::error_code(errno, std::system_category())));
+    SourceFile file(fd);
+    if (::fstat(fd, &info) != 0) return std::unexpected(AppError::io(std::error_code(errno, std::system_category())));
+    if (!S_ISREG(info.st_mode)) return std::unexpected(not_regular(path));
+    // Reads of a regular file never block; plain blocking reads keep the copy loop simple.
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        return std::unexpected(AppError::io(std::error_code(errno, std::system_category())));
+    }
+    return file;
+}
+
+SourceFile::~SourceFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace fennmoor::attachments

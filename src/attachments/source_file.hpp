@@ -1,0 +1,30 @@
+#pragma once
+// The file that the user picked, opened once and checked on the open descriptor, so that what
+// is read is the file that was checked.
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "error.hpp"
+
+namespace fennmoor::attachments {
+
+class SourceFile {
+public:
+    // "source file not found: <path>" when its metadata cannot be read; a refusal naming the path
+    // when it is not a regular file (a FIFO would block the upload, /dev/zero never ends); the
+    // system's error when it cannot be opened for reading.
+    static Result<SourceFile> open(const std::string& path);
+
+    SourceFile(SourceFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    SourceFile& operator=(SourceFile&&) = delete;
+    ~SourceFile();
+
+    int fd() const { return fd_; }
+
+private:
+    explicit SourceFile(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+}  // namespace fennmoor::attachments

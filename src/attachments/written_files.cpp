@@ -1,0 +1,71 @@
+#include "attachments/written_files.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace fennmoor::attachments {
+namespace {
+
+AppError last_os_error() { return AppError::io(std::error_code(errno, std::system_category())); }
+
+Result<void> write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(last_os_error());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+}  // namespace
+
+WrittenFiles::~WrittenFiles() {
+    for (const auto& path : written_) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+}
+
+template <class Fill>
+Result<void> WrittenFiles::create(const std::filesystem::path& destination, Fill&& fill) {
+    auto temporary = destination;
+    temporary.replace_filename("." + destination.filename().string() + ".part");
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return std::unexpected(last_os_error());
+    written_.push_back(temporary);
+    Result<void> filled = fill(fd);
+    if (::close(fd) != 0 && filled) filled = std::unexpected(last_os_error());
+    if (!filled) return filled;
+    std::error_code ec;
+    std::filesystem::rename(temporary, destination, ec);
+    if (ec) return std::unexpected(AppError::io(ec));
+    written_.back() = destination;
+    return {};
+}
+
+Result<void> WrittenFiles::write(const std::filesystem::path& destination, std::string_view bytes) {
+    return create(destination, [&](int fd) { return write_all(fd, bytes); });
+}
+
+Result<void> WrittenFiles::copy(const std::filesystem::path& destination, int source_fd) {
+    return create(destination, [&](int fd) -> Result<void> {
+        std::array<char, 1 << 16> buffer;
+        for (;;) {
+            const auto n = ::read(source_fd, buffer.data(), buffer.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return std::unexpected(last_os_error());
+            }
+            if (n == 0) return {};
+            if (auto r = write_all(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n))); !r) return r;
+        }
+    });
+}
+
+}  // namespace fennmoor::attachments

@@ -1,0 +1,31 @@
+#pragma once
+// The files that one upload writes. Each is written under a temporary name beside its final one
+// and then renamed, so no half-written file ever carries a stored name; unless the upload keeps
+// them, every file written so far is removed again when this object goes.
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "error.hpp"
+
+namespace fennmoor::attachments {
+
+class WrittenFiles {
+public:
+    WrittenFiles() = default;
+    WrittenFiles(const WrittenFiles&) = delete;
+    WrittenFiles& operator=(const WrittenFiles&) = delete;
+    ~WrittenFiles();
+
+    Result<void> write(const std::filesystem::path& destination, std::string_view bytes);
+    // Copies the rest of `source_fd` byte for byte.
+    Result<void> copy(const std::filesystem::path& destination, int source_fd);
+    void keep() { written_.clear(); }
+
+private:
+    template <class Fill>
+    Result<void> create(const std::filesystem::path& destination, Fill&& fill);
+    std::vector<std::filesystem::path> written_;
+};
+
+}  // namespace fennmoor::attachments

@@ -1,0 +1,233 @@
+#include "commands/attachment.hpp"
+
+#include <algorithm>
+
+#include "attachments/image_codec.hpp"
+#include "attachments/media_types.hpp"
+#include "attachments/source_file.hpp"
+#include "attachments/written_files.hpp"
+#include "db/app_dir.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
+#include "uuid.hpp"
+
+namespace fennmoor::commands::attachment {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kColumns =
+    "SELECT id, entity_type, entity_id, filename, original_filename, mime_type, size_bytes, thumbnail_filename, "
+    "width, height, created_at FROM attachments ";
+
+std::string path_text(const fs::path& path) { return text::lossy_utf8(path.native()); }
+
+// The source name's extension: after the last dot, lower-cased; none without a dot or when the
+// only dot opens the name (".jpg"); empty when the name ends in a dot.
+std::optional<std::string> extension_of(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name == "..") return std::nullopt;
+    return text::to_lower(std::string_view(name).substr(dot + 1));
+}
+
+bool is_image_extension_png(const std::string& extension) {
+    return extension == "png" || extension == "gif" || extension == "webp";
+}
+
+struct StoredImage {
+    std::string thumbnail_filename;
+    std::int64_t width;
+    std::int64_t height;
+};
+
+Result<StoredImage> store_image(attachments::WrittenFiles& files, int source_fd, const fs::path& destination,
+                                const std::string& uuid, const std::string& extension) {
+    auto image = attachments::decode_image(source_fd);
+    if (!image) return std::unexpected(AppError::other("image decode: " + image.error()));
+
+    const bool as_png = is_image_extension_png(extension);
+    auto encoded = as_png ? attachments::encode_png(*image) : attachments::encode_jpeg(*image);
+    if (!encoded) return std::unexpected(AppError::other((as_png ? "png encode: " : "jpeg encode: ") + encoded.error()));
+    if (auto r = files.write(destination, *encoded); !r) return std::unexpected(r.error());
+
+    auto thumbnail = attachments::make_thumbnail(*image);
+    auto thumb_bytes = thumbnail ? attachments::encode_jpeg(*thumbnail) : std::unexpected(thumbnail.error());
+    if (!thumb_bytes) return std::unexpected(AppError::other("thumb encode: " + thumb_bytes.error()));
+    const auto thumbnail_filename = uuid + "-thumb.jpg";
+    if (auto r = files.write(destination.parent_path() / thumbnail_filename, *thumb_bytes); !r) {
+        return std::unexpected(r.error());
+    }
+    return StoredImage{thumbnail_filename, image->width(), image->height()};
+}
+
+}  // namespace
+
+bool is_plain_name(std::string_view entity_type) {
+    if (entity_type.empty()) return false;
+    return std::all_of(entity_type.begin(), entity_type.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+Result<models::Attachment> map_row(const fs::path& folder, const db::Statement& row) {
+    models::Attachment a;
+    Result<void> ok;
+    auto read = [&](auto& field, int column) {
+        if (!ok) return;
+        auto value = row.get<std::remove_cvref_t<decltype(field)>>(column);
+        if (!value) ok = std::unexpected(value.error());
+        else field = std::move(*value);
+    };
+    read(a.id, 0);
+    read(a.entity_type, 1);
+    read(a.entity_id, 2);
+    read(a.filename, 3);
+    read(a.original_filename, 4);
+    read(a.mime_type, 5);
+    read(a.size_bytes, 6);
+    read(a.thumbnail_filename, 7);
+    read(a.width, 8);
+    read(a.height, 9);
+    read(a.created_at, 10);
+    if (!ok) return std::unexpected(ok.error());
+    const auto owner = folder / a.entity_type;
+    a.file_path = path_text(owner / a.filename);
+    if (a.thumbnail_filename) a.thumbnail_path = path_text(owner / *a.thumbnail_filename);
+    return a;
+}
+
+Result<std::optional<models::Attachment>> get_impl(const fs::path& folder, db::Connection& conn, std::int64_t id) {
+    auto stmt = conn.prepare(std::string(kColumns) + "WHERE id = ?1");
+    if (!stmt) return std::unexpected(stmt.error());
+    if (auto r = stmt->bind_all(id); !r) return std::unexpected(r.error());
+    auto row = stmt->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return std::nullopt;
+    auto attachment = map_row(folder, *stmt);
+    if (!attachment) return std::unexpected(attachment.error());
+    return std::move(*attachment);
+}
+
+Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& conn, const std::string& entity_type,
+                                       std::int64_t entity_id, const std::string& source_path) {
+    auto source = attachments::SourceFile::open(source_path);
+    if (!source) return std::unexpected(source.error());
+
+    const auto last = fs::path(source_path).filename();
+    const auto source_name =
+        last.empty() || last == "." || last == ".." ? std::string("file") : path_text(last);
+    const auto extension = extension_of(source_name);
+    const auto mime_type = attachments::media_type_for_extension(extension.value_or(""));
+
+    const auto owner = folder / entity_type;
+    std::error_code ec;
+    if (!fs::exists(owner, ec)) {
+        fs::create_directories(owner, ec);
+        if (ec) return std::unexpected(AppError::io(ec));
+    }
+    auto uuid = random_uuid_v4();
+    if (!uuid) return std::unexpected(uuid.error());
+    const auto filename = *uuid + "." + extension.value_or("bin");
+    const auto destination = owner / filename;
+
+    attachments::WrittenFiles files;
+    std::optional<StoredImage> image;
+    if (mime_type.starts_with("image/")) {
+        auto stored = store_image(files, source->fd(), destination, *uuid, extension.value_or(""));
+        if (!stored) return std::unexpected(stored.error());
+        image = std::move(*stored);
+    } else if (auto r = files.copy(destination, source->fd()); !r) {
+        return std::unexpected(r.error());
+    }
+
+    const auto size = fs::file_size(destination, ec);
+    if (ec) return std::unexpected(AppError::io(ec));
+
+    auto insert = conn.prepare(
+        "INSERT INTO attachments (entity_type, entity_id, filename, original_filename, mime_type, size_bytes, "
+        "thumbnail_filename, width, height) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    if (!insert) return std::unexpected(insert.error());
+    const auto thumbnail = image ? std::optional(image->thumbnail_filename) : std::nullopt;
+    const auto width = image ? std::optional(image->width) : std::nullopt;
+    const auto height = image ? std::optional(image->height) : std::nullopt;
+    if (auto r = insert->bind_all(entity_type, entity_id, filename, source_name, mime_type,
+                                  static_cast<std::int64_t>(size), thumbnail, width, height);
+        !r) {
+        return std::unexpected(r.error());
+    }
+    if (auto r = insert->run(); !r) return std::unexpected(r.error());
+
+    auto stored = get_impl(folder, conn, conn.last_insert_rowid());
+    if (!stored) return std::unexpected(stored.error());
+    if (!*stored) return std::unexpected(AppError::other("attachment missing after insert"));
+    files.keep();
+    return std::move(**stored);
+}
+
+Result<models::Attachment> upload_attachment(App& app, db::Db& db, std::string entity_type, std::int64_t entity_id,
+                                             std::string source_path) {
+    if (!is_plain_name(entity_type)) {
+        return std::unexpected(AppError::other("invalid entity type '" + entity_type +
+                                               "' (expected letters, digits, '_' and '-' only)"));
+    }
+    auto folder = db::attachments_dir(app);
+    if (!folder) return std::unexpected(folder.error());
+    return db.with_conn(
+        [&](db::Connection& conn) { return upload_impl(*folder, conn, entity_type, entity_id, source_path); });
+}
+
+Result<std::vector<models::Attachment>> list_attachments(App& app, db::Db& db, std::string entity_type,
+                                                         std::int64_t entity_id) {
+    auto folder = db::attachments_dir(app);
+    if (!folder) return std::unexpected(folder.error());
+    return db.with_conn([&](db::Connection& conn) -> Result<std::vector<models::Attachment>> {
+        auto stmt = conn.prepare(std::string(kColumns) + "WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC");
+        if (!stmt) return std::unexpected(stmt.error());
+        if (auto r = stmt->bind_all(entity_type, entity_id); !r) return std::unexpected(r.error());
+        std::vector<models::Attachment> out;
+        for (;;) {
+            auto row = stmt->step();
+            if (!row) return std::unexpected(row.error());
+            if (!*row) return out;
+            auto attachment = map_row(*folder, *stmt);
+            if (!attachment) return std::unexpected(attachment.error());
+            out.push_back(std::move(*attachment));
+        }
+    });
+}
+
+Result<void> delete_attachment(App& app, db::Db& db, std::int64_t id) {
+    auto folder = db::attachments_dir(app);
+    if (!folder) return std::unexpected(folder.error());
+    return db.with_conn([&](db::Connection& conn) -> Result<void> {
+        auto existing = get_impl(*folder, conn, id);
+        if (!existing) return std::unexpected(existing.error());
+        // The row goes first: should its delete fail, the files it names are still there.
+        auto stmt = conn.prepare("DELETE FROM attachments WHERE id = ?1");
+        if (!stmt) return std::unexpected(stmt.error());
+        if (auto r = stmt->bind_all(id); !r) return std::unexpected(r.error());
+        if (auto r = stmt->run(); !r) return std::unexpected(r.error());
+        if (!*existing) return {};
+
+        // Only names that an upload could have written are removed, so a row edited by hand
+        // cannot point the removal outside the attachments folder.
+        const auto& a = **existing;
+        auto is_file_name = [](const std::string& name) {
+            return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+        };
+        if (!is_plain_name(a.entity_type)) return {};
+        const auto owner = *folder / a.entity_type;
+        std::error_code ignored;
+        if (is_file_name(a.filename)) fs::remove(owner / a.filename, ignored);
+        if (a.thumbnail_filename && is_file_name(*a.thumbnail_filename)) fs::remove(owner / *a.thumbnail_filename, ignored);
+        return {};
+    });
+}
+
+void register_commands(ipc::CommandTable& table) {
+    table.add("upload_attachment", &upload_attachment, {"entityType", "entityId", "sourcePath"});
+    table.add("list_attachments", &list_attachments, {"entityType", "entityId"});
+    table.add("delete_attachment", &delete_attachment, {"id"});
+}
+
+}  // namespace fennmoor::commands::attachment

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app_handle.hpp"
+#include "ipc/dispatch.hpp"
+#include "models/attachment.hpp"
+
+namespace fennmoor::commands::attachment {
+
+Result<models::Attachment> upload_attachment(App& app, db::Db& db, std::string entity_type, std::int64_t entity_id,
+                                             std::string source_path);
+Result<std::vector<models::Attachment>> list_attachments(App& app, db::Db& db, std::string entity_type,
+                                                         std::int64_t entity_id);
+Result<void> delete_attachment(App& app, db::Db& db, std::int64_t id);
+
+Result<models::Attachment> upload_impl(const std::filesystem::path& folder, db::Connection& conn,
+                                       const std::string& entity_type, std::int64_t entity_id,
+                                       const std::string& source_path);
+Result<std::optional<models::Attachment>> get_impl(const std::filesystem::path& folder, db::Connection& conn,
+                                                   std::int64_t id);
+// One row of the eleven stored columns, id … created_at, with the two paths computed.
+Result<models::Attachment> map_row(const std::filesystem::path& folder, const db::Statement& row);
+
+// Letters, digits, '_' and '-' only: the owner kind names a folder, so it must never climb out
+// of the attachments folder or name a hidden one.
+bool is_plain_name(std::string_view entity_type);
+
+void register_commands(ipc::CommandTable& table);
+
+}  // namespace fennmoor::commands::attachment

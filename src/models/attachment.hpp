@@ -1,0 +1,27 @@
+#pragma once
+// A stored copy of a file attached to a record, named by its owner's kind and id.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ipc/record.hpp"
+
+namespace fennmoor::models {
+
+// The two paths are computed from the current attachments folder at every read, never stored.
+FENNMOOR_RECORD(Attachment,
+    (std::int64_t, id),
+    (std::string, entity_type),
+    (std::int64_t, entity_id),
+    (std::string, filename),
+    (std::string, original_filename),
+    (std::string, mime_type),
+    (std::int64_t, size_bytes),
+    (std::optional<std::string>, thumbnail_filename),
+    (std::optional<std::int64_t>, width),
+    (std::optional<std::int64_t>, height),
+    (std::string, created_at),
+    (std::string, file_path),
+    (std::optional<std::string>, thumbnail_path));
+
+}  // namespace fennmoor::models
