@@ -4,8 +4,8 @@
 #include "commands/garden.hpp"
 #include "commands/garlic.hpp"
 #include "commands/harvest.hpp"
-#include "commands/seed.hpp"
 #include "commands/journal.hpp"
+#include "commands/seed.hpp"
 #include "commands/system.hpp"
 
 namespace fennmoor {

@@ -6,8 +6,10 @@
 #include <iterator>
 #include <string>
 
+#include "models/attachment.hpp"
 #include "models/farm.hpp"
 #include "models/household.hpp"
+#include "models/journal.hpp"
 #include "models/settings.hpp"
 #include "models/system.hpp"
 #include "shape_writer.hpp"
@@ -35,6 +37,11 @@ std::string shapes() {
     file.reply<GarlicRecord>();
     file.payload<GarlicRecordUpsert>();
     file.reply<GarlicVarietySummary>();
+    file.reply<JournalEntry>();
+    file.payload<JournalEntryUpsert>();
+    file.reply<JournalSearchHit>();
+    file.reply<JournalDayIndicator>();
+    file.reply<Attachment>();
     return file.text();
 }
 

@@ -240,3 +240,53 @@ export const GarlicVarietySummary = z.object({
   avg_lbs_per_year: z.number(),
 });
 export type GarlicVarietySummary = z.output<typeof GarlicVarietySummary>;
+
+export const JournalEntry = z.object({
+  id: z.number().int(),
+  entry_date: z.string(),
+  text: z.string(),
+  tags: z.array(z.string()),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type JournalEntry = z.output<typeof JournalEntry>;
+
+export const JournalEntryUpsert = z.object({
+  entry_date: z.string(),
+  text: z.string(),
+  tags: z.array(z.string()),
+});
+export type JournalEntryUpsert = z.input<typeof JournalEntryUpsert>;
+
+export const JournalSearchHit = z.object({
+  id: z.number().int(),
+  entry_date: z.string(),
+  snippet: z.string(),
+  tags: z.array(z.string()),
+});
+export type JournalSearchHit = z.output<typeof JournalSearchHit>;
+
+export const JournalDayIndicator = z.object({
+  entry_date: z.string(),
+  has_text: z.boolean(),
+  tag_count: z.number().int(),
+  attachment_count: z.number().int(),
+});
+export type JournalDayIndicator = z.output<typeof JournalDayIndicator>;
+
+export const Attachment = z.object({
+  id: z.number().int(),
+  entity_type: z.string(),
+  entity_id: z.number().int(),
+  filename: z.string(),
+  original_filename: z.string(),
+  mime_type: z.string(),
+  size_bytes: z.number().int(),
+  thumbnail_filename: z.string().nullable(),
+  width: z.number().int().nullable(),
+  height: z.number().int().nullable(),
+  created_at: z.string(),
+  file_path: z.string(),
+  thumbnail_path: z.string().nullable(),
+});
+export type Attachment = z.output<typeof Attachment>;
