@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { AppInfo, FarmProfile, FarmProfileUpdate, numberMap, twelveMonths } from './shapes';
+import { AppInfo, FarmProfile, FarmProfileUpdate, GarlicRecord, numberMap, twelveMonths } from './shapes';
 
 const appInfo = { app_version: '0.1.0', schema_version: 7, db_path: '/d/fennmoor.db', attachments_dir: '/d/attachments', db_size_bytes: 0 };
 const profile = { farm_name: 'Hill Farm', description: '', location: '', owner_name: '' };
@@ -42,6 +42,26 @@ describe('reply shapes', () => {
     [13, false],
   ])('a row of %i month values passes: %s', (count, passes) => {
     expect(twelveMonths.safeParse(Array(count).fill(0)).success).toBe(passes);
+  });
+});
+
+describe('the garlic record', () => {
+  const record = {
+    id: 1, year: 2025, variety: 'Music', cloves_planted: 40, planting_date: '2024-10-20', bed_id: null, bed_name: null,
+    harvest_date: null, harvest_weight_lbs: 0, cured_weight_lbs: 0, replant_cloves: 0, size_grade_distribution: {},
+    notes: '', created_at: '2025-01-01T00:00:00.000Z', updated_at: '2025-01-01T00:00:00.000Z',
+  };
+
+  it.each([
+    ['empty', {}, { success: true, map: {} }],
+    ['of numbers', { large: 12, medium: 20 }, { success: true, map: { large: 12, medium: 20 } }],
+    ['with a text value', { large: 'many' }, { success: true, map: {} }],
+    ['null', null, { success: false }],
+    ['a list', [12, 20], { success: false }],
+    ['missing', undefined, { success: false }],
+  ])('with a grade map %s gives %j', (_, map, outcome) => {
+    const checked = GarlicRecord.safeParse({ ...record, size_grade_distribution: map });
+    expect(checked.success ? { success: true, map: checked.data.size_grade_distribution } : { success: false }).toEqual(outcome);
   });
 });
 

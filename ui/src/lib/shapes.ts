@@ -3,6 +3,8 @@
 // rules that a field's C++ type cannot express, for the areas' shapes to build on.
 import { z } from 'zod';
 
+import * as generated from './generated/shapes';
+
 export * from './generated/shapes';
 
 /** A command that returns nothing answers null (or no value); the call resolves with nothing. */
@@ -23,3 +25,7 @@ export const numberMap = z
 
 /** One value per month of the year, exactly twelve. */
 export const twelveMonths = z.array(z.number()).length(12);
+
+// The core keeps a garlic record's grade map as free JSON; the page takes it by the rule above.
+export const GarlicRecord = generated.GarlicRecord.extend({ size_grade_distribution: numberMap });
+export type GarlicRecord = z.output<typeof GarlicRecord>;
