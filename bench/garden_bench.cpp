@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_app.hpp"
+#include "dates.hpp"
 #include "commands/garden.hpp"
 #include "commands/harvest.hpp"
 #include "db/query.hpp"
@@ -23,13 +24,8 @@ constexpr int kCrops = 150;
 constexpr std::int64_t kYear = 2025;
 
 std::string day_of_2025(int n) {
-    static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    n %= 365;
-    int month = 0;
-    while (n >= month_days[month]) n -= month_days[month++];
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "2025-%02d-%02d", month + 1, n + 1);
-    return buf;
+    using namespace std::chrono;
+    return dates::format_iso_date(year_month_day(sys_days(year(2025) / January / 1) + days(n % 365)));
 }
 
 struct Fixture : bench::BenchApp {

@@ -20,6 +20,7 @@
 #include "app_handle.hpp"
 #include "error.hpp"
 #include "ipc/convert.hpp"
+#include "ipc/json_text.hpp"
 
 namespace fennmoor::ipc {
 
@@ -76,7 +77,7 @@ template <class R>
 Reply encode(Result<R>&& result) {
     if (!result) return error_reply(result.error().message());
     if constexpr (std::is_void_v<R>) return Reply{true, "null"};
-    else return Reply{true, dump_json(write(*result))};
+    else return Reply{true, to_json_text(*result)};
 }
 
 template <class T>

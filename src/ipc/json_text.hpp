@@ -1,0 +1,72 @@
+#pragma once
+// Writes a result straight into its reply text from the record's field list, without building a
+// JSON tree first: list commands answer thousands of records, and the tree's allocations were
+// most of their cost.
+#include <string>
+#include <string_view>
+
+#include "ipc/convert.hpp"
+
+namespace fennmoor::ipc {
+
+// A JSON string; bytes that are not valid UTF-8 are written as U+FFFD.
+void append_json_string(std::string& out, std::string_view text);
+// The shortest text that reads back as the same value; not finite: null.
+void append_json_number(std::string& out, double value);
+void append_json_integer(std::string& out, std::int64_t value);
+void append_json_unsigned(std::string& out, std::uint64_t value);
+
+template <class T>
+void append_json(std::string& out, const T& value) {
+    if constexpr (IsOptional<T>::value) {
+        if (value) append_json(out, *value);
+        else out += "null";
+    } else if constexpr (IsVector<T>::value) {
+        out += '[';
+        bool first = true;
+        for (const auto& element : value) {
+            if (!first) out += ',';
+            first = false;
+            append_json(out, element);
+        }
+        out += ']';
+    } else if constexpr (IsPair<T>::value) {
+        out += '[';
+        append_json(out, value.first);
+        out += ',';
+        append_json(out, value.second);
+        out += ']';
+    } else if constexpr (IsRecord<T>) {
+        out += '{';
+        bool first = true;
+        std::apply(
+            [&](const auto&... def) {
+                ((out += first ? "" : ",", first = false, append_json_string(out, def.name), out += ':',
+                  append_json(out, value.*(def.member))),
+                 ...);
+            },
+            T::fields());
+        out += '}';
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        append_json_string(out, value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, double>) {
+        append_json_number(out, value);
+    } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+        append_json_unsigned(out, value);
+    } else if constexpr (std::is_integral_v<T>) {
+        append_json_integer(out, static_cast<std::int64_t>(value));
+    } else {
+        out += dump_json(write(value));  // free-form values (ipc::Json)
+    }
+}
+
+template <class T>
+std::string to_json_text(const T& value) {
+    std::string out;
+    append_json(out, value);
+    return out;
+}
+
+}  // namespace fennmoor::ipc
