@@ -7,6 +7,8 @@
 #include "attachments/source_file.hpp"
 #include "attachments/written_files.hpp"
 #include "db/app_dir.hpp"
+#include "db/query.hpp"
+#include "db/row.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 #include "uuid.hpp"
@@ -71,25 +73,7 @@ bool is_plain_name(std::string_view entity_type) {
 
 Result<models::Attachment> map_row(const fs::path& folder, const db::Statement& row) {
     models::Attachment a;
-    Result<void> ok;
-    auto read = [&](auto& field, int column) {
-        if (!ok) return;
-        auto value = row.get<std::remove_cvref_t<decltype(field)>>(column);
-        if (!value) ok = std::unexpected(value.error());
-        else field = std::move(*value);
-    };
-    read(a.id, 0);
-    read(a.entity_type, 1);
-    read(a.entity_id, 2);
-    read(a.filename, 3);
-    read(a.original_filename, 4);
-    read(a.mime_type, 5);
-    read(a.size_bytes, 6);
-    read(a.thumbnail_filename, 7);
-    read(a.width, 8);
-    read(a.height, 9);
-    read(a.created_at, 10);
-    if (!ok) return std::unexpected(ok.error());
+    if (auto r = db::read_fields<models::Attachment, 0, 11>(row, a); !r) return std::unexpected(r.error());
     const auto owner = folder / a.entity_type;
     a.file_path = path_text(owner / a.filename);
     if (a.thumbnail_filename) a.thumbnail_path = path_text(owner / *a.thumbnail_filename);
@@ -97,15 +81,8 @@ Result<models::Attachment> map_row(const fs::path& folder, const db::Statement& 
 }
 
 Result<std::optional<models::Attachment>> get_impl(const fs::path& folder, db::Connection& conn, std::int64_t id) {
-    auto stmt = conn.prepare(std::string(kColumns) + "WHERE id = ?1");
-    if (!stmt) return std::unexpected(stmt.error());
-    if (auto r = stmt->bind_all(id); !r) return std::unexpected(r.error());
-    auto row = stmt->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return std::nullopt;
-    auto attachment = map_row(folder, *stmt);
-    if (!attachment) return std::unexpected(attachment.error());
-    return std::move(*attachment);
+    return db::query_optional(
+        conn, std::string(kColumns) + "WHERE id = ?1", [&](const db::Statement& row) { return map_row(folder, row); }, id);
 }
 
 Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& conn, const std::string& entity_type,
@@ -143,19 +120,15 @@ Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& c
     const auto size = fs::file_size(destination, ec);
     if (ec) return std::unexpected(AppError::io(ec));
 
-    auto insert = conn.prepare(
-        "INSERT INTO attachments (entity_type, entity_id, filename, original_filename, mime_type, size_bytes, "
-        "thumbnail_filename, width, height) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    if (!insert) return std::unexpected(insert.error());
     const auto thumbnail = image ? std::optional(image->thumbnail_filename) : std::nullopt;
     const auto width = image ? std::optional(image->width) : std::nullopt;
     const auto height = image ? std::optional(image->height) : std::nullopt;
-    if (auto r = insert->bind_all(entity_type, entity_id, filename, source_name, mime_type,
-                                  static_cast<std::int64_t>(size), thumbnail, width, height);
-        !r) {
-        return std::unexpected(r.error());
-    }
-    if (auto r = insert->run(); !r) return std::unexpected(r.error());
+    auto inserted = db::execute(conn,
+                                "INSERT INTO attachments (entity_type, entity_id, filename, original_filename, mime_type, "
+                                "size_bytes, thumbnail_filename, width, height) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+                                entity_type, entity_id, filename, source_name, mime_type, static_cast<std::int64_t>(size),
+                                thumbnail, width, height);
+    if (!inserted) return std::unexpected(inserted.error());
 
     auto stored = get_impl(folder, conn, conn.last_insert_rowid());
     if (!stored) return std::unexpected(stored.error());
@@ -180,19 +153,10 @@ Result<std::vector<models::Attachment>> list_attachments(App& app, db::Db& db, s
                                                          std::int64_t entity_id) {
     auto folder = db::attachments_dir(app);
     if (!folder) return std::unexpected(folder.error());
-    return db.with_conn([&](db::Connection& conn) -> Result<std::vector<models::Attachment>> {
-        auto stmt = conn.prepare(std::string(kColumns) + "WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC");
-        if (!stmt) return std::unexpected(stmt.error());
-        if (auto r = stmt->bind_all(entity_type, entity_id); !r) return std::unexpected(r.error());
-        std::vector<models::Attachment> out;
-        for (;;) {
-            auto row = stmt->step();
-            if (!row) return std::unexpected(row.error());
-            if (!*row) return out;
-            auto attachment = map_row(*folder, *stmt);
-            if (!attachment) return std::unexpected(attachment.error());
-            out.push_back(std::move(*attachment));
-        }
+    return db.with_conn([&](db::Connection& conn) {
+        return db::query_rows(
+            conn, std::string(kColumns) + "WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC",
+            [&](const db::Statement& row) { return map_row(*folder, row); }, entity_type, entity_id);
     });
 }
 
@@ -203,10 +167,7 @@ Result<void> delete_attachment(App& app, db::Db& db, std::int64_t id) {
         auto existing = get_impl(*folder, conn, id);
         if (!existing) return std::unexpected(existing.error());
         // The row goes first: should its delete fail, the files it names are still there.
-        auto stmt = conn.prepare("DELETE FROM attachments WHERE id = ?1");
-        if (!stmt) return std::unexpected(stmt.error());
-        if (auto r = stmt->bind_all(id); !r) return std::unexpected(r.error());
-        if (auto r = stmt->run(); !r) return std::unexpected(r.error());
+        if (auto r = db::execute(conn, "DELETE FROM attachments WHERE id = ?1", id); !r) return r;
         if (!*existing) return {};
 
         // Only names that an upload could have written are removed, so a row edited by hand

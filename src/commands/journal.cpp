@@ -2,6 +2,8 @@
 
 #include "clock.hpp"
 #include "dates.hpp"
+#include "db/query.hpp"
+#include "db/row.hpp"
 #include "search/fts_match_query.hpp"
 
 namespace fennmoor::commands::journal {
@@ -17,73 +19,45 @@ Result<void> check_date(const std::string& value) {
     return std::unexpected(AppError::other("invalid date '" + value + "' (expected YYYY-MM-DD)"));
 }
 
-template <class Record, class Map>
-Result<std::vector<Record>> collect(db::Statement& stmt, Map&& map) {
-    std::vector<Record> out;
-    for (;;) {
-        auto row = stmt.step();
-        if (!row) return std::unexpected(row.error());
-        if (!*row) return out;
-        auto record = map(stmt);
-        if (!record) return std::unexpected(record.error());
-        out.push_back(std::move(*record));
-    }
-}
-
-Result<models::JournalDayIndicator> row_to_indicator(const db::Statement& row) {
-    auto date = row.get_text(0);
-    if (!date) return std::unexpected(date.error());
-    auto has_text = row.get_bool(1);
-    if (!has_text) return std::unexpected(has_text.error());
-    auto tag_count = row.get_int(2);
-    if (!tag_count) return std::unexpected(tag_count.error());
-    auto attachment_count = row.get_int(3);
-    if (!attachment_count) return std::unexpected(attachment_count.error());
-    return models::JournalDayIndicator{std::move(*date), *has_text, *tag_count, *attachment_count};
+// The stored tag text of `column`, split into the record's tags.
+Result<std::vector<std::string>> read_tags(const db::Statement& row, int column) {
+    auto stored = row.get_text(column);
+    if (!stored) return std::unexpected(stored.error());
+    return models::journal::split_tags(*stored);
 }
 
 Result<models::JournalSearchHit> row_to_hit(const db::Statement& row) {
-    auto id = row.get_int(0);
-    if (!id) return std::unexpected(id.error());
-    auto date = row.get_text(1);
-    if (!date) return std::unexpected(date.error());
-    auto snippet = row.get_text(2);
-    if (!snippet) return std::unexpected(snippet.error());
-    auto tags = row.get_text(3);
+    models::JournalSearchHit hit;
+    if (auto r = db::read_fields<models::JournalSearchHit, 0, 3>(row, hit); !r) return std::unexpected(r.error());
+    auto tags = read_tags(row, 3);
     if (!tags) return std::unexpected(tags.error());
-    return models::JournalSearchHit{*id, std::move(*date), std::move(*snippet), models::journal::split_tags(*tags)};
+    hit.tags = std::move(*tags);
+    return hit;
 }
 
 }  // namespace
 
 Result<models::JournalEntry> row_to_entry(const db::Statement& row) {
-    auto id = row.get_int(0);
-    if (!id) return std::unexpected(id.error());
-    auto date = row.get_text(1);
-    if (!date) return std::unexpected(date.error());
-    auto text = row.get_text(2);
-    if (!text) return std::unexpected(text.error());
-    auto tags = row.get_text(3);
+    models::JournalEntry entry;
+    if (auto r = db::read_fields<models::JournalEntry, 0, 3>(row, entry); !r) return std::unexpected(r.error());
+    auto tags = read_tags(row, 3);
     if (!tags) return std::unexpected(tags.error());
-    auto created = row.get_text(4);
-    if (!created) return std::unexpected(created.error());
-    auto updated = row.get_text(5);
-    if (!updated) return std::unexpected(updated.error());
-    return models::JournalEntry{*id, std::move(*date), std::move(*text), models::journal::split_tags(*tags),
-                                std::move(*created), std::move(*updated)};
+    entry.tags = std::move(*tags);
+    if (auto r = db::read_fields<models::JournalEntry, 4, 6>(row, entry); !r) return std::unexpected(r.error());
+    return entry;
 }
 
 Result<models::JournalEntry> upsert_impl(db::Connection& conn, const models::JournalEntryUpsert& payload) {
     if (auto r = check_date(payload.entry_date); !r) return std::unexpected(r.error());
     const auto tags = models::journal::normalize_tags(payload.tags);
     const auto now = clock::now_iso();
-    auto stmt = conn.prepare(
+    auto written = db::execute(
+        conn,
         "INSERT INTO journal_entries (entry_date, text, tags, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4) "
         "ON CONFLICT(entry_date) DO UPDATE SET text = excluded.text, tags = excluded.tags, "
-        "updated_at = excluded.updated_at");
-    if (!stmt) return std::unexpected(stmt.error());
-    if (auto r = stmt->bind_all(payload.entry_date, payload.text, tags, now); !r) return std::unexpected(r.error());
-    if (auto r = stmt->run(); !r) return std::unexpected(r.error());
+        "updated_at = excluded.updated_at",
+        payload.entry_date, payload.text, tags, now);
+    if (!written) return std::unexpected(written.error());
 
     auto stored = get_by_date_impl(conn, payload.entry_date);
     if (!stored) return std::unexpected(stored.error());
@@ -93,26 +67,15 @@ Result<models::JournalEntry> upsert_impl(db::Connection& conn, const models::Jou
 
 Result<std::optional<models::JournalEntry>> get_by_date_impl(db::Connection& conn, const std::string& date) {
     if (auto r = check_date(date); !r) return std::unexpected(r.error());
-    auto stmt = conn.prepare(std::string(kEntryColumns) + "WHERE entry_date = ?1");
-    if (!stmt) return std::unexpected(stmt.error());
-    if (auto r = stmt->bind_all(date); !r) return std::unexpected(r.error());
-    auto row = stmt->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return std::nullopt;
-    auto entry = row_to_entry(*stmt);
-    if (!entry) return std::unexpected(entry.error());
-    return std::move(*entry);
+    return db::query_optional(conn, std::string(kEntryColumns) + "WHERE entry_date = ?1", row_to_entry, date);
 }
 
 Result<std::vector<models::JournalEntry>> list_in_range_impl(db::Connection& conn, const std::string& start,
                                                              const std::string& end) {
     if (auto r = check_date(start); !r) return std::unexpected(r.error());
     if (auto r = check_date(end); !r) return std::unexpected(r.error());
-    auto stmt = conn.prepare(std::string(kEntryColumns) +
-                             "WHERE entry_date >= ?1 AND entry_date <= ?2 ORDER BY entry_date DESC");
-    if (!stmt) return std::unexpected(stmt.error());
-    if (auto r = stmt->bind_all(start, end); !r) return std::unexpected(r.error());
-    return collect<models::JournalEntry>(*stmt, row_to_entry);
+    return db::query_rows(conn, std::string(kEntryColumns) + "WHERE entry_date >= ?1 AND entry_date <= ?2 ORDER BY entry_date DESC",
+                          row_to_entry, start, end);
 }
 
 Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connection& conn, const std::string& start,
@@ -120,30 +83,28 @@ Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connect
     if (auto r = check_date(start); !r) return std::unexpected(r.error());
     if (auto r = check_date(end); !r) return std::unexpected(r.error());
     // Only U+0020 counts as blank for has_text: a text of line breaks is something written.
-    auto stmt = conn.prepare(
+    return db::query_rows(
+        conn,
         "SELECT e.entry_date, length(trim(e.text, ' ')) > 0, "
         "CASE WHEN e.tags = '' THEN 0 ELSE length(e.tags) - length(replace(e.tags, ',', '')) + 1 END, "
         "coalesce(a.n, 0) "
         "FROM journal_entries e "
         "LEFT JOIN (SELECT entity_id, count(*) AS n FROM attachments WHERE entity_type = 'journal_entry' "
         "GROUP BY entity_id) a ON a.entity_id = e.id "
-        "WHERE e.entry_date >= ?1 AND e.entry_date <= ?2 ORDER BY e.entry_date ASC");
-    if (!stmt) return std::unexpected(stmt.error());
-    if (auto r = stmt->bind_all(start, end); !r) return std::unexpected(r.error());
-    return collect<models::JournalDayIndicator>(*stmt, row_to_indicator);
+        "WHERE e.entry_date >= ?1 AND e.entry_date <= ?2 ORDER BY e.entry_date ASC",
+        db::read_row<models::JournalDayIndicator>, start, end);
 }
 
 Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, const std::string& query,
                                                           std::int64_t limit) {
     const auto match = search::fts_match_query(query);
     if (match.outcome != search::FtsMatchQuery::Outcome::Expression) return std::vector<models::JournalSearchHit>{};
-    auto stmt = conn.prepare(
+    return db::query_rows(
+        conn,
         "SELECT e.id, e.entry_date, snippet(journal_entries_fts, 0, '<<', '>>', ' \u2026 ', 12), e.tags "
         "FROM journal_entries_fts JOIN journal_entries e ON e.id = journal_entries_fts.rowid "
-        "WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2");
-    if (!stmt) return std::unexpected(stmt.error());
-    if (auto r = stmt->bind_all(match.expression, limit); !r) return std::unexpected(r.error());
-    return collect<models::JournalSearchHit>(*stmt, row_to_hit);
+        "WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2",
+        row_to_hit, match.expression, limit);
 }
 
 Result<models::JournalEntry> upsert_journal_entry(db::Db& db, models::JournalEntryUpsert payload) {
@@ -165,12 +126,8 @@ Result<std::vector<models::JournalDayIndicator>> list_journal_day_indicators(db:
 }
 
 Result<void> delete_journal_entry(db::Db& db, std::int64_t id) {
-    return db.with_conn([&](db::Connection& conn) -> Result<void> {
-        auto stmt = conn.prepare("DELETE FROM journal_entries WHERE id = ?1");
-        if (!stmt) return std::unexpected(stmt.error());
-        if (auto r = stmt->bind_all(id); !r) return std::unexpected(r.error());
-        return stmt->run();
-    });
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM journal_entries WHERE id = ?1", id); });
 }
 
 Result<std::vector<models::JournalSearchHit>> search_journal(db::Db& db, std::string query,
