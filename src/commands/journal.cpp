@@ -82,15 +82,15 @@ Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connect
                                                                      const std::string& end) {
     if (auto r = check_date(start); !r) return std::unexpected(r.error());
     if (auto r = check_date(end); !r) return std::unexpected(r.error());
-    // Only U+0020 counts as blank for has_text: a text of line breaks is something written.
+    // Only U+0020 counts as blank for has_text: a text of line breaks is something written. The
+    // attachments are counted per entry through the entity index, so a month's calendar reads its
+    // own entries' rows and not every journal attachment.
     return db::query_rows(
         conn,
         "SELECT e.entry_date, length(trim(e.text, ' ')) > 0, "
         "CASE WHEN e.tags = '' THEN 0 ELSE length(e.tags) - length(replace(e.tags, ',', '')) + 1 END, "
-        "coalesce(a.n, 0) "
+        "(SELECT count(*) FROM attachments a WHERE a.entity_type = 'journal_entry' AND a.entity_id = e.id) "
         "FROM journal_entries e "
-        "LEFT JOIN (SELECT entity_id, count(*) AS n FROM attachments WHERE entity_type = 'journal_entry' "
-        "GROUP BY entity_id) a ON a.entity_id = e.id "
         "WHERE e.entry_date >= ?1 AND e.entry_date <= ?2 ORDER BY e.entry_date ASC",
         db::read_row<models::JournalDayIndicator>, start, end);
 }
