@@ -60,16 +60,16 @@ VipsImage* open_header(VipsSource* source, Format format) {
     int rc = -1;
     switch (format) {
         case Format::Jpeg:
-            rc = vips_jpegload_source(source, &out, "memory", TRUE, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = vips_jpegload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
             break;
         case Format::Png:
-            rc = vips_pngload_source(source, &out, "memory", TRUE, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = vips_pngload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
             break;
         case Format::Gif:
-            rc = vips_gifload_source(source, &out, "memory", TRUE, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = vips_gifload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
             break;
         case Format::Webp:
-            rc = vips_webpload_source(source, &out, "memory", TRUE, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = vips_webpload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
             break;
     }
     return rc == 0 ? out : nullptr;
