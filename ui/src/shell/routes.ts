@@ -1,13 +1,16 @@
 import type { ComponentType } from 'react';
 
+import { JournalPage } from '../pages/journal/JournalPage';
+import { MonthCalendarPage } from '../pages/journal/MonthCalendarPage';
+import { WeekCalendarPage } from '../pages/journal/WeekCalendarPage';
 import { EmptyPage } from './EmptyPage';
 
 /** The pages of the layout route, "/" being its index; an area puts its page in place of EmptyPage. */
 export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/', Page: EmptyPage }, // DashboardPage
-  { path: '/journal', Page: EmptyPage }, // JournalPage
-  { path: '/calendar/month', Page: EmptyPage }, // MonthCalendarPage
-  { path: '/calendar/week', Page: EmptyPage }, // WeekCalendarPage
+  { path: '/journal', Page: JournalPage },
+  { path: '/calendar/month', Page: MonthCalendarPage },
+  { path: '/calendar/week', Page: WeekCalendarPage },
   { path: '/garlic', Page: EmptyPage }, // GarlicPage
   { path: '/seeds', Page: EmptyPage }, // SeedInventoryPage
   { path: '/planting-schedule', Page: EmptyPage }, // PlantingSchedulePage

@@ -1,0 +1,130 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { ImagePlus, Loader2, Trash2 } from 'lucide-react';
+import { useRef, useState } from 'react';
+
+import { deleteAttachment, listAttachments, uploadAttachment } from '../../lib/commands/attachment';
+import { errorMessage } from '../../lib/errors';
+import { markStale } from '../../lib/invalidation';
+import { queryKeys } from '../../lib/queryKeys';
+import type { Attachment } from '../../lib/shapes';
+import { openDialog } from '../../lib/shellServices';
+import { assetUrl } from '../../lib/transport';
+import { Button } from '../../widgets/Button';
+
+export interface AttachmentsPanelProps {
+  /** The owner kind, e.g. "journal_entry". */
+  entityType: string;
+  /** The owner's id; null while the record has not been saved. */
+  entityId: number | null;
+}
+
+const imageFilter = { name: 'Images', extensions: ['jpg', 'jpeg', 'png', 'gif', 'webp'] };
+
+function PhotoTile({ attachment, onDelete }: { attachment: Attachment; onDelete: () => void }) {
+  const name = attachment.original_filename;
+  return (
+    <div className="group relative aspect-square overflow-hidden rounded-md border bg-muted">
+      <img
+        src={assetUrl(attachment.thumbnail_path ?? attachment.file_path)}
+        alt={name}
+        loading="lazy"
+        className="size-full object-cover"
+      />
+      <div className="absolute inset-x-0 bottom-0 truncate bg-background/80 p-1.5 text-[0.65rem] text-muted-foreground">
+        {name}
+      </div>
+      <button
+        type="button"
+        aria-label={`Delete ${name}`}
+        onClick={onDelete}
+        className="absolute top-1.5 right-1.5 flex size-6 items-center justify-center rounded-md bg-black/60 text-white opacity-0 transition-opacity group-hover:opacity-100 focus-visible:opacity-100"
+      >
+        <Trash2 className="size-3.5" />
+      </button>
+    </div>
+  );
+}
+
+export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps) {
+  const client = useQueryClient();
+  const [pickFailure, setPickFailure] = useState<string | null>(null);
+
+  // The owner as it is when an upload starts, which is after the picker has closed.
+  const owner = useRef(entityId);
+  owner.current = entityId;
+
+  const list = useQuery({
+    queryKey: queryKeys.attachments(entityType, entityId ?? 0),
+    queryFn: () => listAttachments(entityType, entityId!),
+    enabled: entityId !== null,
+  });
+
+  // One file after another, each waiting for the previous reply: the first failure ends the
+  // sequence, and the files stored before it stay.
+  const upload = useMutation({
+    mutationFn: async (paths: string[]) => {
+      const id = owner.current;
+      if (id === null) throw new Error('Save the entry before adding photos.');
+      for (const sourcePath of paths) await uploadAttachment({ entityType, entityId: id, sourcePath });
+      return id;
+    },
+    onMutate: () => setPickFailure(null),
+    onSuccess: (id) => markStale(client, 'upload_attachment', { entityType, entityId: id }),
+  });
+
+  const remove = useMutation({
+    mutationFn: (attachment: Attachment) => deleteAttachment(attachment.id),
+    onSuccess: (_nothing, attachment) =>
+      markStale(client, 'delete_attachment', { entityType: attachment.entity_type, entityId: attachment.entity_id }),
+  });
+
+  if (entityId === null) {
+    return (
+      <div className="rounded-md border border-dashed p-4 text-sm text-muted-foreground">
+        Save the entry to enable photo attachments.
+      </div>
+    );
+  }
+
+  const addPhotos = async () => {
+    let picked: string | string[] | null;
+    try {
+      picked = await openDialog({ directory: false, multiple: true, filters: [imageFilter] });
+    } catch (failure) {
+      setPickFailure(errorMessage(failure));
+      return;
+    }
+    const paths = picked === null ? [] : Array.isArray(picked) ? picked : [picked];
+    if (paths.length > 0) upload.mutate(paths);
+  };
+
+  const confirmRemove = (attachment: Attachment) => {
+    if (window.confirm(`Remove "${attachment.original_filename}"?`)) remove.mutate(attachment);
+  };
+
+  const failure = upload.isError ? errorMessage(upload.error) : pickFailure;
+  const attachments = list.data;
+
+  return (
+    <div className="flex flex-col gap-3">
+      <div className="flex items-center justify-between">
+        <span className="text-sm font-medium">Photos</span>
+        <Button size="sm" variant="outline" type="button" disabled={upload.isPending} onClick={addPhotos}>
+          {upload.isPending ? <Loader2 className="size-4 animate-spin" /> : <ImagePlus className="size-4" />}
+          Add photos
+        </Button>
+      </div>
+      {failure !== null ? <p className="text-xs text-destructive">{failure}</p> : null}
+      {list.isSuccess && attachments?.length === 0 ? (
+        <p className="text-xs text-muted-foreground">No photos attached to this entry yet.</p>
+      ) : null}
+      {list.isSuccess && attachments && attachments.length > 0 ? (
+        <div className="grid grid-cols-2 gap-3 sm:grid-cols-3 md:grid-cols-4">
+          {attachments.map((attachment) => (
+            <PhotoTile key={attachment.id} attachment={attachment} onDelete={() => confirmRemove(attachment)} />
+          ))}
+        </div>
+      ) : null}
+    </div>
+  );
+}

@@ -1,0 +1,133 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { format } from 'date-fns';
+import { Calendar, ChevronLeft, ChevronRight, Trash2 } from 'lucide-react';
+import { useSearchParams } from 'react-router-dom';
+
+import { parseIsoDate, shiftIsoDate } from '../../lib/calendar';
+import { deleteJournalEntry, getJournalEntryByDate, listJournalDayIndicators, upsertJournalEntry } from '../../lib/commands/journal';
+import { todayIsoDate } from '../../lib/dates';
+import { errorMessage } from '../../lib/errors';
+import { markStale } from '../../lib/invalidation';
+import { queryKeys } from '../../lib/queryKeys';
+import type { JournalEntryUpsert } from '../../lib/shapes';
+import { Button } from '../../widgets/Button';
+import { Input } from '../../widgets/fields';
+import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
+import { JournalEditor } from './JournalEditor';
+
+export const longDate = (day: Date) => format(day, 'EEEE, MMMM d, yyyy');
+
+/**
+ * The shown date lives in the address (#/journal?date=yyyy-MM-dd), so that another page opening
+ * a day, or going back and forward, moves the page with it; the page's own day changes replace
+ * the history step. Without a date, or with one that names no real day, the page shows today.
+ */
+function useShownDate(): [string, (date: string) => void] {
+  const [params, setParams] = useSearchParams();
+  const asked = params.get('date');
+  const shown = parseIsoDate(asked) ? asked! : todayIsoDate();
+  const show = (date: string) => {
+    if (parseIsoDate(date)) setParams({ date }, { replace: true });
+  };
+  return [shown, show];
+}
+
+export function JournalPage() {
+  const [shown, show] = useShownDate();
+  const today = todayIsoDate();
+  const client = useQueryClient();
+
+  const entryQuery = useQuery({ queryKey: queryKeys.journal(shown), queryFn: () => getJournalEntryByDate(shown) });
+  const [from, to] = [shiftIsoDate(shown, -30), shiftIsoDate(shown, 30)];
+  const indicators = useQuery({
+    queryKey: queryKeys.journalIndicators(from, to),
+    queryFn: () => listJournalDayIndicators(from, to),
+  });
+
+  const saveEntry = useMutation({
+    mutationFn: (payload: JournalEntryUpsert) => upsertJournalEntry(payload),
+    onSuccess: (entry, payload) => {
+      client.setQueryData(queryKeys.journal(payload.entry_date), entry);
+      return markStale(client, 'upsert_journal_entry');
+    },
+  });
+  const deleteEntry = useMutation({
+    mutationFn: ({ id }: { id: number; date: string }) => deleteJournalEntry(id),
+    onSuccess: (_nothing, { date }) => {
+      client.setQueryData(queryKeys.journal(date), null);
+      return markStale(client, 'delete_journal_entry');
+    },
+  });
+
+  const entry = entryQuery.data;
+  const shownDay = parseIsoDate(shown)!;
+  const entryExists = indicators.data?.some((indicator) => indicator.entry_date === shown) ?? false;
+
+  const confirmDelete = () => {
+    if (!entry) return;
+    if (!window.confirm(`Delete the journal entry for ${longDate(shownDay)}? This cannot be undone.`)) return;
+    deleteEntry.mutate({ id: entry.id, date: shown });
+  };
+
+  return (
+    <div className="mx-auto flex max-w-[56rem] flex-col gap-6 p-6">
+      <h1 className="flex items-center gap-2 text-2xl font-semibold">
+        <Calendar className="size-6" />
+        Daily Journal
+      </h1>
+
+      <div className="flex flex-wrap items-center gap-2">
+        <Button variant="outline" size="sm" aria-label="Previous day" onClick={() => show(shiftIsoDate(shown, -1))}>
+          <ChevronLeft className="size-4" />
+        </Button>
+        <Input
+          type="date"
+          aria-label="Date"
+          className="w-[10.5rem]"
+          value={shown}
+          max={today}
+          onChange={(event) => show(event.target.value)}
+        />
+        <Button variant="outline" size="sm" aria-label="Next day" onClick={() => show(shiftIsoDate(shown, 1))}>
+          <ChevronRight className="size-4" />
+        </Button>
+        <Button variant="ghost" size="sm" disabled={shown === today} onClick={() => show(todayIsoDate())}>
+          Today
+        </Button>
+        <span className="text-sm text-muted-foreground">{longDate(shownDay)}</span>
+        {entryExists ? <span className="ml-auto text-xs text-muted-foreground">Entry exists</span> : null}
+      </div>
+
+      {entryQuery.isPending ? (
+        <p className="text-sm text-muted-foreground">Loading entry…</p>
+      ) : entry !== undefined ? (
+        <>
+          <JournalEditor
+            key={shown}
+            storedText={entry?.text ?? ''}
+            storedTags={entry?.tags ?? []}
+            updatedAt={entry?.updated_at}
+            isSaving={saveEntry.isPending}
+            onSave={({ text, tags }) => saveEntry.mutateAsync({ entry_date: shown, text, tags })}
+          />
+          {saveEntry.isError ? <p className="text-sm text-destructive">{errorMessage(saveEntry.error)}</p> : null}
+          <AttachmentsPanel key={shown} entityType="journal_entry" entityId={entry?.id ?? null} />
+          {entry ? (
+            <div className="flex justify-end">
+              <Button
+                variant="ghost"
+                size="sm"
+                className="text-destructive hover:text-destructive"
+                disabled={deleteEntry.isPending}
+                onClick={confirmDelete}
+              >
+                <Trash2 className="size-4" />
+                Delete entry
+              </Button>
+            </div>
+          ) : null}
+        </>
+      ) : null /* a failed first read shows nothing, and offers no editor that could overwrite the entry */}
+    </div>
+  );
+}
