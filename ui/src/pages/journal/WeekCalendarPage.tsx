@@ -21,6 +21,7 @@ function DayCard({
   isToday,
   entry,
   onOpen,
+  onFocus,
   onKeyDown,
   cardRef,
 }: {
@@ -28,6 +29,7 @@ function DayCard({
   isToday: boolean;
   entry: JournalEntry | undefined;
   onOpen: () => void;
+  onFocus: () => void;
   onKeyDown: (event: KeyboardEvent<HTMLButtonElement>) => void;
   cardRef: (element: HTMLButtonElement | null) => void;
 }) {
@@ -38,6 +40,7 @@ function DayCard({
       ref={cardRef}
       data-date={toIsoDate(day)}
       onClick={onOpen}
+      onFocus={onFocus}
       onKeyDown={onKeyDown}
       className={mergeClassNames(
         'flex min-h-[200px] flex-col gap-2 rounded-xl border bg-card p-3 text-left transition-colors hover:bg-accent',
@@ -84,7 +87,8 @@ export function WeekCalendarPage() {
   });
   const byDate = new Map(entries.data?.map((entry) => [entry.entry_date, entry]));
 
-  // The arrow keys move the anchor day; the focus follows it, into the next week when it crosses.
+  // A focused card is the anchor day, and the arrow keys move it; the focus follows the anchor,
+  // into the next week when it crosses.
   const cards = useRef(new Map<string, HTMLButtonElement>());
   const [focusAnchor, setFocusAnchor] = useState(false);
   useEffect(() => {
@@ -132,6 +136,7 @@ export function WeekCalendarPage() {
               isToday={iso === today}
               entry={byDate.get(iso)}
               onOpen={() => navigate(`/journal?date=${iso}`)}
+              onFocus={() => setAnchor(day)}
               onKeyDown={onCardKey}
               cardRef={(element) => {
                 if (element) cards.current.set(iso, element);
