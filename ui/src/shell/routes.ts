@@ -1,5 +1,10 @@
 import type { ComponentType } from 'react';
 
+import { GardenPlannerPage } from '../pages/garden/GardenPlannerPage';
+import { GarlicPage } from '../pages/garden/GarlicPage';
+import { MonthlyHarvestPage } from '../pages/garden/MonthlyHarvestPage';
+import { PlantingSchedulePage } from '../pages/garden/PlantingSchedulePage';
+import { SeedInventoryPage } from '../pages/garden/SeedInventoryPage';
 import { JournalPage } from '../pages/journal/JournalPage';
 import { MonthCalendarPage } from '../pages/journal/MonthCalendarPage';
 import { WeekCalendarPage } from '../pages/journal/WeekCalendarPage';
@@ -11,14 +16,14 @@ export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/journal', Page: JournalPage },
   { path: '/calendar/month', Page: MonthCalendarPage },
   { path: '/calendar/week', Page: WeekCalendarPage },
-  { path: '/garlic', Page: EmptyPage }, // GarlicPage
-  { path: '/seeds', Page: EmptyPage }, // SeedInventoryPage
-  { path: '/planting-schedule', Page: EmptyPage }, // PlantingSchedulePage
-  { path: '/garden', Page: EmptyPage }, // GardenPlannerPage
+  { path: '/garlic', Page: GarlicPage },
+  { path: '/seeds', Page: SeedInventoryPage },
+  { path: '/planting-schedule', Page: PlantingSchedulePage },
+  { path: '/garden', Page: GardenPlannerPage },
   { path: '/pantry', Page: EmptyPage }, // PantryPage
   { path: '/freezer', Page: EmptyPage }, // FreezerPage
   { path: '/meal-plan', Page: EmptyPage }, // MealPlanPage
-  { path: '/harvest', Page: EmptyPage }, // MonthlyHarvestPage
+  { path: '/harvest', Page: MonthlyHarvestPage },
   { path: '/goals', Page: EmptyPage }, // AnnualGoalsPage
   { path: '/seasonal', Page: EmptyPage }, // SeasonalTodoPage
   { path: '/year', Page: EmptyPage }, // YearAtAGlancePage

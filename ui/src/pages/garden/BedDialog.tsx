@@ -1,0 +1,107 @@
+import { useMutation, useQueryClient } from '@tanstack/react-query';
+
+import { deleteBed, upsertBed } from '../../lib/commands/garden';
+import { markStale } from '../../lib/invalidation';
+import type { Bed } from '../../lib/shapes';
+import { FieldLabel } from '../../widgets/FieldLabel';
+import { Input, Textarea } from '../../widgets/fields';
+import { Modal } from '../../widgets/Modal';
+import { PlannerDialogFooter } from './PlannerDialogFooter';
+import { numberOf, useDialogFields } from './useDialogFields';
+
+interface Props {
+  open: boolean;
+  onClose: () => void;
+  /** The bed to edit, or null for a new bed. */
+  bed: Bed | null;
+}
+
+const fieldsOf = (bed: Bed | null) =>
+  bed
+    ? {
+        name: bed.name,
+        length: String(bed.length_ft),
+        width: String(bed.width_ft),
+        x: String(bed.x),
+        y: String(bed.y),
+        notes: bed.notes,
+      }
+    : { name: '', length: '8', width: '4', x: '0', y: '0', notes: '' };
+
+export function BedDialog({ open, onClose, bed }: Props) {
+  const client = useQueryClient();
+  // The page changes `bed` only when it opens the dialog, so a change of target is a new opening.
+  const [fields, update] = useDialogFields([bed], () => fieldsOf(bed));
+
+  const save = useMutation({
+    mutationFn: () =>
+      upsertBed({
+        id: bed?.id ?? null,
+        name: fields.name,
+        length_ft: numberOf(fields.length),
+        width_ft: numberOf(fields.width),
+        x: numberOf(fields.x),
+        y: numberOf(fields.y),
+        notes: fields.notes,
+      }),
+    onSuccess: () => {
+      void markStale(client, 'upsert_bed');
+      onClose();
+    },
+  });
+  const remove = useMutation({
+    mutationFn: (id: number) => deleteBed(id),
+    onSuccess: () => {
+      void markStale(client, 'delete_bed');
+      onClose();
+    },
+  });
+
+  const askDelete = () => {
+    if (bed && window.confirm(`Delete bed "${bed.name}"?`)) remove.mutate(bed.id);
+  };
+
+  return (
+    <Modal
+      open={open}
+      onClose={onClose}
+      title={bed ? `Edit bed · ${bed.name}` : 'New bed'}
+      widthClass="max-w-md"
+      footer={
+        <PlannerDialogFooter
+          onDelete={bed ? askDelete : undefined}
+          onCancel={onClose}
+          onSave={() => save.mutate()}
+          saving={save.isPending}
+          canSave={fields.name.trim() !== ''}
+          busy={remove.isPending}
+        />
+      }
+    >
+      <div className="flex flex-col gap-3">
+        <FieldLabel label="Name">
+          <Input value={fields.name} onChange={(e) => update({ name: e.target.value })} />
+        </FieldLabel>
+        <div className="grid grid-cols-2 gap-3">
+          <FieldLabel label="Length (ft)">
+            <Input type="number" step={0.5} value={fields.length} onChange={(e) => update({ length: e.target.value })} />
+          </FieldLabel>
+          <FieldLabel label="Width (ft)">
+            <Input type="number" step={0.5} value={fields.width} onChange={(e) => update({ width: e.target.value })} />
+          </FieldLabel>
+        </div>
+        <div className="grid grid-cols-2 gap-3">
+          <FieldLabel label="X (grid)">
+            <Input type="number" step={1} value={fields.x} onChange={(e) => update({ x: e.target.value })} />
+          </FieldLabel>
+          <FieldLabel label="Y (grid)">
+            <Input type="number" step={1} value={fields.y} onChange={(e) => update({ y: e.target.value })} />
+          </FieldLabel>
+        </div>
+        <FieldLabel label="Notes">
+          <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
+        </FieldLabel>
+      </div>
+    </Modal>
+  );
+}

@@ -1,0 +1,31 @@
+import { useDraggable } from '@dnd-kit/core';
+
+import { mergeClassNames } from '../../lib/classNames';
+import type { Crop } from '../../lib/shapes';
+
+export interface CropDrag {
+  kind: 'crop';
+  crop: Crop;
+}
+
+export function CropChip({ crop }: { crop: Crop }) {
+  const drag: CropDrag = { kind: 'crop', crop };
+  const { setNodeRef, listeners, attributes, isDragging } = useDraggable({ id: `crop-${crop.id}`, data: drag });
+  return (
+    <div
+      ref={setNodeRef}
+      {...attributes}
+      {...listeners}
+      className={mergeClassNames(
+        'flex min-w-0 flex-1 cursor-grab touch-none items-center gap-2 rounded-md border bg-card px-2 py-1.5 select-none hover:border-primary',
+        isDragging && 'opacity-40',
+      )}
+    >
+      <span className="size-2.5 shrink-0 rounded-full" style={{ backgroundColor: crop.color }} />
+      <span className="min-w-0">
+        <span className="block truncate text-sm font-medium">{crop.name}</span>
+        {crop.variety !== '' ? <span className="block truncate text-xs text-muted-foreground">{crop.variety}</span> : null}
+      </span>
+    </div>
+  );
+}

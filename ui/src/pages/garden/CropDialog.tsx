@@ -1,0 +1,145 @@
+import { useMutation, useQueryClient } from '@tanstack/react-query';
+
+import { mergeClassNames } from '../../lib/classNames';
+import { deleteCrop, upsertCrop } from '../../lib/commands/garden';
+import { markStale } from '../../lib/invalidation';
+import type { Crop } from '../../lib/shapes';
+import { FieldLabel } from '../../widgets/FieldLabel';
+import { Input, Select, Textarea } from '../../widgets/fields';
+import { Modal } from '../../widgets/Modal';
+import { cropColorChoices, cropTitle } from './plannerChoices';
+import { PlannerDialogFooter } from './PlannerDialogFooter';
+import { optionalNumberOf, useDialogFields } from './useDialogFields';
+
+interface Props {
+  open: boolean;
+  onClose: () => void;
+  /** The crop to edit, or null for a new crop. */
+  crop: Crop | null;
+}
+
+const frostChoices = [
+  { value: '', label: '—' },
+  { value: 'hardy', label: 'Hardy' },
+  { value: 'half-hardy', label: 'Half-hardy' },
+  { value: 'tender', label: 'Tender' },
+];
+
+const fieldsOf = (crop: Crop | null) => ({
+  name: crop?.name ?? '',
+  variety: crop?.variety ?? '',
+  days: crop?.days_to_maturity?.toString() ?? '',
+  frost: crop?.frost_tolerance ?? '',
+  spacing: crop?.spacing_inches?.toString() ?? '',
+  color: crop?.color ?? '#16a34a',
+  notes: crop?.notes ?? '',
+});
+
+export function CropDialog({ open, onClose, crop }: Props) {
+  const client = useQueryClient();
+  // The page changes `crop` only when it opens the dialog, so a change of target is a new opening.
+  const [fields, update] = useDialogFields([crop], () => fieldsOf(crop));
+
+  const save = useMutation({
+    mutationFn: () =>
+      upsertCrop({
+        id: crop?.id ?? null,
+        name: fields.name,
+        variety: fields.variety,
+        days_to_maturity: optionalNumberOf(fields.days),
+        frost_tolerance: fields.frost === '' ? null : fields.frost,
+        spacing_inches: optionalNumberOf(fields.spacing),
+        color: fields.color,
+        notes: fields.notes,
+      }),
+    onSuccess: () => {
+      void markStale(client, 'upsert_crop');
+      onClose();
+    },
+  });
+  const remove = useMutation({
+    mutationFn: (id: number) => deleteCrop(id),
+    onSuccess: () => {
+      void markStale(client, 'delete_crop');
+      onClose();
+    },
+  });
+
+  const askDelete = () => {
+    if (crop && window.confirm(`Delete ${cropTitle(crop.name, crop.variety)}? All plantings will also be removed.`)) {
+      remove.mutate(crop.id);
+    }
+  };
+
+  return (
+    <Modal
+      open={open}
+      onClose={onClose}
+      title={crop ? 'Edit crop' : 'New crop'}
+      footer={
+        <PlannerDialogFooter
+          onDelete={crop ? askDelete : undefined}
+          onCancel={onClose}
+          onSave={() => save.mutate()}
+          saving={save.isPending}
+          canSave={fields.name.trim() !== ''}
+          busy={remove.isPending}
+        />
+      }
+    >
+      <div className="flex flex-col gap-3">
+        <div className="grid grid-cols-2 gap-3">
+          <FieldLabel label="Name">
+            <Input value={fields.name} onChange={(e) => update({ name: e.target.value })} />
+          </FieldLabel>
+          <FieldLabel label="Variety">
+            <Input
+              placeholder="e.g. Music, Butterhead"
+              value={fields.variety}
+              onChange={(e) => update({ variety: e.target.value })}
+            />
+          </FieldLabel>
+        </div>
+        <div className="grid grid-cols-3 gap-3">
+          <FieldLabel label="Days to maturity">
+            <Input type="number" value={fields.days} onChange={(e) => update({ days: e.target.value })} />
+          </FieldLabel>
+          <FieldLabel label="Frost tolerance">
+            <Select value={fields.frost} onChange={(e) => update({ frost: e.target.value })}>
+              {frostChoices.map((c) => (
+                <option key={c.value} value={c.value}>
+                  {c.label}
+                </option>
+              ))}
+            </Select>
+          </FieldLabel>
+          <FieldLabel label="Spacing (in)">
+            <Input type="number" step={0.5} value={fields.spacing} onChange={(e) => update({ spacing: e.target.value })} />
+          </FieldLabel>
+        </div>
+        <div className="flex flex-col gap-1 text-sm">
+          <span className="text-xs font-medium text-muted-foreground">Chip color</span>
+          <div className="flex flex-wrap gap-2">
+            {cropColorChoices.map((color) => (
+              <button
+                key={color}
+                type="button"
+                aria-label={`Pick color ${color}`}
+                aria-pressed={fields.color === color}
+                onClick={() => update({ color })}
+                className={mergeClassNames(
+                  'size-6 rounded-full border-2',
+                  fields.color === color ? 'border-black' : 'border-transparent',
+                )}
+                style={{ backgroundColor: color }}
+              />
+            ))}
+          </div>
+        </div>
+        <FieldLabel label="Notes">
+          <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
+        </FieldLabel>
+      </div>
+    </Modal>
+  );
+}

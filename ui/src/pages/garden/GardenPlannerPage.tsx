@@ -1,0 +1,187 @@
+import { DndContext, type DragEndEvent, useSensor, useSensors } from '@dnd-kit/core';
+import { useMutation, useQueryClient } from '@tanstack/react-query';
+import { Download, LayoutGrid, Leaf, Plus, Ruler, ZoomIn, ZoomOut } from 'lucide-react';
+import { useRef, useState } from 'react';
+
+import { setPlantingBed, upsertPlanting } from '../../lib/commands/garden';
+import { markStale } from '../../lib/invalidation';
+import type { Bed, Crop, Planting } from '../../lib/shapes';
+import { Button } from '../../widgets/Button';
+import { Input, Select } from '../../widgets/fields';
+import { BedDialog } from './BedDialog';
+import { CropChip, type CropDrag } from './CropChip';
+import { CropDialog } from './CropDialog';
+import { bedByOverlap, chipActivation, ChipPointerSensor } from './dragAndDrop';
+import { exportGardenPng } from './exportGardenPng';
+import { GardenMap } from './GardenMap';
+import type { PlantingDrag } from './PlantingChip';
+import { cropsPassingFilter, plannerYears } from './plannerChoices';
+import { zoomIn, zoomOut, zoomPercent } from './plannerGeometry';
+import { useGardenData } from './useGardenData';
+
+interface DialogState<T> {
+  open: boolean;
+  target: T | null;
+}
+
+export function GardenPlannerPage() {
+  const client = useQueryClient();
+  const [year, setYear] = useState(() => new Date().getFullYear());
+  const [zoom, setZoom] = useState(1);
+  const [filter, setFilter] = useState('');
+  const [bedDialog, setBedDialog] = useState<DialogState<Bed>>({ open: false, target: null });
+  const [cropDialog, setCropDialog] = useState<DialogState<Crop>>({ open: false, target: null });
+  const mirrorRef = useRef<SVGSVGElement>(null);
+  const { beds, crops, plantings, plantingsByBed, loading } = useGardenData(year);
+  const sensors = useSensors(useSensor(ChipPointerSensor, chipActivation));
+
+  const plant = useMutation({
+    mutationFn: ({ crop, bed }: { crop: Crop; bed: Bed }) =>
+      upsertPlanting({
+        id: null,
+        crop_id: crop.id,
+        bed_id: bed.id,
+        year,
+        seed_start_date: null,
+        transplant_date: null,
+        planting_date: null,
+        expected_harvest_start: null,
+        expected_harvest_end: null,
+        actual_harvest_date: null,
+        quantity_planted: null,
+        notes: '',
+      }),
+    onSuccess: (planting) => markStale(client, 'upsert_planting', { year: planting.year }),
+  });
+  const move = useMutation({
+    mutationFn: ({ planting, bed }: { planting: Planting; bed: Bed }) => setPlantingBed(planting.id, bed.id),
+    onSuccess: (planting) => markStale(client, 'set_planting_bed', { year: planting.year }),
+  });
+
+  const onDragEnd = ({ active, over }: DragEndEvent) => {
+    const bed = (over?.data.current as { bed: Bed } | undefined)?.bed;
+    if (!bed) return;
+    const drag = active.data.current as CropDrag | PlantingDrag | undefined;
+    if (drag?.kind === 'crop') plant.mutate({ crop: drag.crop, bed });
+    else if (drag?.kind === 'planting') move.mutate({ planting: drag.planting, bed });
+  };
+
+  const openBed = (target: Bed | null) => setBedDialog({ open: true, target });
+  const openCrop = (target: Crop | null) => setCropDialog({ open: true, target });
+  const shownCrops = cropsPassingFilter(crops, filter);
+
+  return (
+    <DndContext sensors={sensors} collisionDetection={bedByOverlap} onDragEnd={onDragEnd}>
+      <div className="flex h-full flex-col">
+        <div className="flex items-center gap-3 border-b px-4 py-2">
+          <LayoutGrid className="size-5 text-primary" />
+          <h1 className="text-lg font-semibold">Garden Planning</h1>
+          <label className="ml-4 flex items-center gap-2 text-xs text-muted-foreground">
+            Year
+            <Select className="h-8 w-24" value={year} onChange={(e) => setYear(Number(e.target.value))}>
+              {plannerYears.map((y) => (
+                <option key={y} value={y}>
+                  {y}
+                </option>
+              ))}
+            </Select>
+          </label>
+          <div className="ml-auto flex items-center gap-1">
+            <Button variant="ghost" size="icon" aria-label="Zoom out" onClick={() => setZoom(zoomOut)}>
+              <ZoomOut className="size-4" />
+            </Button>
+            <span className="w-12 text-center text-sm tabular-nums" data-testid="zoom">
+              {zoomPercent(zoom)}
+            </span>
+            <Button variant="ghost" size="icon" aria-label="Zoom in" onClick={() => setZoom(zoomIn)}>
+              <ZoomIn className="size-4" />
+            </Button>
+            <Button variant="outline" size="sm" className="ml-2" onClick={() => void exportGardenPng(mirrorRef.current, year)}>
+              <Download className="size-4" />
+              Export PNG
+            </Button>
+          </div>
+        </div>
+        <div className="flex min-h-0 flex-1">
+          <aside className="flex w-64 shrink-0 flex-col gap-2 border-r p-3">
+            <div className="flex items-center gap-2">
+              <Leaf className="size-4 text-primary" />
+              <h2 className="text-sm font-semibold">Crop palette</h2>
+              <Button variant="ghost" size="icon" className="ml-auto size-7" aria-label="Add crop" onClick={() => openCrop(null)}>
+                <Plus className="size-4" />
+              </Button>
+            </div>
+            <Input placeholder="Filter…" value={filter} onChange={(e) => setFilter(e.target.value)} />
+            <div className="flex min-h-0 flex-1 flex-col gap-1.5 overflow-y-auto" data-testid="crop-list">
+              {crops.length === 0 ? (
+                <div className="rounded-md border border-dashed p-3 text-xs text-muted-foreground">
+                  No crops yet. Click <Plus className="inline size-3" /> to add one, then drag it onto a bed.
+                </div>
+              ) : (
+                shownCrops.map((crop) => (
+                  <div key={crop.id} className="group flex items-center gap-1">
+                    <CropChip crop={crop} />
+                    <Button
+                      variant="ghost"
+                      size="icon"
+                      className="size-7 opacity-0 group-hover:opacity-100 focus-visible:opacity-100"
+                      aria-label="Edit crop"
+                      title="Edit crop"
+                      onClick={() => openCrop(crop)}
+                    >
+                      <Ruler className="size-3.5" />
+                    </Button>
+                  </div>
+                ))
+              )}
+            </div>
+            <div className="flex items-center gap-2 pt-1">
+              <h2 className="text-sm font-semibold">Beds</h2>
+              <Button variant="ghost" size="icon" className="ml-auto size-7" aria-label="Add bed" onClick={() => openBed(null)}>
+                <Plus className="size-4" />
+              </Button>
+            </div>
+            <div className="flex max-h-40 flex-col gap-0.5 overflow-y-auto" data-testid="bed-list">
+              {beds.length === 0 ? (
+                <p className="text-xs text-muted-foreground">No beds yet.</p>
+              ) : (
+                beds.map((bed) => (
+                  <button
+                    key={bed.id}
+                    type="button"
+                    className="flex w-full items-center gap-2 rounded-md px-2 py-1 text-left text-sm hover:bg-accent"
+                    onClick={() => openBed(bed)}
+                  >
+                    <span className="min-w-0 flex-1 truncate">{bed.name}</span>
+                    <span className="shrink-0 text-xs text-muted-foreground">
+                      {bed.length_ft}×{bed.width_ft}
+                    </span>
+                  </button>
+                ))
+              )}
+            </div>
+            <p className="border-t pt-2 text-xs text-muted-foreground" data-testid="planting-count">
+              {plantings.length} {plantings.length === 1 ? 'planting' : 'plantings'} in {year}
+            </p>
+          </aside>
+          <div className="min-w-0 flex-1 p-4">
+            {loading ? (
+              <p className="text-sm text-muted-foreground">Loading garden…</p>
+            ) : (
+              <GardenMap
+                year={year}
+                beds={beds}
+                plantingsByBed={plantingsByBed}
+                onEditBed={openBed}
+                mirrorRef={mirrorRef}
+                zoom={zoom}
+              />
+            )}
+          </div>
+        </div>
+      </div>
+      <BedDialog open={bedDialog.open} bed={bedDialog.target} onClose={() => setBedDialog((d) => ({ ...d, open: false }))} />
+      <CropDialog open={cropDialog.open} crop={cropDialog.target} onClose={() => setCropDialog((d) => ({ ...d, open: false }))} />
+    </DndContext>
+  );
+}

@@ -1,0 +1,211 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { Flower, Pencil, Plus, Trash2 } from 'lucide-react';
+import { useMemo, useState } from 'react';
+import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+
+import { listBeds } from '../../lib/commands/garden';
+import { deleteGarlicRecord, type GarlicRecord, garlicVarietySummaries, listGarlicRecords } from '../../lib/commands/garlic';
+import { markStale } from '../../lib/invalidation';
+import { queryKeys } from '../../lib/queryKeys';
+import { Badge } from '../../widgets/Badge';
+import { Button } from '../../widgets/Button';
+import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { gridColor, gridDash, tooltipStyle } from './chartStyle';
+import { garlicGradeColors, garlicGrades, garlicVarietyColor, gradeBars, harvestByYear } from './garlicCharts';
+import { GarlicRecordDialog } from './GarlicRecordDialog';
+
+const noRecords: GarlicRecord[] = [];
+
+function Dot({ color }: { color: string }) {
+  return <span className="inline-block size-2.5 shrink-0 rounded-full" style={{ backgroundColor: color }} />;
+}
+
+function SummaryRow({ label, value }: { label: string; value: string }) {
+  return (
+    <div className="flex justify-between text-sm">
+      <span className="text-muted-foreground">{label}</span>
+      <span className="font-mono">{value}</span>
+    </div>
+  );
+}
+
+export function GarlicPage() {
+  const client = useQueryClient();
+  const [dialog, setDialog] = useState<{ open: boolean; record: GarlicRecord | null }>({ open: false, record: null });
+  const records = useQuery({ queryKey: queryKeys.garlicRecords(), queryFn: listGarlicRecords });
+  const summaries = useQuery({ queryKey: queryKeys.garlicSummaries(), queryFn: garlicVarietySummaries });
+  const beds = useQuery({ queryKey: queryKeys.beds(), queryFn: listBeds });
+  const remove = useMutation({
+    mutationFn: (id: number) => deleteGarlicRecord(id),
+    onSuccess: () => markStale(client, 'delete_garlic_record'),
+  });
+
+  const list = records.data ?? noRecords;
+  const byYear = useMemo(() => harvestByYear(list), [list]);
+  const bars = useMemo(() => gradeBars(list), [list]);
+
+  const askDelete = (r: GarlicRecord) => {
+    if (window.confirm(`Delete ${r.year} ${r.variety} record?`)) remove.mutate(r.id);
+  };
+
+  return (
+    <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
+      <div className="flex items-center gap-2">
+        <Flower className="size-6 text-primary" />
+        <h1 className="text-2xl font-semibold">Garlic Bed Tracker</h1>
+        <Badge variant="muted">Flagship crop</Badge>
+        <Button size="sm" className="ml-auto" onClick={() => setDialog({ open: true, record: null })}>
+          <Plus className="size-4" />
+          New record
+        </Button>
+      </div>
+
+      <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-3">
+        {(summaries.data ?? []).map((s) => (
+          <Card key={s.variety} data-testid="garlic-summary">
+            <CardHeader>
+              <CardTitle className="flex items-center gap-2">
+                <Dot color={garlicVarietyColor(s.variety)} />
+                {s.variety}
+              </CardTitle>
+              <CardDescription>
+                {s.years_grown} {s.years_grown === 1 ? 'year' : 'years'} tracked
+              </CardDescription>
+            </CardHeader>
+            <CardContent className="flex flex-col gap-1">
+              <SummaryRow label="Total harvest" value={`${s.total_harvest_lbs.toFixed(1)} lbs`} />
+              <SummaryRow label="Avg / year" value={`${s.avg_lbs_per_year.toFixed(1)} lbs`} />
+              <SummaryRow label="Best year" value={`${s.best_year ?? '—'} · ${s.best_year_lbs.toFixed(1)} lbs`} />
+            </CardContent>
+          </Card>
+        ))}
+        {summaries.isSuccess && summaries.data.length === 0 ? (
+          <div className="col-span-full rounded-xl border border-dashed p-6 text-center text-sm text-muted-foreground">
+            Add your first garlic record to start tracking year-over-year yield.
+          </div>
+        ) : null}
+      </div>
+
+      {list.length > 0 ? (
+        <>
+          <Card>
+            <CardHeader>
+              <CardTitle>Harvest weight · year over year</CardTitle>
+              <CardDescription>Total harvested lbs per variety</CardDescription>
+            </CardHeader>
+            <CardContent>
+              <div className="h-72" data-testid="garlic-line-chart">
+                <ResponsiveContainer width="100%" height="100%">
+                  <LineChart data={byYear.points}>
+                    <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
+                    <XAxis dataKey="year" />
+                    <YAxis label={{ value: 'lbs', angle: -90, position: 'insideLeft' }} />
+                    <Tooltip contentStyle={tooltipStyle} />
+                    <Legend />
+                    {byYear.varieties.map((variety) => (
+                      <Line
+                        key={variety}
+                        type="monotone"
+                        name={variety}
+                        dataKey={(point: (typeof byYear.points)[number]) => point.lbs[variety] ?? null}
+                        stroke={garlicVarietyColor(variety)}
+                        strokeWidth={2}
+                        dot={{ r: 4 }}
+                        connectNulls
+                      />
+                    ))}
+                  </LineChart>
+                </ResponsiveContainer>
+              </div>
+            </CardContent>
+          </Card>
+          <Card>
+            <CardHeader>
+              <CardTitle>Size grade distribution</CardTitle>
+              <CardDescription>Bulb grade counts per record</CardDescription>
+            </CardHeader>
+            <CardContent>
+              <div className="h-64" data-testid="garlic-grade-chart">
+                <ResponsiveContainer width="100%" height="100%">
+                  <BarChart data={bars}>
+                    <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
+                    <XAxis dataKey="label" tick={{ fontSize: 11 }} />
+                    <YAxis />
+                    <Tooltip contentStyle={tooltipStyle} />
+                    <Legend />
+                    {garlicGrades.map((grade) => (
+                      <Bar key={grade} dataKey={grade} stackId="grades" fill={garlicGradeColors[grade]} />
+                    ))}
+                  </BarChart>
+                </ResponsiveContainer>
+              </div>
+            </CardContent>
+          </Card>
+        </>
+      ) : null}
+
+      <Card>
+        <CardHeader>
+          <CardTitle>All records</CardTitle>
+        </CardHeader>
+        <CardContent className="overflow-x-auto">
+          <table className="w-full text-sm" data-testid="garlic-table">
+            <thead className="text-xs text-muted-foreground">
+              <tr className="border-b">
+                <th className="py-2 text-left font-medium">Year</th>
+                <th className="py-2 text-left font-medium">Variety</th>
+                <th className="py-2 text-left font-medium">Bed</th>
+                <th className="py-2 text-right font-medium">Cloves</th>
+                <th className="py-2 text-right font-medium">Harvest lbs</th>
+                <th className="py-2 text-right font-medium">Cured lbs</th>
+                <th className="py-2 text-right font-medium">Replant</th>
+                <th className="py-2" />
+              </tr>
+            </thead>
+            <tbody>
+              {list.length === 0 && !records.isLoading ? (
+                <tr>
+                  <td colSpan={8} className="py-6 text-center text-muted-foreground">
+                    No records yet.
+                  </td>
+                </tr>
+              ) : (
+                list.map((r) => (
+                  <tr key={r.id} className="border-b last:border-0">
+                    <td className="py-2">{r.year}</td>
+                    <td className="py-2">
+                      <span className="flex items-center gap-2">
+                        <Dot color={garlicVarietyColor(r.variety)} />
+                        {r.variety}
+                      </span>
+                    </td>
+                    <td className="py-2">{r.bed_name ?? '—'}</td>
+                    <td className="py-2 text-right font-mono">{r.cloves_planted}</td>
+                    <td className="py-2 text-right font-mono">{r.harvest_weight_lbs.toFixed(1)}</td>
+                    <td className="py-2 text-right font-mono">{r.cured_weight_lbs.toFixed(1)}</td>
+                    <td className="py-2 text-right font-mono">{r.replant_cloves}</td>
+                    <td className="py-2 text-right whitespace-nowrap">
+                      <Button variant="ghost" size="icon" aria-label="Edit" onClick={() => setDialog({ open: true, record: r })}>
+                        <Pencil className="size-4" />
+                      </Button>
+                      <Button variant="ghost" size="icon" aria-label="Delete" onClick={() => askDelete(r)}>
+                        <Trash2 className="size-4" />
+                      </Button>
+                    </td>
+                  </tr>
+                ))
+              )}
+            </tbody>
+          </table>
+        </CardContent>
+      </Card>
+
+      <GarlicRecordDialog
+        open={dialog.open}
+        record={dialog.record}
+        beds={beds.data ?? []}
+        onClose={() => setDialog((d) => ({ ...d, open: false }))}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,172 @@
+import { useQuery } from '@tanstack/react-query';
+import { ChevronLeft, ChevronRight, Package } from 'lucide-react';
+import { useMemo, useState } from 'react';
+import {
+  Bar,
+  BarChart,
+  CartesianGrid,
+  Cell,
+  Legend,
+  Pie,
+  PieChart,
+  ResponsiveContainer,
+  Tooltip,
+  XAxis,
+  YAxis,
+} from 'recharts';
+
+import { monthlyHarvestRollup } from '../../lib/commands/harvest';
+import { queryKeys } from '../../lib/queryKeys';
+import { Button } from '../../widgets/Button';
+import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { gridColor, gridDash, primaryColor, tooltipStyle } from './chartStyle';
+import { cropRows, cropTotals, dispositionColor, harvestMonthLabels, monthCell, monthlySeries } from './harvestRollup';
+
+// The year that was current when the page's script started; not read again later.
+const startupYear = new Date().getFullYear();
+
+export function MonthlyHarvestPage() {
+  const [year, setYear] = useState(startupYear);
+  const { data: rollup } = useQuery({ queryKey: queryKeys.harvestRollup(year), queryFn: () => monthlyHarvestRollup(year) });
+
+  const series = useMemo(() => monthlySeries(rollup), [rollup]);
+  const totals = useMemo(() => cropTotals(rollup?.cells ?? []), [rollup]);
+  const rows = useMemo(() => cropRows(rollup?.cells ?? []), [rollup]);
+  const dispositions = useMemo(
+    () => (rollup?.totals_by_disposition ?? []).map(([name, value]) => ({ name, value })),
+    [rollup],
+  );
+
+  return (
+    <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
+      <div className="flex items-center gap-2">
+        <Package className="size-6 text-primary" />
+        <h1 className="text-2xl font-semibold">Monthly Harvest Record</h1>
+        <div className="ml-auto flex items-center gap-2">
+          <Button variant="outline" size="sm" aria-label="Previous year" onClick={() => setYear((y) => y - 1)}>
+            <ChevronLeft className="size-4" />
+          </Button>
+          <div className="min-w-16 text-center text-sm font-medium" data-testid="harvest-year">
+            {year}
+          </div>
+          <Button variant="outline" size="sm" aria-label="Next year" onClick={() => setYear((y) => y + 1)}>
+            <ChevronRight className="size-4" />
+          </Button>
+        </div>
+      </div>
+
+      <div className="grid gap-4 md:grid-cols-3">
+        <Card className="md:col-span-2">
+          <CardHeader>
+            <CardTitle>Monthly total harvest</CardTitle>
+            <CardDescription>Sum of all harvest-event quantities per month</CardDescription>
+          </CardHeader>
+          <CardContent>
+            <div className="h-56">
+            <ResponsiveContainer width="100%" height="100%">
+              <BarChart data={series}>
+                <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
+                <XAxis dataKey="month" />
+                <YAxis />
+                <Tooltip contentStyle={tooltipStyle} />
+                <Bar dataKey="total" fill={primaryColor} radius={[4, 4, 0, 0]} />
+              </BarChart>
+            </ResponsiveContainer>
+            </div>
+          </CardContent>
+        </Card>
+        <Card>
+          <CardHeader>
+            <CardTitle>By disposition</CardTitle>
+            <CardDescription>Where harvests went</CardDescription>
+          </CardHeader>
+          <CardContent>
+            <div className="h-56">
+            {dispositions.length === 0 ? (
+              <div className="flex h-full items-center justify-center text-sm text-muted-foreground">No harvest data yet.</div>
+            ) : (
+              <ResponsiveContainer width="100%" height="100%">
+                <PieChart>
+                  <Pie data={dispositions} dataKey="value" nameKey="name" cx="50%" cy="50%" outerRadius={70} label={({ name }) => name}>
+                    {dispositions.map((d, i) => (
+                      <Cell key={`${d.name}-${i}`} fill={dispositionColor(d.name)} />
+                    ))}
+                  </Pie>
+                  <Tooltip contentStyle={tooltipStyle} />
+                  <Legend />
+                </PieChart>
+              </ResponsiveContainer>
+            )}
+            </div>
+          </CardContent>
+        </Card>
+      </div>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Per-crop rollup</CardTitle>
+          <CardDescription>Quantities per month per crop. Read across rows.</CardDescription>
+        </CardHeader>
+        <CardContent className="overflow-x-auto">
+          <table className="w-full text-sm">
+            <thead className="text-xs text-muted-foreground uppercase">
+              <tr className="border-b">
+                <th className="py-2 pr-3 text-left font-medium">Crop</th>
+                {harvestMonthLabels.map((m) => (
+                  <th key={m} className="px-2 py-2 text-right font-medium">
+                    {m}
+                  </th>
+                ))}
+                <th className="py-2 pl-3 text-right font-medium">Total</th>
+              </tr>
+            </thead>
+            <tbody>
+              {rows.length === 0 ? (
+                <tr>
+                  <td colSpan={14} className="py-6 text-center text-muted-foreground">
+                    No harvest records for {year} yet. Record harvests on plantings to build this view.
+                  </td>
+                </tr>
+              ) : (
+                rows.map((row) => (
+                  <tr key={row.label} className="border-b last:border-0">
+                    <td className="py-2 pr-3 whitespace-nowrap">{row.label}</td>
+                    {row.amounts.map((amount, i) => (
+                      <td key={i} className="px-2 py-2 text-right font-mono">
+                        {monthCell(amount)}
+                      </td>
+                    ))}
+                    <td className="py-2 pl-3 text-right font-mono">
+                      {row.amounts.reduce((sum, a) => sum + a, 0).toFixed(1)}
+                    </td>
+                  </tr>
+                ))
+              )}
+            </tbody>
+          </table>
+        </CardContent>
+      </Card>
+
+      {totals.length > 0 ? (
+        <Card>
+          <CardHeader>
+            <CardTitle>Top crops by total harvest</CardTitle>
+          </CardHeader>
+          <CardContent>
+            <div className="h-56">
+            <ResponsiveContainer width="100%" height="100%">
+              <BarChart data={totals.slice(0, 10)} layout="vertical">
+                <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
+                <XAxis type="number" />
+                <YAxis type="category" dataKey="label" width={140} />
+                <Tooltip contentStyle={tooltipStyle} />
+                <Bar dataKey="total" fill={primaryColor} radius={[0, 4, 4, 0]} />
+              </BarChart>
+            </ResponsiveContainer>
+            </div>
+          </CardContent>
+        </Card>
+      ) : null}
+    </div>
+  );
+}

@@ -1,0 +1,173 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { FlaskConical, Pencil, Plus, Trash2, TriangleAlert } from 'lucide-react';
+import { type ReactNode, useState } from 'react';
+
+import { listCrops } from '../../lib/commands/garden';
+import { deleteSeedPacket, listSeedInventory } from '../../lib/commands/seed';
+import { markStale } from '../../lib/invalidation';
+import { queryKeys } from '../../lib/queryKeys';
+import type { Crop, SeedPacket } from '../../lib/shapes';
+import { Badge } from '../../widgets/Badge';
+import { Button } from '../../widgets/Button';
+import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { Input } from '../../widgets/fields';
+import { cropTitle } from './plannerChoices';
+import { packetsPassingFilter } from './seedFilter';
+import { SeedPacketDialog } from './SeedPacketDialog';
+
+const noCrops: Crop[] = [];
+const noPackets: SeedPacket[] = [];
+
+function Counter({ label, value, flag }: { label: string; value: number; flag?: ReactNode }) {
+  return (
+    <Card>
+      <CardHeader>
+        <CardDescription>{label}</CardDescription>
+        <CardTitle className="flex items-center gap-2 text-2xl">
+          {value}
+          {flag}
+        </CardTitle>
+      </CardHeader>
+    </Card>
+  );
+}
+
+export function SeedInventoryPage() {
+  const client = useQueryClient();
+  const [filter, setFilter] = useState('');
+  const [dialog, setDialog] = useState<{ open: boolean; packet: SeedPacket | null }>({ open: false, packet: null });
+  const packets = useQuery({ queryKey: queryKeys.seeds(), queryFn: listSeedInventory });
+  const crops = useQuery({ queryKey: queryKeys.crops(), queryFn: listCrops });
+  const remove = useMutation({
+    mutationFn: (id: number) => deleteSeedPacket(id),
+    onSuccess: () => markStale(client, 'delete_seed_packet'),
+  });
+
+  const all = packets.data ?? noPackets;
+  const cropList = crops.data ?? noCrops;
+  const shown = packetsPassingFilter(all, filter);
+  const low = all.filter((p) => p.is_low).length;
+  const stale = all.filter((p) => p.is_stale).length;
+
+  const askDelete = (p: SeedPacket) => {
+    if (window.confirm(`Remove ${cropTitle(p.crop_name, p.crop_variety)} packet?`)) remove.mutate(p.id);
+  };
+
+  return (
+    <div className="mx-auto flex max-w-6xl flex-col gap-4 p-6">
+      <div className="flex items-center gap-2">
+        <FlaskConical className="size-6 text-primary" />
+        <h1 className="text-2xl font-semibold">Seed Inventory</h1>
+        <Button
+          size="sm"
+          className="ml-auto"
+          disabled={cropList.length === 0}
+          onClick={() => setDialog({ open: true, packet: null })}
+        >
+          <Plus className="size-4" />
+          Add packet
+        </Button>
+      </div>
+
+      {crops.isSuccess && cropList.length === 0 ? (
+        <Card>
+          <CardHeader>
+            <CardTitle>No crops in the catalog yet</CardTitle>
+            <CardDescription>Add crops from Garden Planning before tracking seed packets for them.</CardDescription>
+          </CardHeader>
+        </Card>
+      ) : null}
+
+      <div className="grid gap-4 sm:grid-cols-3">
+        <Counter label="Packets" value={all.length} />
+        <Counter
+          label="Out of stock"
+          value={low}
+          flag={low > 0 ? <TriangleAlert className="size-5 text-destructive" aria-hidden="true" /> : null}
+        />
+        <Counter
+          label="Older than 3 yrs"
+          value={stale}
+          flag={stale > 0 ? <TriangleAlert className="size-5 text-yellow-500" aria-hidden="true" /> : null}
+        />
+      </div>
+
+      <Input
+        className="max-w-sm"
+        placeholder="Filter by crop, variety, or source…"
+        value={filter}
+        onChange={(e) => setFilter(e.target.value)}
+      />
+
+      <Card>
+        <CardContent className="overflow-x-auto pt-6">
+          <table className="w-full text-sm" data-testid="seed-table">
+            <thead className="text-xs text-muted-foreground">
+              <tr className="border-b">
+                <th className="py-2 text-left font-medium">Crop</th>
+                <th className="py-2 text-left font-medium">Variety</th>
+                <th className="py-2 text-left font-medium">Source</th>
+                <th className="py-2 text-right font-medium">Qty</th>
+                <th className="py-2 text-right font-medium">Age</th>
+                <th className="py-2 pl-4 text-left font-medium">Flags</th>
+                <th className="py-2" />
+              </tr>
+            </thead>
+            <tbody>
+              {shown.length === 0 && packets.isSuccess ? (
+                <tr>
+                  <td colSpan={7} className="py-6 text-center text-muted-foreground">
+                    {all.length === 0 ? 'No seed packets tracked yet.' : 'No packets match the filter.'}
+                  </td>
+                </tr>
+              ) : (
+                shown.map((p) => (
+                  <tr key={p.id} className="border-b last:border-0">
+                    <td className="py-2">{p.crop_name}</td>
+                    <td className="py-2">{p.crop_variety || '—'}</td>
+                    <td className="py-2">{p.source || '—'}</td>
+                    <td className="py-2 text-right font-mono">
+                      {p.quantity_remaining} {p.quantity_unit}
+                    </td>
+                    <td className="py-2 text-right font-mono">
+                      {p.age_years === null ? '—' : `${p.age_years.toFixed(1)} yr`}
+                    </td>
+                    <td className="py-2 pl-4">
+                      <span className="flex gap-1">
+                        {p.is_low ? (
+                          <Badge variant="outline" className="border-destructive text-destructive">
+                            Out
+                          </Badge>
+                        ) : null}
+                        {p.is_stale ? (
+                          <Badge variant="outline" className="border-yellow-500 text-yellow-600">
+                            Germ test
+                          </Badge>
+                        ) : null}
+                      </span>
+                    </td>
+                    <td className="py-2 text-right whitespace-nowrap">
+                      <Button variant="ghost" size="icon" aria-label="Edit" onClick={() => setDialog({ open: true, packet: p })}>
+                        <Pencil className="size-4" />
+                      </Button>
+                      <Button variant="ghost" size="icon" aria-label="Delete" onClick={() => askDelete(p)}>
+                        <Trash2 className="size-4" />
+                      </Button>
+                    </td>
+                  </tr>
+                ))
+              )}
+            </tbody>
+          </table>
+        </CardContent>
+      </Card>
+
+      <SeedPacketDialog
+        open={dialog.open}
+        packet={dialog.packet}
+        crops={cropList}
+        onClose={() => setDialog((d) => ({ ...d, open: false }))}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,124 @@
+import { useMutation, useQueryClient } from '@tanstack/react-query';
+
+import { upsertSeedPacket } from '../../lib/commands/seed';
+import { errorMessage } from '../../lib/errors';
+import { markStale } from '../../lib/invalidation';
+import type { Crop, SeedPacket } from '../../lib/shapes';
+import { Button } from '../../widgets/Button';
+import { FieldLabel } from '../../widgets/FieldLabel';
+import { Input, Select, Textarea } from '../../widgets/fields';
+import { Modal } from '../../widgets/Modal';
+import { cropTitle } from './plannerChoices';
+import { numberOf, useDialogFields } from './useDialogFields';
+
+interface Props {
+  open: boolean;
+  onClose: () => void;
+  /** The packet to edit, or null for a new packet. */
+  packet: SeedPacket | null;
+  crops: readonly Crop[];
+}
+
+const units = ['packets', 'grams', 'oz', 'seeds'];
+
+const fieldsOf = (packet: SeedPacket | null, crops: readonly Crop[]) => ({
+  cropId: String(packet?.crop_id ?? crops[0]?.id ?? ''),
+  source: packet?.source ?? '',
+  purchaseDate: packet?.purchase_date ?? '',
+  quantity: String(packet?.quantity_remaining ?? 1),
+  unit: packet?.quantity_unit ?? 'packets',
+  notes: packet?.viability_notes ?? '',
+});
+
+export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
+  const client = useQueryClient();
+  const [fields, update] = useDialogFields([packet, crops], () => fieldsOf(packet, crops));
+
+  const save = useMutation({
+    mutationFn: () =>
+      upsertSeedPacket({
+        id: packet?.id ?? null,
+        crop_id: Number(fields.cropId),
+        source: fields.source,
+        purchase_date: fields.purchaseDate || null,
+        quantity_remaining: numberOf(fields.quantity),
+        quantity_unit: fields.unit,
+        viability_notes: fields.notes,
+      }),
+    onSuccess: () => {
+      void markStale(client, 'upsert_seed_packet');
+      onClose();
+    },
+  });
+
+  return (
+    <Modal
+      open={open}
+      onClose={onClose}
+      title={packet ? 'Edit seed packet' : 'Add seed packet'}
+      footer={
+        <>
+          <Button type="button" variant="ghost" onClick={onClose}>
+            Cancel
+          </Button>
+          <Button type="button" disabled={save.isPending || fields.cropId === ''} onClick={() => save.mutate()}>
+            {save.isPending ? 'Saving…' : 'Save'}
+          </Button>
+        </>
+      }
+    >
+      <div className="flex flex-col gap-3">
+        {save.isError ? <p className="text-sm text-destructive">{errorMessage(save.error)}</p> : null}
+        <FieldLabel label="Crop">
+          <Select value={fields.cropId} onChange={(e) => update({ cropId: e.target.value })}>
+            {crops.map((c) => (
+              <option key={c.id} value={c.id}>
+                {cropTitle(c.name, c.variety)}
+              </option>
+            ))}
+          </Select>
+        </FieldLabel>
+        <div className="grid grid-cols-2 gap-3">
+          <FieldLabel label="Source">
+            <Input
+              placeholder="e.g. Johnny's, Baker Creek, saved seed"
+              value={fields.source}
+              onChange={(e) => update({ source: e.target.value })}
+            />
+          </FieldLabel>
+          <FieldLabel label="Purchase date">
+            <Input type="date" value={fields.purchaseDate} onChange={(e) => update({ purchaseDate: e.target.value })} />
+          </FieldLabel>
+        </div>
+        <div className="grid grid-cols-2 gap-3">
+          <FieldLabel label="Quantity remaining">
+            <Input
+              type="number"
+              step={0.5}
+              min={0}
+              value={fields.quantity}
+              onChange={(e) => update({ quantity: e.target.value })}
+            />
+          </FieldLabel>
+          <FieldLabel label="Unit">
+            <Select value={fields.unit} onChange={(e) => update({ unit: e.target.value })}>
+              {units.map((u) => (
+                <option key={u} value={u}>
+                  {u}
+                </option>
+              ))}
+            </Select>
+          </FieldLabel>
+        </div>
+        <FieldLabel label="Viability notes">
+          <Textarea
+            className="min-h-[72px]"
+            placeholder="Germination test results, storage conditions…"
+            value={fields.notes}
+            onChange={(e) => update({ notes: e.target.value })}
+          />
+        </FieldLabel>
+      </div>
+    </Modal>
+  );
+}

@@ -1,0 +1,11 @@
+// What the charts of the garden pages share: tooltips on the popover colours and a dashed grid.
+export const tooltipStyle = {
+  backgroundColor: 'var(--color-popover)',
+  color: 'var(--color-popover-foreground)',
+  border: '1px solid var(--color-border)',
+  borderRadius: 6,
+};
+
+export const gridDash = '3 3';
+export const gridColor = 'var(--color-border)';
+export const primaryColor = 'var(--color-primary)';

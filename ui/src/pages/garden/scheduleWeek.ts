@@ -1,0 +1,28 @@
+import { addDays, endOfWeek, format, startOfWeek } from 'date-fns';
+
+import { toIsoDate } from '../../lib/dates';
+
+export interface ShownWeek {
+  /** Local calendar dates "yyyy-MM-dd" of the week's Sunday and Saturday. */
+  start: string;
+  end: string;
+  /** "Jun 1 – Jun 7, 2025"; only the end carries the year. */
+  label: string;
+}
+
+/** The Sunday-to-Saturday week of local calendar days that holds `anchor`. */
+export function weekAround(anchor: Date): ShownWeek {
+  const sunday = startOfWeek(anchor, { weekStartsOn: 0 });
+  const saturday = endOfWeek(anchor, { weekStartsOn: 0 });
+  return {
+    start: toIsoDate(sunday),
+    end: toIsoDate(saturday),
+    label: `${format(sunday, 'MMM d')} – ${format(saturday, 'MMM d, yyyy')}`,
+  };
+}
+
+/**
+ * The anchor moved by whole weeks of calendar days: a week across a change of daylight-saving time
+ * is still seven days, not 7 × 24 hours.
+ */
+export const shiftWeeks = (anchor: Date, weeks: number) => addDays(anchor, 7 * weeks);
