@@ -10,6 +10,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 (cd ui && npx --no-install tsc --noEmit && npx --no-install vitest run)
+# The week arithmetic of the pages again on both sides of the date line, across their clock changes.
+(cd ui && for tz in America/Los_Angeles Pacific/Auckland; do
+  TZ=$tz npx --no-install vitest run --reporter=dot src/pages/garden/scheduleWeek.test.ts; done)
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENNMOOR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests fennmoor-shapes
