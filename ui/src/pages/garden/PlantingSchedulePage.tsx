@@ -21,7 +21,7 @@ export function PlantingSchedulePage() {
     <div className="mx-auto flex max-w-5xl flex-col gap-4 p-6">
       <div className="flex items-center gap-2">
         <CalendarRange className="size-6 text-primary" />
-        <h1 className="text-2xl font-semibold">Planting &amp; Harvest Schedule</h1>
+        <h1 className="text-2xl font-semibold">{'Planting & Harvest Schedule'}</h1>
       </div>
       <div className="flex flex-wrap items-center gap-2">
         <Button variant="outline" size="sm" aria-label="Previous week" onClick={() => setAnchor((a) => shiftWeeks(a, -1))}>
