@@ -1,13 +1,11 @@
-import { useMutation, useQueryClient } from '@tanstack/react-query';
-
 import { deleteBed, upsertBed } from '../../lib/commands/garden';
-import { markStale } from '../../lib/invalidation';
 import type { Bed } from '../../lib/shapes';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
-import { PlannerDialogFooter } from './PlannerDialogFooter';
+import { DialogFooter } from './DialogFooter';
 import { numberOf, useDialogFields } from './useDialogFields';
+import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
   open: boolean;
@@ -29,12 +27,12 @@ const fieldsOf = (bed: Bed | null) =>
     : { name: '', length: '8', width: '4', x: '0', y: '0', notes: '' };
 
 export function BedDialog({ open, onClose, bed }: Props) {
-  const client = useQueryClient();
   // The page changes `bed` only when it opens the dialog, so a change of target is a new opening.
   const [fields, update] = useDialogFields([bed], () => fieldsOf(bed));
 
-  const save = useMutation({
-    mutationFn: () =>
+  const save = useDialogWrite(
+    'upsert_bed',
+    () =>
       upsertBed({
         id: bed?.id ?? null,
         name: fields.name,
@@ -44,18 +42,9 @@ export function BedDialog({ open, onClose, bed }: Props) {
         y: numberOf(fields.y),
         notes: fields.notes,
       }),
-    onSuccess: () => {
-      void markStale(client, 'upsert_bed');
-      onClose();
-    },
-  });
-  const remove = useMutation({
-    mutationFn: (id: number) => deleteBed(id),
-    onSuccess: () => {
-      void markStale(client, 'delete_bed');
-      onClose();
-    },
-  });
+    onClose,
+  );
+  const remove = useDialogWrite('delete_bed', deleteBed, onClose);
 
   const askDelete = () => {
     if (bed && window.confirm(`Delete bed "${bed.name}"?`)) remove.mutate(bed.id);
@@ -68,13 +57,13 @@ export function BedDialog({ open, onClose, bed }: Props) {
       title={bed ? `Edit bed · ${bed.name}` : 'New bed'}
       widthClass="max-w-md"
       footer={
-        <PlannerDialogFooter
+        <DialogFooter
           onDelete={bed ? askDelete : undefined}
+          deleting={remove.isPending}
           onCancel={onClose}
           onSave={() => save.mutate()}
           saving={save.isPending}
           canSave={fields.name.trim() !== ''}
-          busy={remove.isPending}
         />
       }
     >

@@ -1,15 +1,13 @@
-import { useMutation, useQueryClient } from '@tanstack/react-query';
-
 import { mergeClassNames } from '../../lib/classNames';
 import { deleteCrop, upsertCrop } from '../../lib/commands/garden';
-import { markStale } from '../../lib/invalidation';
 import type { Crop } from '../../lib/shapes';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
 import { cropColorChoices, cropTitle } from './plannerChoices';
-import { PlannerDialogFooter } from './PlannerDialogFooter';
+import { DialogFooter } from './DialogFooter';
 import { optionalNumberOf, useDialogFields } from './useDialogFields';
+import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
   open: boolean;
@@ -36,12 +34,12 @@ const fieldsOf = (crop: Crop | null) => ({
 });
 
 export function CropDialog({ open, onClose, crop }: Props) {
-  const client = useQueryClient();
   // The page changes `crop` only when it opens the dialog, so a change of target is a new opening.
   const [fields, update] = useDialogFields([crop], () => fieldsOf(crop));
 
-  const save = useMutation({
-    mutationFn: () =>
+  const save = useDialogWrite(
+    'upsert_crop',
+    () =>
       upsertCrop({
         id: crop?.id ?? null,
         name: fields.name,
@@ -52,18 +50,9 @@ export function CropDialog({ open, onClose, crop }: Props) {
         color: fields.color,
         notes: fields.notes,
       }),
-    onSuccess: () => {
-      void markStale(client, 'upsert_crop');
-      onClose();
-    },
-  });
-  const remove = useMutation({
-    mutationFn: (id: number) => deleteCrop(id),
-    onSuccess: () => {
-      void markStale(client, 'delete_crop');
-      onClose();
-    },
-  });
+    onClose,
+  );
+  const remove = useDialogWrite('delete_crop', deleteCrop, onClose);
 
   const askDelete = () => {
     if (crop && window.confirm(`Delete ${cropTitle(crop.name, crop.variety)}? All plantings will also be removed.`)) {
@@ -77,13 +66,13 @@ export function CropDialog({ open, onClose, crop }: Props) {
       onClose={onClose}
       title={crop ? 'Edit crop' : 'New crop'}
       footer={
-        <PlannerDialogFooter
+        <DialogFooter
           onDelete={crop ? askDelete : undefined}
+          deleting={remove.isPending}
           onCancel={onClose}
           onSave={() => save.mutate()}
           saving={save.isPending}
           canSave={fields.name.trim() !== ''}
-          busy={remove.isPending}
         />
       }
     >

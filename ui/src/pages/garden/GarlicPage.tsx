@@ -1,5 +1,5 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { Flower, Pencil, Plus, Trash2 } from 'lucide-react';
+import { Flower, Plus } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 
@@ -13,6 +13,7 @@ import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../..
 import { gridColor, gridDash, tooltipStyle } from './chartStyle';
 import { garlicGradeColors, garlicGrades, garlicVarietyColor, gradeBars, harvestByYear } from './garlicCharts';
 import { GarlicRecordDialog } from './GarlicRecordDialog';
+import { EmptyRow, RowActions } from './tableParts';
 
 const noRecords: GarlicRecord[] = [];
 
@@ -164,11 +165,7 @@ export function GarlicPage() {
             </thead>
             <tbody>
               {list.length === 0 && !records.isLoading ? (
-                <tr>
-                  <td colSpan={8} className="py-6 text-center text-muted-foreground">
-                    No records yet.
-                  </td>
-                </tr>
+                <EmptyRow columns={8}>No records yet.</EmptyRow>
               ) : (
                 list.map((r) => (
                   <tr key={r.id} className="border-b last:border-0">
@@ -184,14 +181,7 @@ export function GarlicPage() {
                     <td className="py-2 text-right font-mono">{r.harvest_weight_lbs.toFixed(1)}</td>
                     <td className="py-2 text-right font-mono">{r.cured_weight_lbs.toFixed(1)}</td>
                     <td className="py-2 text-right font-mono">{r.replant_cloves}</td>
-                    <td className="py-2 text-right whitespace-nowrap">
-                      <Button variant="ghost" size="icon" aria-label="Edit" onClick={() => setDialog({ open: true, record: r })}>
-                        <Pencil className="size-4" />
-                      </Button>
-                      <Button variant="ghost" size="icon" aria-label="Delete" onClick={() => askDelete(r)}>
-                        <Trash2 className="size-4" />
-                      </Button>
-                    </td>
+                    <RowActions onEdit={() => setDialog({ open: true, record: r })} onDelete={() => askDelete(r)} />
                   </tr>
                 ))
               )}

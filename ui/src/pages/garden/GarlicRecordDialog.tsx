@@ -1,16 +1,15 @@
-import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useId } from 'react';
 
 import { type GarlicRecord, upsertGarlicRecord } from '../../lib/commands/garlic';
 import { errorMessage } from '../../lib/errors';
-import { markStale } from '../../lib/invalidation';
 import type { Bed } from '../../lib/shapes';
-import { Button } from '../../widgets/Button';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
+import { DialogFooter } from './DialogFooter';
 import { garlicGrades } from './garlicCharts';
 import { numberOf, useDialogFields } from './useDialogFields';
+import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
   open: boolean;
@@ -44,12 +43,12 @@ function fieldsOf(record: GarlicRecord | null) {
 }
 
 export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
-  const client = useQueryClient();
   const suggestionsId = useId();
   const [fields, update] = useDialogFields([record], () => fieldsOf(record));
 
-  const save = useMutation({
-    mutationFn: () =>
+  const save = useDialogWrite(
+    'upsert_garlic_record',
+    () =>
       upsertGarlicRecord({
         id: record?.id ?? null,
         year: numberOf(fields.year),
@@ -66,11 +65,8 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
         ),
         notes: fields.notes,
       }),
-    onSuccess: () => {
-      void markStale(client, 'upsert_garlic_record');
-      onClose();
-    },
-  });
+    onClose,
+  );
 
   const numberField = (label: string, key: 'year' | 'cloves' | 'harvestLbs' | 'curedLbs' | 'replant', step?: number) => (
     <FieldLabel label={label}>
@@ -86,14 +82,13 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
       description="Harvest weights and size grades for a single variety-year."
       widthClass="max-w-2xl"
       footer={
-        <>
-          <Button type="button" variant="ghost" onClick={onClose}>
-            Cancel
-          </Button>
-          <Button type="button" disabled={save.isPending || fields.variety.trim() === ''} onClick={() => save.mutate()}>
-            {save.isPending ? 'Saving…' : 'Save record'}
-          </Button>
-        </>
+        <DialogFooter
+          onCancel={onClose}
+          onSave={() => save.mutate()}
+          saving={save.isPending}
+          canSave={fields.variety.trim() !== ''}
+          saveLabel="Save record"
+        />
       }
     >
       <div className="flex flex-col gap-4">

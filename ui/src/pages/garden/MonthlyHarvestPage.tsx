@@ -21,6 +21,7 @@ import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { gridColor, gridDash, primaryColor, tooltipStyle } from './chartStyle';
 import { cropRows, cropTotals, dispositionColor, harvestMonthLabels, monthCell, monthlySeries } from './harvestRollup';
+import { EmptyRow } from './tableParts';
 
 // The year that was current when the page's script started; not read again later.
 const startupYear = new Date().getFullYear();
@@ -122,11 +123,9 @@ export function MonthlyHarvestPage() {
             </thead>
             <tbody>
               {rows.length === 0 ? (
-                <tr>
-                  <td colSpan={14} className="py-6 text-center text-muted-foreground">
-                    No harvest records for {year} yet. Record harvests on plantings to build this view.
-                  </td>
-                </tr>
+                <EmptyRow columns={14}>
+                  No harvest records for {year} yet. Record harvests on plantings to build this view.
+                </EmptyRow>
               ) : (
                 rows.map((row) => (
                   <tr key={row.label} className="border-b last:border-0">

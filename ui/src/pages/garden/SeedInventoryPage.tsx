@@ -1,5 +1,5 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { FlaskConical, Pencil, Plus, Trash2, TriangleAlert } from 'lucide-react';
+import { FlaskConical, Plus, TriangleAlert } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 
 import { listCrops } from '../../lib/commands/garden';
@@ -14,6 +14,7 @@ import { Input } from '../../widgets/fields';
 import { cropTitle } from './plannerChoices';
 import { packetsPassingFilter } from './seedFilter';
 import { SeedPacketDialog } from './SeedPacketDialog';
+import { EmptyRow, RowActions } from './tableParts';
 
 const noCrops: Crop[] = [];
 const noPackets: SeedPacket[] = [];
@@ -115,11 +116,9 @@ export function SeedInventoryPage() {
             </thead>
             <tbody>
               {shown.length === 0 && packets.isSuccess ? (
-                <tr>
-                  <td colSpan={7} className="py-6 text-center text-muted-foreground">
-                    {all.length === 0 ? 'No seed packets tracked yet.' : 'No packets match the filter.'}
-                  </td>
-                </tr>
+                <EmptyRow columns={7}>
+                  {all.length === 0 ? 'No seed packets tracked yet.' : 'No packets match the filter.'}
+                </EmptyRow>
               ) : (
                 shown.map((p) => (
                   <tr key={p.id} className="border-b last:border-0">
@@ -146,14 +145,7 @@ export function SeedInventoryPage() {
                         ) : null}
                       </span>
                     </td>
-                    <td className="py-2 text-right whitespace-nowrap">
-                      <Button variant="ghost" size="icon" aria-label="Edit" onClick={() => setDialog({ open: true, packet: p })}>
-                        <Pencil className="size-4" />
-                      </Button>
-                      <Button variant="ghost" size="icon" aria-label="Delete" onClick={() => askDelete(p)}>
-                        <Trash2 className="size-4" />
-                      </Button>
-                    </td>
+                    <RowActions onEdit={() => setDialog({ open: true, packet: p })} onDelete={() => askDelete(p)} />
                   </tr>
                 ))
               )}

@@ -1,15 +1,13 @@
-import { useMutation, useQueryClient } from '@tanstack/react-query';
-
 import { upsertSeedPacket } from '../../lib/commands/seed';
 import { errorMessage } from '../../lib/errors';
-import { markStale } from '../../lib/invalidation';
 import type { Crop, SeedPacket } from '../../lib/shapes';
-import { Button } from '../../widgets/Button';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
+import { DialogFooter } from './DialogFooter';
 import { cropTitle } from './plannerChoices';
 import { numberOf, useDialogFields } from './useDialogFields';
+import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
   open: boolean;
@@ -31,11 +29,11 @@ const fieldsOf = (packet: SeedPacket | null, crops: readonly Crop[]) => ({
 });
 
 export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
-  const client = useQueryClient();
   const [fields, update] = useDialogFields([packet, crops], () => fieldsOf(packet, crops));
 
-  const save = useMutation({
-    mutationFn: () =>
+  const save = useDialogWrite(
+    'upsert_seed_packet',
+    () =>
       upsertSeedPacket({
         id: packet?.id ?? null,
         crop_id: Number(fields.cropId),
@@ -45,11 +43,8 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
         quantity_unit: fields.unit,
         viability_notes: fields.notes,
       }),
-    onSuccess: () => {
-      void markStale(client, 'upsert_seed_packet');
-      onClose();
-    },
-  });
+    onClose,
+  );
 
   return (
     <Modal
@@ -57,14 +52,7 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
       onClose={onClose}
       title={packet ? 'Edit seed packet' : 'Add seed packet'}
       footer={
-        <>
-          <Button type="button" variant="ghost" onClick={onClose}>
-            Cancel
-          </Button>
-          <Button type="button" disabled={save.isPending || fields.cropId === ''} onClick={() => save.mutate()}>
-            {save.isPending ? 'Saving…' : 'Save'}
-          </Button>
-        </>
+        <DialogFooter onCancel={onClose} onSave={() => save.mutate()} saving={save.isPending} canSave={fields.cropId !== ''} />
       }
     >
       <div className="flex flex-col gap-3">
