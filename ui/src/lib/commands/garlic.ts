@@ -1,11 +1,7 @@
 import { z } from 'zod';
 
 import { invokeCommand } from '../invoke';
-import { GarlicRecord as StoredGarlicRecord, type GarlicRecordUpsert, GarlicVarietySummary, nothing, numberMap } from '../shapes';
-
-/** A garlic record as pages see it: its grade map checked as a map of counts. */
-export const GarlicRecord = StoredGarlicRecord.extend({ size_grade_distribution: numberMap });
-export type GarlicRecord = z.output<typeof GarlicRecord>;
+import { GarlicRecord, type GarlicRecordUpsert, GarlicVarietySummary, nothing } from '../shapes';
 
 export const listGarlicRecords = () => invokeCommand('list_garlic_records', {}, z.array(GarlicRecord));
 export const upsertGarlicRecord = (payload: GarlicRecordUpsert) =>

@@ -4,9 +4,10 @@ import { useMemo, useState } from 'react';
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 
 import { listBeds } from '../../lib/commands/garden';
-import { deleteGarlicRecord, type GarlicRecord, garlicVarietySummaries, listGarlicRecords } from '../../lib/commands/garlic';
+import { deleteGarlicRecord, garlicVarietySummaries, listGarlicRecords } from '../../lib/commands/garlic';
 import { markStale } from '../../lib/invalidation';
 import { queryKeys } from '../../lib/queryKeys';
+import type { GarlicRecord } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';

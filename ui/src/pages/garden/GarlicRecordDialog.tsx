@@ -1,8 +1,8 @@
 import { useId } from 'react';
 
-import { type GarlicRecord, upsertGarlicRecord } from '../../lib/commands/garlic';
+import { upsertGarlicRecord } from '../../lib/commands/garlic';
 import { errorMessage } from '../../lib/errors';
-import type { Bed } from '../../lib/shapes';
+import type { Bed, GarlicRecord } from '../../lib/shapes';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';

@@ -1,4 +1,4 @@
-import type { GarlicRecord } from '../../lib/commands/garlic';
+import type { GarlicRecord } from '../../lib/shapes';
 
 export const garlicGrades = ['XS', 'S', 'M', 'L', 'XL', 'Jumbo'] as const;
 

@@ -1,5 +1,6 @@
-import { addDays, endOfWeek, format, startOfWeek } from 'date-fns';
+import { addDays, format } from 'date-fns';
 
+import { weekOf } from '../../lib/calendar';
 import { toIsoDate } from '../../lib/dates';
 
 export interface ShownWeek {
@@ -12,12 +13,11 @@ export interface ShownWeek {
 
 /** The Sunday-to-Saturday week of local calendar days that holds `anchor`. */
 export function weekAround(anchor: Date): ShownWeek {
-  const sunday = startOfWeek(anchor, { weekStartsOn: 0 });
-  const saturday = endOfWeek(anchor, { weekStartsOn: 0 });
+  const { start, end } = weekOf(anchor);
   return {
-    start: toIsoDate(sunday),
-    end: toIsoDate(saturday),
-    label: `${format(sunday, 'MMM d')} – ${format(saturday, 'MMM d, yyyy')}`,
+    start: toIsoDate(start),
+    end: toIsoDate(end),
+    label: `${format(start, 'MMM d')} – ${format(end, 'MMM d, yyyy')}`,
   };
 }
 
