@@ -1,0 +1,141 @@
+// The garden planner against the real core: beds and crops through their dialogs, plantings by
+// dragging chips, removal after the confirmation, the zoom limits and the exported picture.
+import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
+import { after, before, describe, it } from "node:test";
+
+import { launchBrowser } from "./support/browser.mjs";
+import { startTestServer } from "./support/fennmoor-server.mjs";
+import { openPage, zones } from "./support/pages.mjs";
+import { decodePng } from "./support/png.mjs";
+
+/** Presses on `from`, moves the pointer in steps onto the centre of `to` and releases there. */
+async function drag(page, from, to) {
+  const a = await from.boundingBox();
+  const b = await to.boundingBox();
+  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(a.x + a.width / 2 + 8, a.y + a.height / 2 + 8, { steps: 4 });
+  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 12 });
+  await page.mouse.up();
+}
+
+async function exportPicture(page) {
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    page.getByRole("button", { name: "Export PNG" }).click(),
+  ]);
+  return { name: download.suggestedFilename(), png: decodePng(await readFile(await download.path())) };
+}
+
+async function addBed(page, { name, length, width, x, y }) {
+  await page.getByRole("button", { name: "Add bed" }).click();
+  const dialog = page.getByRole("dialog", { name: "New bed" });
+  await dialog.getByLabel("Name").fill(name);
+  await dialog.getByLabel("Length (ft)").fill(String(length));
+  await dialog.getByLabel("Width (ft)").fill(String(width));
+  await dialog.getByLabel("X (grid)").fill(String(x));
+  await dialog.getByLabel("Y (grid)").fill(String(y));
+  await dialog.getByRole("button", { name: "Save" }).click();
+  await dialog.waitFor({ state: "detached" });
+}
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser?.close());
+
+// The two zones run side by side, each with a server and a page of its own.
+describe(`the garden planner`, { concurrency: true }, () => {
+for (const zone of zones) {
+  describe(`in ${zone.timezoneId}`, { concurrency: 1 }, () => {
+    let server;
+    let page;
+
+    before(async () => {
+      server = await startTestServer({ today: zone.now.slice(0, 10) });
+      page = await openPage(browser, server, zone, "/garden");
+    });
+    after(async () => {
+      await page?.context().close();
+      await server?.stop();
+    });
+
+    const bedBox = (name) => page.locator(`[data-bed="${name}"]`);
+    const count = () => page.getByTestId("planting-count");
+
+    it("starts empty and exports an 800 × 500 picture of bare ground", async () => {
+      await page.getByRole("heading", { name: "Garden Planning" }).waitFor();
+      await page.getByText("No beds yet.").waitFor();
+      await page.getByText("No crops yet. Click").waitFor();
+      assert.equal(await count().textContent(), "0 plantings in 2025");
+      const { name, png } = await exportPicture(page);
+      assert.equal(name, "garden-plan-2025.png");
+      assert.deepEqual([png.width, png.height], [800, 500]);
+      for (const [x, y] of [[0, 0], [400, 250], [799, 499]]) assert.equal(png.hex(x, y), "#f4f0e6");
+    });
+
+    it("plans a crop by dragging it onto a bed, and draws the bed at any zoom in the picture", async () => {
+      await addBed(page, { name: "North", length: 10, width: 4, x: 2, y: 3 });
+      await page.getByRole("button", { name: /North\s*10×4/ }).waitFor();
+
+      await page.getByRole("button", { name: "Add crop" }).click();
+      const dialog = page.getByRole("dialog", { name: "New crop" });
+      await dialog.getByLabel("Name").fill("Garlic");
+      await dialog.getByLabel("Variety").fill("Music");
+      await dialog.getByRole("button", { name: "Pick color #7c3aed" }).click();
+      await dialog.getByRole("button", { name: "Save" }).click();
+      await dialog.waitFor({ state: "detached" });
+
+      await drag(page, page.getByTestId("crop-list").getByText("Garlic"), bedBox("North"));
+      await bedBox("North").getByText("Garlic").waitFor();
+      assert.equal(await bedBox("North").locator('[title="Garlic — Music · right-click to remove"]').count(), 1);
+      assert.equal(await count().textContent(), "1 planting in 2025");
+
+      await page.getByRole("button", { name: "Zoom in" }).click();
+      await page.getByRole("button", { name: "Zoom in" }).click();
+      const { png } = await exportPicture(page);
+      assert.deepEqual([png.width, png.height], [540, 340]);
+      assert.equal(png.hex(5, 5), "#f4f0e6");
+      assert.equal(png.hex(2 * 40 + 200, 3 * 40 + 100), "#d6cdb7", "inside the bed");
+      assert.equal(png.hex(2 * 40 + 6 + 16, 3 * 40 + 6 + 5), "#7c3aed", "the planting's block");
+    });
+
+    it("moves a planting to another bed by dragging its chip", async () => {
+      await addBed(page, { name: "South", length: 10, width: 4, x: 2, y: 9 });
+      await drag(page, bedBox("North").getByText("Garlic"), bedBox("South"));
+      await bedBox("South").getByText("Garlic").waitFor();
+      assert.equal(await bedBox("North").getByText("Garlic").count(), 0);
+      assert.equal(await count().textContent(), "1 planting in 2025");
+    });
+
+    it("removes a planting on right-click only after the confirmation is accepted", async () => {
+      const chip = bedBox("South").getByText("Garlic");
+      const messages = [];
+      page.once("dialog", (d) => messages.push(d.message()) && d.dismiss());
+      await chip.click({ button: "right" });
+      assert.equal(await count().textContent(), "1 planting in 2025");
+      page.once("dialog", (d) => messages.push(d.message()) && d.accept());
+      await chip.click({ button: "right" });
+      await chip.waitFor({ state: "detached" });
+      assert.deepEqual(messages, ["Remove Garlic — Music from plan?", "Remove Garlic — Music from plan?"]);
+      assert.equal(await count().textContent(), "0 plantings in 2025");
+    });
+
+    it("zooms in steps of 10 % between 40 % and 250 %", async () => {
+      const zoom = page.getByTestId("zoom");
+      const shown = [];
+      for (let i = 0; i < 10; i++) {
+        await page.getByRole("button", { name: "Zoom out" }).click();
+        shown.push(await zoom.textContent());
+      }
+      assert.deepEqual(shown, ["110%", "100%", "90%", "80%", "70%", "60%", "50%", "40%", "40%", "40%"]);
+      for (let i = 0; i < 21; i++) await page.getByRole("button", { name: "Zoom in" }).click();
+      assert.equal(await zoom.textContent(), "250%");
+      await page.getByRole("button", { name: "Zoom in" }).click();
+      assert.equal(await zoom.textContent(), "250%");
+    });
+  });
+}
+});

@@ -1,0 +1,88 @@
+// The week schedule in a week that crosses a change of daylight-saving time: the jobs of a planted
+// crop show in the week of their dates, and the arrows move by whole weeks of calendar days.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+
+import { launchBrowser } from "./support/browser.mjs";
+import { startTestServer } from "./support/fennmoor-server.mjs";
+import { command, openPage, zones } from "./support/pages.mjs";
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser?.close());
+
+// The two zones run side by side, each with a server and a page of its own.
+describe(`the planting schedule`, { concurrency: true }, () => {
+for (const zone of zones) {
+  describe(`in ${zone.timezoneId}`, { concurrency: 1 }, () => {
+    let server;
+    let page;
+
+    before(async () => {
+      server = await startTestServer({ today: zone.now.slice(0, 10) });
+      const crop = await command(server, "upsert_crop", {
+        payload: { name: "Pea", variety: "Sugar Snap", color: "#16a34a", notes: "" },
+      });
+      const bed = await command(server, "upsert_bed", {
+        payload: { name: "East", length_ft: 8, width_ft: 4, x: 0, y: 0, notes: "" },
+      });
+      const [sunday, saturday] = zone.week;
+      await command(server, "upsert_planting", {
+        payload: {
+          crop_id: crop.id,
+          bed_id: bed.id,
+          year: 2025,
+          seed_start_date: sunday,
+          transplant_date: saturday,
+          planting_date: saturday,
+          expected_harvest_start: zone.around.after,
+          expected_harvest_end: zone.around.before,
+          quantity_planted: 0,
+          notes: "",
+        },
+      });
+      page = await openPage(browser, server, zone, "/planting-schedule");
+    });
+    after(async () => {
+      await page?.context().close();
+      await server?.stop();
+    });
+
+    const card = (title) => page.locator("div.rounded-xl", { has: page.getByText(title, { exact: true }) });
+    const rows = async (title) => (await card(title).locator("li").allInnerTexts()).map((t) => t.replace(/\s+/g, " "));
+    const label = () => page.getByTestId("week-label");
+
+    it("lists the week's plantings of the crop, Sunday to Saturday, in the core's order", async () => {
+      await label().getByText(zone.labels.shown, { exact: true }).waitFor();
+      await card("This week's plantings").locator("li").nth(2).waitFor();
+      const [sunday, saturday] = zone.week;
+      assert.deepEqual(await rows("This week's plantings"), [
+        `Pea — Sugar Snap Start seeds ${sunday} Bed: East 0 planted`,
+        `Pea — Sugar Snap Direct plant ${saturday} Bed: East 0 planted`,
+        `Pea — Sugar Snap Transplant ${saturday} Bed: East 0 planted`,
+      ]);
+      await card("This week's expected harvests").getByText("No harvest windows fall in this week.").waitFor();
+    });
+
+    it("moves by seven calendar days across the change of clocks, and back to this week", async () => {
+      await page.getByRole("button", { name: "Next week" }).click();
+      await label().getByText(zone.labels.after, { exact: true }).waitFor();
+      await card("This week's expected harvests").getByText("Harvest window opens").waitFor();
+      assert.deepEqual(await rows("This week's expected harvests"), [
+        `Pea — Sugar Snap Harvest window opens ${zone.around.after} Bed: East 0 planted`,
+      ]);
+      await card("This week's plantings").getByText("Nothing scheduled to plant this week.").waitFor();
+
+      await page.getByRole("button", { name: "Previous week" }).click();
+      await page.getByRole("button", { name: "Previous week" }).click();
+      await label().getByText(zone.labels.before, { exact: true }).waitFor();
+      await card("This week's expected harvests").getByText("Harvest window closes").waitFor();
+
+      await page.getByRole("button", { name: "This week" }).click();
+      await label().getByText(zone.labels.shown, { exact: true }).waitFor();
+    });
+  });
+}
+});
