@@ -35,19 +35,25 @@ void set_fixed_today(std::chrono::year_month_day day) {
     current_override = Override{std::nullopt, sys_days(day) - real_day};
 }
 
-std::string format_iso_millis(TimePoint instant) {
+std::string format_rfc3339(TimePoint instant, int digits, bool trim_zeros) {
     using namespace std::chrono;
-    const auto ms = floor<milliseconds>(instant);
-    const auto day = floor<days>(ms);
+    const auto ns = floor<nanoseconds>(instant);
+    const auto day = floor<days>(ns);
     const year_month_day ymd(day);
-    const hh_mm_ss tod(ms - day);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%03ldZ", int(ymd.year()),
-                  unsigned(ymd.month()), unsigned(ymd.day()), long(tod.hours().count()),
-                  long(tod.minutes().count()), long(tod.seconds().count()),
-                  long(tod.subseconds().count()));
-    return buf;
+    const hh_mm_ss tod(ns - day);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%09lld", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), long(tod.hours().count()), long(tod.minutes().count()),
+                  long(tod.seconds().count()), static_cast<long long>(tod.subseconds().count()));
+    std::string out(buf, 20 + digits);  // "YYYY-MM-DDTHH:MM:SS." and the kept digits
+    if (trim_zeros) {
+        while (out.back() == '0') out.pop_back();
+    }
+    if (out.back() == '.') out.pop_back();
+    return out + "Z";
 }
+
+std::string format_iso_millis(TimePoint instant) { return format_rfc3339(instant, 3); }
 
 std::string now_iso() { return format_iso_millis(now()); }
 

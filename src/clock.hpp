@@ -22,4 +22,8 @@ void set_fixed_today(std::chrono::year_month_day day);
 
 std::string format_iso_millis(TimePoint instant);
 
+// RFC 3339 in UTC with `digits` fractional digits (0 to 9), "Z" at the end; with
+// `trim_zeros`, trailing zeros of the fraction are dropped (and the dot with them).
+std::string format_rfc3339(TimePoint instant, int digits, bool trim_zeros = false);
+
 }  // namespace fennmoor::clock

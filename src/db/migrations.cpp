@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "clock.hpp"
 #include "log/logging.hpp"
 
 namespace fennmoor::db {
@@ -22,27 +23,7 @@ AppError step_failure(std::string_view step, const AppError& cause) {
 }
 
 // applied_on: RFC 3339, UTC, fraction of the second with trailing zeros dropped, "Z".
-std::string applied_on_now() {
-    using namespace std::chrono;
-    const auto ns = floor<nanoseconds>(system_clock::now());
-    const auto day = floor<days>(ns);
-    const year_month_day ymd(day);
-    const hh_mm_ss tod(ns - day);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), long(tod.hours().count()), long(tod.minutes().count()),
-                  long(tod.seconds().count()));
-    std::string out = buf;
-    long long fraction = tod.subseconds().count();
-    if (fraction != 0) {
-        char frac[16];
-        std::snprintf(frac, sizeof frac, ".%09lld", fraction);
-        std::string f = frac;
-        while (f.back() == '0') f.pop_back();
-        out += f;
-    }
-    return out + "Z";
-}
+std::string applied_on_now() { return clock::format_rfc3339(clock::now(), 9, true); }
 
 bool all_digits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -83,16 +83,7 @@ std::string render_payload(std::string_view message, std::initializer_list<Field
 }
 
 void append_time(std::string& out, std::chrono::system_clock::time_point time) {
-    using namespace std::chrono;
-    const auto us = floor<microseconds>(time);
-    const auto day = floor<days>(us);
-    const year_month_day ymd(day);
-    const hh_mm_ss tod(us - day);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%06ldZ", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), long(tod.hours().count()), long(tod.minutes().count()),
-                  long(tod.seconds().count()), long(tod.subseconds().count()));
-    out += buf;
+    out += clock::format_rfc3339(time, 6);
 }
 
 // The one line format of both outputs; the colour range covers the level.
