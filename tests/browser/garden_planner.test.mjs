@@ -66,6 +66,21 @@ for (const zone of zones) {
     const count = () => page.getByTestId("planting-count");
 
     it("starts empty and exports an 800 × 500 picture of bare ground", async () => {
+      // Which object URLs the page makes and releases, to see that the PNG's outlives the click.
+      await page.evaluate(() => {
+        window.urls = { made: [], released: [] };
+        const make = URL.createObjectURL.bind(URL);
+        const release = URL.revokeObjectURL.bind(URL);
+        URL.createObjectURL = (blob) => {
+          const url = make(blob);
+          window.urls.made.push([url, blob.type]);
+          return url;
+        };
+        URL.revokeObjectURL = (url) => {
+          window.urls.released.push(url);
+          release(url);
+        };
+      });
       await page.getByRole("heading", { name: "Garden Planning" }).waitFor();
       await page.getByText("No beds yet.").waitFor();
       await page.getByText("No crops yet. Click").waitFor();
@@ -74,6 +89,9 @@ for (const zone of zones) {
       assert.equal(name, "garden-plan-2025.png");
       assert.deepEqual([png.width, png.height], [800, 500]);
       for (const [x, y] of [[0, 0], [400, 250], [799, 499]]) assert.equal(png.hex(x, y), "#f4f0e6");
+      const { made, released } = await page.evaluate(() => window.urls);
+      assert.deepEqual(made.map(([, type]) => type), ["image/svg+xml;charset=utf-8", "image/png"]);
+      assert.deepEqual(released, [made[0][0]], "the picture's URL is still there once its download has started");
     });
 
     it("plans a crop by dragging it onto a bed, and draws the bed at any zoom in the picture", async () => {

@@ -1,5 +1,6 @@
 // The week schedule in a week that crosses a change of daylight-saving time: the jobs of a planted
-// crop show in the week of their dates, and the arrows move by whole weeks of calendar days.
+// crop show in the week of their dates, and the arrows move by whole weeks of calendar days. Then
+// the crop's harvests as the monthly harvest page rolls them up.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 
@@ -19,6 +20,7 @@ for (const zone of zones) {
   describe(`in ${zone.timezoneId}`, { concurrency: 1 }, () => {
     let server;
     let page;
+    let planting;
 
     before(async () => {
       server = await startTestServer({ today: zone.now.slice(0, 10) });
@@ -29,7 +31,7 @@ for (const zone of zones) {
         payload: { name: "East", length_ft: 8, width_ft: 4, x: 0, y: 0, notes: "" },
       });
       const [sunday, saturday] = zone.week;
-      await command(server, "upsert_planting", {
+      planting = await command(server, "upsert_planting", {
         payload: {
           crop_id: crop.id,
           bed_id: bed.id,
@@ -82,6 +84,32 @@ for (const zone of zones) {
 
       await page.getByRole("button", { name: "This week" }).click();
       await label().getByText(zone.labels.shown, { exact: true }).waitFor();
+    });
+
+    it("rolls the crop's harvests up by month, with months without any shown as a dot", async () => {
+      for (const [date, quantity, unit, disposition] of [
+        ["2025-06-01", 2, "lbs", "fresh"],
+        ["2025-06-20", 1, "bunches", "frozen"],
+        ["2025-07-04", 0.04, "lbs", "gifted"],
+      ]) {
+        await command(server, "upsert_harvest_event", {
+          payload: { planting_id: planting.id, date, quantity, unit, disposition, notes: "" },
+        });
+      }
+      await page.goto(`${server.url}/#/harvest`);
+      await page.getByTestId("harvest-year").getByText("2025").waitFor();
+      const row = page.locator("tbody tr", { hasText: "Pea — Sugar Snap" });
+      await row.waitFor();
+      const cells = (await row.locator("td").allInnerTexts()).map((t) => t.trim());
+      assert.deepEqual(cells, ["Pea — Sugar Snap", "·", "·", "·", "·", "·", "3.0", "0.0", "·", "·", "·", "·", "·", "3.0"]);
+      const legend = await page.locator(".recharts-legend-item-text").allInnerTexts();
+      assert.deepEqual(legend, ["fresh", "frozen", "gifted"]);
+      await page.getByText("Top crops by total harvest").waitFor();
+
+      await page.getByRole("button", { name: "Next year" }).click();
+      await page.getByText("No harvest records for 2026 yet. Record harvests on plantings to build this view.").waitFor();
+      await page.getByText("No harvest data yet.").waitFor();
+      assert.equal(await page.getByText("Top crops by total harvest").count(), 0);
     });
   });
 }

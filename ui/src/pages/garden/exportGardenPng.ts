@@ -1,6 +1,6 @@
-// The map's picture as a PNG download. WebKit reads a blob link's data only after the click has
-// been handled, so the PNG's object URL is released a while later instead of at once; releasing it
-// at once can leave the download without data.
+// The map's picture as a PNG download. A web view may read a blob link's data only once the
+// download has started, after the click has returned, so the PNG's object URL is released a minute
+// later rather than at once, which could leave the download without its data.
 const releaseDelayMs = 60_000;
 
 function loadImage(url: string): Promise<HTMLImageElement> {
