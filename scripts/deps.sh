@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libwebkit2gtk-4.1-dev libvips-dev libvips-tools libicu-dev libbrotli-dev brotli
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev sqlite3
   xvfb xauth chromium nodejs npm
 )
 missing=()

@@ -243,6 +243,7 @@ for (const { timezoneId, now } of zones) {
       page.on("request", watch);
       const dialogRequest = page.waitForRequest((r) => r.url().endsWith("/shell/dialog_open"));
       await queueDialogAnswers([[photo("barn.png"), photo("hens.PNG")]]);
+      sent = [];
       await button("Add photos").click();
       assert.deepEqual((await dialogRequest).postDataJSON(), {
         directory: false,
@@ -254,6 +255,7 @@ for (const { timezoneId, now } of zones) {
         uploads.map((u) => u.finishedBefore),
         [0, 1],
       );
+      assert.deepEqual(sent, ["shell/dialog_open", "ipc/upload_attachment", "ipc/upload_attachment", "ipc/list_attachments"], "the grid reloads once, after the last");
 
       const images = page.locator("img[alt]");
       assert.deepEqual(await images.evaluateAll((all) => all.map((img) => img.alt)), ["barn.png", "hens.PNG"]);
@@ -281,6 +283,7 @@ for (const { timezoneId, now } of zones) {
 
       // The first failure stops the sequence and shows the core's text; the grid is not reloaded.
       uploads.length = 0;
+      sent = [];
       await queueDialogAnswers([[photo("field.png"), photo("broken.png"), photo("late.png")]]);
       const failed = page.waitForResponse((r) => r.url().endsWith("/ipc/upload_attachment") && r.status() === 400);
       await button("Add photos").click();
@@ -288,6 +291,7 @@ for (const { timezoneId, now } of zones) {
       assert.match(message, /^image decode: /);
       await page.getByText(message, { exact: true }).waitFor();
       assert.equal(uploads.length, 2, "the photo after the failure is not sent");
+      assert.equal(sent.includes("ipc/list_attachments"), false, "and the grid is not reloaded after it");
       assert.equal(await images.count(), 1);
       await page.reload();
       await page.getByRole("img", { name: "field.png" }).waitFor();
