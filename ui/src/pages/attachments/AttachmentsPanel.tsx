@@ -54,6 +54,7 @@ export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps
   owner.current = entityId;
 
   const list = useQuery({
+    // A record that is not saved yet has no key of its own; its read never runs.
     queryKey: queryKeys.attachments(entityType, entityId ?? 0),
     queryFn: () => listAttachments(entityType, entityId!),
     enabled: entityId !== null,

@@ -48,14 +48,15 @@ export function JournalPage() {
     mutationFn: (payload: JournalEntryUpsert) => upsertJournalEntry(payload),
     onSuccess: (entry, payload) => {
       client.setQueryData(queryKeys.journal(payload.entry_date), entry);
-      return markStale(client, 'upsert_journal_entry');
+      // Not awaited: the save is done when the core has answered, not when the calendars reload.
+      void markStale(client, 'upsert_journal_entry');
     },
   });
   const deleteEntry = useMutation({
     mutationFn: ({ id }: { id: number; date: string }) => deleteJournalEntry(id),
     onSuccess: (_nothing, { date }) => {
       client.setQueryData(queryKeys.journal(date), null);
-      return markStale(client, 'delete_journal_entry');
+      void markStale(client, 'delete_journal_entry');
     },
   });
 
