@@ -25,9 +25,10 @@ export function BedBox({ bed, plantings, onEdit }: Props) {
       )}
       style={{ left: rect.left, top: rect.top, width: rect.width, height: rect.height }}
     >
-      <div className="pointer-events-none absolute -top-4 left-0 text-xs leading-4 font-medium whitespace-nowrap">
+      {/* The ground keeps its light colours in the dark scheme too, so the label keeps dark text. */}
+      <div className="pointer-events-none absolute -top-4 left-0 text-xs leading-4 font-medium whitespace-nowrap text-neutral-900">
         {bed.name}{' '}
-        <span className="text-[10px] font-normal text-muted-foreground">
+        <span className="text-[10px] font-normal text-neutral-500">
           {bed.length_ft}×{bed.width_ft} ft
         </span>
       </div>
