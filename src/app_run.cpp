@@ -1,15 +1,32 @@
+#include <gtk/gtk.h>
+
 #include <cstdio>
 
 #include "app.hpp"
+#include "shell/glib_log.hpp"
+#include "shell/main_window.hpp"
 
 namespace fennmoor {
 
-int run(int /*argc*/, char** /*argv*/) {
+int run(int argc, char** argv) {
+    shell::install_glib_log_writer();
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "error while running application: cannot open the display\n");
+        return kStartFailureStatus;
+    }
+
     App app;
+    const ipc::CommandTable table = build_command_table();
+    // The window first; its page is served from the main loop, which starts only after setup.
+    auto window = shell::MainWindow::create(app, table);
     if (auto r = setup(app); !r) {
         std::fprintf(stderr, "%s\n", r.error().c_str());
         return kStartFailureStatus;
     }
+    shell::route_glib_logs();
+
+    g_signal_connect(window->window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    gtk_main();
     return 0;
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// The attachment asset scheme: fennmoor-asset://localhost/<percent-encoded absolute path> (the
+// test server: GET /asset/<percent-encoded absolute path>) shows a file to the page only when it
+// is a regular file inside the data directory.
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fennmoor::shell {
+
+struct Refusal {
+    int status;  // 403 for a path outside what the page may read, 404 for nothing there
+    std::string reason;
+};
+
+// Decodes `encoded` (the request path after the host, leading "/" optional), resolves it with
+// realpath and returns it when it names a regular file inside `data_dir`.
+std::expected<std::filesystem::path, Refusal> resolve_attachment_path(const std::filesystem::path& data_dir,
+                                                                      std::string_view encoded);
+
+}  // namespace fennmoor::shell

@@ -1,0 +1,333 @@
+#include "shell/main_window.hpp"
+
+#include <libsoup/soup.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "db/app_dir.hpp"
+#include "log/logging.hpp"
+#include "shell/assets.hpp"
+#include "shell/attachment_path.hpp"
+#include "shell/envelope.hpp"
+#include "shell/file_bytes.hpp"
+#include "shell/navigation.hpp"
+#include "shell/open_dialog.hpp"
+
+namespace fennmoor::shell {
+namespace {
+
+void log_shell(std::string_view target, logging::Level level, std::string_view message,
+               std::initializer_list<logging::Field> fields = {}) {
+    logging::emit(target, level, message, fields);
+}
+
+// WebKit's own website data (the page's local storage) beside the data directory, not in it: the
+// data directory holds only what the program owns, and the attachment scheme never reaches it.
+WebKitWebsiteDataManager* website_data_manager(const App& app) {
+    const auto folder = app.app_data_folder();
+    if (!folder) return webkit_website_data_manager_new_ephemeral();  // the setup step fails right after
+    const std::string name = std::string(kIdentifier) + ".webview";
+    const std::string data = (*folder / name).string();
+    const std::string cache = (std::filesystem::path(g_get_user_cache_dir()) / name).string();
+    return webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                           cache.c_str(), nullptr);
+}
+
+std::filesystem::path download_folder() {
+    if (const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return dir;
+    return std::filesystem::path(g_get_home_dir()) / "Downloads";
+}
+
+void finish(WebKitURISchemeRequest* request, int status, const char* reason, std::string body,
+            const char* media_type, std::optional<std::string_view> policy) {
+    const gsize size = body.size();
+    GBytes* bytes = g_bytes_new_take(g_memdup2(body.data(), size), size);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    if (media_type) {
+        // Both: the response's own type drives WebKit's loader, the header is what the page sees.
+        webkit_uri_scheme_response_set_content_type(response, media_type);
+        soup_message_headers_append(headers, "Content-Type", media_type);
+    }
+    if (policy) soup_message_headers_append(headers, "Content-Security-Policy", std::string(*policy).c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+std::string_view path_after(std::string_view uri, std::string_view origin) {
+    std::string_view rest = uri.substr(origin.size() - 1);  // keeps the "/" that opens the path
+    return rest.substr(0, rest.find_first_of("?#"));
+}
+
+std::string string_member(JSCValue* object, const char* name) {
+    JSCValue* member = jsc_value_object_get_property(object, name);
+    std::string out;
+    if (jsc_value_is_string(member)) {
+        char* text = jsc_value_to_string(member);
+        out = text;
+        g_free(text);
+    }
+    g_object_unref(member);
+    return out;
+}
+
+// The member's JSON text; "null" when it has none (undefined).
+std::string json_member(JSCValue* object, const char* name) {
+    JSCValue* member = jsc_value_object_get_property(object, name);
+    char* json = jsc_value_to_json(member, 0);
+    std::string out = json ? json : "null";
+    g_free(json);
+    g_object_unref(member);
+    return out;
+}
+
+// Replies to a page's message; the reply may come after the handler has returned (a dialog).
+class PendingReply {
+public:
+    PendingReply(JSCValue* message, WebKitScriptMessageReply* reply)
+        : context_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))),
+          reply_(webkit_script_message_reply_ref(reply)) {}
+    ~PendingReply() {
+        webkit_script_message_reply_unref(reply_);
+        g_object_unref(context_);
+    }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+
+    void send(const ipc::Reply& reply) {
+        JSCValue* value = jsc_value_new_string(context_, envelope(reply).c_str());
+        webkit_script_message_reply_return_value(reply_, value);
+        g_object_unref(value);
+    }
+
+private:
+    JSCContext* context_;
+    WebKitScriptMessageReply* reply_;
+};
+
+}  // namespace
+
+void open_with_system_handler(const std::string& uri) {
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+        log_shell("shell::open", logging::Level::Warn, "could not open the address with the system's handler",
+                  {logging::text("uri", uri), logging::text("error", error->message)});
+        g_error_free(error);
+    }
+}
+
+MainWindow::MainWindow(App& app, const ipc::CommandTable& table, ExternalOpener opener)
+    : app_(app), table_(table), opener_(std::move(opener)) {}
+
+std::unique_ptr<MainWindow> MainWindow::create(App& app, const ipc::CommandTable& table, ExternalOpener opener,
+                                               const WindowConfig& config) {
+    std::unique_ptr<MainWindow> self(new MainWindow(app, table, std::move(opener)));
+
+    WebKitWebsiteDataManager* data = website_data_manager(app);
+    self->context_ = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    webkit_web_context_register_uri_scheme(self->context_, "fennmoor", on_app_request, self.get(), nullptr);
+    webkit_web_context_register_uri_scheme(self->context_, "fennmoor-asset", on_attachment_request, self.get(),
+                                           nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(self->context_);
+    for (const char* scheme : {"fennmoor", "fennmoor-asset"}) {
+        webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+    }
+    g_signal_connect(self->context_, "download-started", G_CALLBACK(on_download_started), self.get());
+
+    self->content_ = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(self->content_, "ipc", nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(self->content_, "shell", nullptr);
+    g_signal_connect(self->content_, "script-message-with-reply-received::ipc", G_CALLBACK(on_command), self.get());
+    g_signal_connect(self->content_, "script-message-with-reply-received::shell", G_CALLBACK(on_service),
+                     self.get());
+
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", self->context_,
+                                               "user-content-manager", self->content_, "settings", settings,
+                                               nullptr));
+    g_object_unref(settings);
+    g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self.get());
+    g_signal_connect(self->view_, "load-changed", G_CALLBACK(on_load_changed), self.get());
+    g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), self.get());
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    self->window_ = GTK_WINDOW(g_object_ref(window));
+    gtk_widget_set_name(window, config.label);
+    gtk_window_set_role(self->window_, config.label);
+    gtk_window_set_title(self->window_, config.title);
+    gtk_window_set_default_size(self->window_, config.width, config.height);
+    GdkGeometry geometry{};
+    geometry.min_width = config.min_width;
+    geometry.min_height = config.min_height;
+    gtk_window_set_geometry_hints(self->window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(self->view_));
+    gtk_widget_show_all(window);
+    gtk_window_present(self->window_);
+
+    webkit_web_view_load_uri(self->view_, config.start_uri);
+    return self;
+}
+
+MainWindow::~MainWindow() {
+    g_signal_handlers_disconnect_by_data(context_, this);
+    g_signal_handlers_disconnect_by_data(content_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));  // nothing when the user already closed it
+    g_object_unref(window_);
+    g_object_unref(content_);
+    g_object_unref(context_);
+}
+
+void MainWindow::open_dialog(const DialogOpenArgs& args, std::function<void(std::vector<std::string>)> done) {
+    show_open_dialog(window_, args, std::move(done));
+}
+
+void MainWindow::set_title(const std::string& title) { gtk_window_set_title(window_, title.c_str()); }
+
+void MainWindow::on_app_request(WebKitURISchemeRequest* request, gpointer) {
+    const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+    if (!uri.starts_with(kAppOrigin)) return finish(request, 404, "Not Found", {}, nullptr, std::nullopt);
+    ServedAsset asset = serve_asset(path_after(uri, kAppOrigin));
+    finish(request, 200, "OK", std::move(asset.body), asset.media_type.c_str(), asset.policy);
+}
+
+void MainWindow::on_attachment_request(WebKitURISchemeRequest* request, gpointer data) {
+    auto* self = static_cast<MainWindow*>(data);
+    const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+    auto refuse = [&](int status, std::string_view reason) {
+        log_shell("shell::asset", logging::Level::Debug, "refused an attachment request",
+                  {logging::text("uri", std::string(uri)), logging::text("reason", std::string(reason))});
+        finish(request, status, status == 404 ? "Not Found" : "Forbidden", {}, nullptr, std::nullopt);
+    };
+    if (!uri.starts_with(kAttachmentOrigin)) return refuse(404, "not on localhost");
+    auto dir = db::resolve_app_dir(self->app_);
+    if (!dir) return refuse(404, dir.error().message());
+    auto path = resolve_attachment_path(*dir, path_after(uri, kAttachmentOrigin));
+    if (!path) return refuse(path.error().status, path.error().reason);
+    auto bytes = read_file_bytes(*path);
+    if (!bytes) return refuse(404, bytes.error().message());
+    // No media type: WebKit sniffs the image's own bytes.
+    finish(request, 200, "OK", std::move(*bytes), nullptr, std::nullopt);
+}
+
+bool MainWindow::from_app_document(std::string_view kind, std::string_view name) const {
+    const char* uri = webkit_web_view_get_uri(view_);
+    if (uri && is_app_document(uri)) return true;
+    log_shell("shell::channel", logging::Level::Warn, "refused a message from a document of another origin",
+              {logging::text("kind", std::string(kind)), logging::text("name", std::string(name)),
+               logging::text("uri", uri ? uri : "")});
+    return false;
+}
+
+gboolean MainWindow::on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                gpointer data) {
+    auto* self = static_cast<MainWindow*>(data);
+    PendingReply pending(message, reply);
+    const std::string name = string_member(message, "cmd");
+    if (!self->from_app_document("command", name)) {
+        pending.send(ipc::error_reply("Command " + name + " not allowed from this document"));
+        return TRUE;
+    }
+    const ipc::Reply answer = ipc::answer(self->table_, self->app_, name, json_member(message, "args"));
+    log_shell("shell::channel", logging::Level::Debug, "answered",
+              {logging::text("command", name), logging::display("ok", answer.ok ? "true" : "false")});
+    pending.send(answer);
+    return TRUE;
+}
+
+gboolean MainWindow::on_service(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                gpointer data) {
+    auto* self = static_cast<MainWindow*>(data);
+    auto pending = std::make_shared<PendingReply>(message, reply);
+    const std::string name = string_member(message, "service");
+    if (!self->from_app_document("service", name)) {
+        pending->send(ipc::error_reply(not_allowed_message(name)));
+        return TRUE;
+    }
+    self->services_.call(name, json_member(message, "args"), [pending, name](const ipc::Reply& answer) {
+        log_shell("shell::channel", logging::Level::Debug, "answered",
+                  {logging::text("service", name), logging::display("ok", answer.ok ? "true" : "false")});
+        pending->send(answer);
+    });
+    return TRUE;
+}
+
+gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                      gpointer data) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // WebKit's own handling
+    auto* self = static_cast<MainWindow*>(data);
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const guint modifiers = webkit_navigation_action_get_modifiers(action);
+    const NavigationRequest request{
+        .uri = uri ? uri : "",
+        .new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION,
+        .link_clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED,
+        .button = webkit_navigation_action_get_mouse_button(action),
+        .alt_or_meta = (modifiers & (GDK_MOD1_MASK | GDK_META_MASK | GDK_SUPER_MASK)) != 0,
+    };
+    switch (decide_navigation(request)) {
+        case NavigationVerdict::Follow:
+            webkit_policy_decision_use(decision);
+            break;
+        case NavigationVerdict::OpenExternally:
+            webkit_policy_decision_ignore(decision);
+            log_shell("shell::open", logging::Level::Info, "opening with the system's handler",
+                      {logging::text("uri", std::string(request.uri))});
+            self->opener_(std::string(request.uri));
+            break;
+        case NavigationVerdict::Refuse:
+            webkit_policy_decision_ignore(decision);
+            log_shell("shell::navigation", logging::Level::Warn, "refused a navigation away from the app",
+                      {logging::text("uri", std::string(request.uri))});
+            break;
+    }
+    return TRUE;
+}
+
+void MainWindow::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    webkit_download_set_allow_overwrite(download, TRUE);
+    g_signal_connect(download, "decide-destination",
+                     G_CALLBACK(+[](WebKitDownload* d, gchar* suggested, gpointer) -> gboolean {
+                         // Only the last component of the page's suggestion: it names a file, never a place.
+                         std::string name = std::filesystem::path(suggested ? suggested : "").filename().string();
+                         if (name.empty() || name == "." || name == "..") name = "download";
+                         const auto folder = download_folder();
+                         std::error_code ec;
+                         std::filesystem::create_directories(folder, ec);
+                         const std::string destination = (folder / name).string();
+                         webkit_download_set_destination(d, destination.c_str());
+                         log_shell("shell::download", logging::Level::Info, "downloading",
+                                   {logging::display("path", destination)});
+                         return TRUE;
+                     }),
+                     nullptr);
+    g_signal_connect(download, "failed", G_CALLBACK(+[](WebKitDownload*, GError* error, gpointer) {
+                         log_shell("shell::download", logging::Level::Warn, "download failed",
+                                   {logging::text("error", error ? error->message : "")});
+                     }),
+                     nullptr);
+}
+
+void MainWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    const char* uri = webkit_web_view_get_uri(view);
+    log_shell("shell::page", logging::Level::Debug, "page loaded", {logging::text("uri", uri ? uri : "")});
+}
+
+void MainWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+    log_shell("shell::page", logging::Level::Error, "the page's web process ended",
+              {logging::display("reason", reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "other")});
+}
+
+}  // namespace fennmoor::shell

@@ -1,0 +1,164 @@
+// The loopback test server: the same setup step, embedded page, command table and shell services
+// as the window, over HTTP on 127.0.0.1, so that browser tests drive the real core from Chromium.
+//
+//   fennmoor-test-server [--port N] [--today YYYY-MM-DD]
+#include <httplib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "app.hpp"
+#include "clock.hpp"
+#include "dates.hpp"
+#include "db/app_dir.hpp"
+#include "shell/assets.hpp"
+#include "shell/attachment_path.hpp"
+#include "shell/file_bytes.hpp"
+#include "shell/services.hpp"
+
+namespace fennmoor {
+namespace {
+
+constexpr const char* kJson = "application/json";
+
+// Stands in for the window's dialogs and title: the test queues the dialogs' answers.
+class TestPlatform final : public shell::ShellPlatform {
+public:
+    void queue_answers(const ipc::Json& answers) {
+        for (const ipc::Json& answer : answers) answers_.push_back(answer);
+    }
+    const std::string& title() const { return title_; }
+
+    void open_dialog(const shell::DialogOpenArgs&, std::function<void(std::vector<std::string>)> done) override {
+        ipc::Json answer = nullptr;
+        if (!answers_.empty()) {
+            answer = std::move(answers_.front());
+            answers_.pop_front();
+        }
+        std::vector<std::string> paths;
+        if (answer.is_string()) paths.push_back(answer.get<std::string>());
+        if (answer.is_array()) {
+            for (const ipc::Json& path : answer) {
+                if (path.is_string()) paths.push_back(path.get<std::string>());
+            }
+        }
+        done(std::move(paths));
+    }
+    void set_title(const std::string& title) override { title_ = title; }
+
+private:
+    std::deque<ipc::Json> answers_;
+    std::string title_ = "Fennmoor";
+};
+
+void send(httplib::Response& res, const ipc::Reply& reply) {
+    res.status = reply.ok ? 200 : 400;
+    res.set_content(reply.json, kJson);
+}
+
+struct Options {
+    int port = 0;
+    std::optional<std::chrono::year_month_day> today;
+};
+
+std::optional<Options> parse_options(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc) return std::nullopt;
+        const std::string_view value = argv[++i];
+        if (arg == "--port") {
+            char* end = nullptr;
+            const long port = std::strtol(std::string(value).c_str(), &end, 10);
+            if (*end || port < 0 || port > 65535) return std::nullopt;
+            options.port = static_cast<int>(port);
+        } else if (arg == "--today") {
+            options.today = dates::parse_iso_date(value);
+            if (!options.today) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int serve(const Options& options) {
+    if (options.today) clock::set_fixed_today(*options.today);
+    App app;
+    if (auto r = setup(app); !r) {
+        std::fprintf(stderr, "%s\n", r.error().c_str());
+        return kStartFailureStatus;
+    }
+    const ipc::CommandTable table = build_command_table();
+    TestPlatform platform;
+    shell::ShellServices services(platform);
+    // The window runs every command on its one main thread; the server's worker threads take turns.
+    std::mutex one_at_a_time;
+
+    httplib::Server server;
+    server.Post(R"(/ipc/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(one_at_a_time);
+        send(res, ipc::answer(table, app, req.matches[1].str(), req.body));
+    });
+    server.Post(R"(/shell/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(one_at_a_time);
+        services.call(req.matches[1].str(), req.body, [&](const ipc::Reply& reply) { send(res, reply); });
+    });
+    server.Post("/test/dialog-answers", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(one_at_a_time);
+        const auto answers = ipc::parse_json(req.body);
+        if (!answers || !answers->is_array()) {
+            return send(res, ipc::error_reply("the dialog answers must be a JSON array"));
+        }
+        platform.queue_answers(*answers);
+        send(res, ipc::Reply{true, "null"});
+    });
+    server.Get("/test/title", [&](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(one_at_a_time);
+        send(res, ipc::Reply{true, ipc::dump_json(ipc::Json(platform.title()))});
+    });
+    server.Get(R"(/asset/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        // The raw target, not httplib's decoded path: the resolver decodes exactly once.
+        std::string_view encoded = req.target;
+        encoded.remove_prefix(std::string_view("/asset").size());
+        encoded = encoded.substr(0, encoded.find('?'));
+        auto dir = db::resolve_app_dir(app);
+        if (!dir) return void(res.status = 404);
+        auto path = shell::resolve_attachment_path(*dir, encoded);
+        if (!path) return void(res.status = path.error().status);
+        auto bytes = shell::read_file_bytes(*path);
+        if (!bytes) return void(res.status = 404);
+        res.set_content(std::move(*bytes), "application/octet-stream");
+    });
+    server.Get(R"(.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        shell::ServedAsset asset = shell::serve_asset(req.path);
+        if (asset.policy) res.set_header("Content-Security-Policy", std::string(*asset.policy));
+        res.set_content(std::move(asset.body), asset.media_type);
+    });
+
+    const int port = options.port ? (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1)
+                                  : server.bind_to_any_port("127.0.0.1");
+    if (port < 0) {
+        std::fprintf(stderr, "could not listen on 127.0.0.1:%d\n", options.port);
+        return kStartFailureStatus;
+    }
+    std::printf("listening on http://127.0.0.1:%d\n", port);
+    std::fflush(stdout);
+    return server.listen_after_bind() ? 0 : kStartFailureStatus;
+}
+
+}  // namespace
+}  // namespace fennmoor
+
+int main(int argc, char** argv) {
+    const auto options = fennmoor::parse_options(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: fennmoor-test-server [--port N] [--today YYYY-MM-DD]\n");
+        return 2;
+    }
+    return fennmoor::serve(*options);
+}

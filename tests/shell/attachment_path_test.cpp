@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "shell/attachment_path.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fennmoor::shell {
+namespace {
+
+std::string encode(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return "/" + out;
+}
+
+class AttachmentPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(data_dir_ / "attachments" / "journal_entry");
+        write(data_dir_ / "attachments" / "journal_entry" / "photo.jpg");
+        std::filesystem::create_directories(sibling_);
+        write(sibling_ / "secret.jpg");
+        write(outside_);
+        std::filesystem::create_symlink(outside_, data_dir_ / "attachments" / "link.jpg");
+        std::filesystem::create_symlink(data_dir_ / "attachments" / "journal_entry" / "photo.jpg",
+                                        data_dir_ / "inner-link.jpg");
+    }
+    static void write(const std::filesystem::path& path) { std::ofstream(path) << "bytes"; }
+
+    testing::TempDir tmp_;
+    std::filesystem::path data_dir_ = tmp_.path() / "com.brackmerefarm.fennmoor";
+    std::filesystem::path sibling_ = tmp_.path() / "com.brackmerefarm.fennmoor-old";
+    std::filesystem::path outside_ = tmp_.path() / "outside.jpg";
+};
+
+TEST_F(AttachmentPathTest, ServesARegularFileInsideTheDataDirectory) {
+    const auto photo = data_dir_ / "attachments" / "journal_entry" / "photo.jpg";
+    auto resolved = resolve_attachment_path(data_dir_, encode(photo.string()));
+    ASSERT_TRUE(resolved) << resolved.error().reason;
+    EXPECT_EQ(*resolved, std::filesystem::canonical(photo));
+}
+
+TEST_F(AttachmentPathTest, FollowsASymlinkThatStaysInsideTheDataDirectory) {
+    auto resolved = resolve_attachment_path(data_dir_, encode((data_dir_ / "inner-link.jpg").string()));
+    ASSERT_TRUE(resolved) << resolved.error().reason;
+    EXPECT_EQ(resolved->filename(), "photo.jpg");
+}
+
+TEST_F(AttachmentPathTest, RefusesEveryPathThatIsNotARegularFileInsideTheDataDirectory) {
+    const std::string dir = data_dir_.string();
+    struct Case {
+        const char* what;
+        std::string encoded;
+        int status;
+    };
+    const Case cases[] = {
+        {"a .. component that climbs out", encode(dir + "/attachments/../../outside.jpg"), 403},
+        {"a .. component that stays inside", encode(dir + "/attachments/../attachments/journal_entry/photo.jpg"), 403},
+        {"a symlink that leads outside", encode(dir + "/attachments/link.jpg"), 403},
+        {"a sibling folder sharing the name as a prefix", encode(sibling_.string() + "/secret.jpg"), 403},
+        {"a folder", encode(dir + "/attachments/journal_entry"), 403},
+        {"the data directory itself", encode(dir), 403},
+        {"a missing file", encode(dir + "/attachments/journal_entry/gone.jpg"), 404},
+        {"a relative path", encode("attachments/journal_entry/photo.jpg"), 403},
+        {"broken percent-encoding", "/%2Ftmp%2", 403},
+        {"a NUL byte", encode(dir + "/attachments/journal_entry/photo.jpg") + "%00", 403},
+    };
+    for (const Case& c : cases) {
+        auto resolved = resolve_attachment_path(data_dir_, c.encoded);
+        EXPECT_FALSE(resolved) << c.what;
+        if (!resolved) {
+            EXPECT_EQ(resolved.error().status, c.status) << c.what << ": " << resolved.error().reason;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fennmoor::shell

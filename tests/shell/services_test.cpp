@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ipc/json.hpp"
+#include "shell/dialog_filter.hpp"
+#include "shell/services.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fennmoor::shell {
+namespace {
+
+// Records what the services asked of the platform and answers dialogs with prepared paths.
+class RecordingPlatform final : public ShellPlatform {
+public:
+    void open_dialog(const DialogOpenArgs& args, std::function<void(std::vector<std::string>)> done) override {
+        requests.push_back(args);
+        pending = std::move(done);
+    }
+    void set_title(const std::string& title) override { titles.push_back(title); }
+
+    std::vector<DialogOpenArgs> requests;
+    std::function<void(std::vector<std::string>)> pending;
+    std::vector<std::string> titles;
+};
+
+class ShellServicesTest : public ::testing::Test {
+protected:
+    std::optional<ipc::Reply> call(std::string_view service, std::string_view args) {
+        std::optional<ipc::Reply> out;
+        services_.call(service, args, [&](const ipc::Reply& reply) { out = reply; });
+        return out;
+    }
+    // Opens a dialog, answers it with `paths`, and returns the page's reply.
+    ipc::Reply pick(std::vector<std::string> paths, bool multiple = false) {
+        std::optional<ipc::Reply> out;
+        services_.call("dialog_open", multiple ? R"({"directory":false,"multiple":true})"
+                                               : R"({"directory":false,"multiple":false})",
+                       [&](const ipc::Reply& reply) { out = reply; });
+        EXPECT_FALSE(out) << "a dialog answers only when it closes";
+        platform_.pending(std::move(paths));
+        return out.value_or(ipc::Reply{false, "no reply"});
+    }
+
+    testing::TempDir tmp_;
+    RecordingPlatform platform_;
+    ShellServices services_{platform_};
+};
+
+TEST_F(ShellServicesTest, AServiceThatIsNotGrantedIsRefusedByName) {
+    for (const char* name : {"open_url", "dialog_save", "read_file", "set_size", "DIALOG_OPEN", ""}) {
+        auto reply = call(name, "{}");
+        ASSERT_TRUE(reply);
+        EXPECT_FALSE(reply->ok);
+        EXPECT_EQ(reply->json, ipc::dump_json(ipc::Json("Command " + std::string(name) + " not allowed by ACL")));
+    }
+}
+
+TEST_F(ShellServicesTest, TheDialogAnswersNullAPathOrAListByTheMultipleFlag) {
+    EXPECT_EQ(pick({}).json, "null");
+    EXPECT_EQ(pick({}, true).json, "null");
+    EXPECT_EQ(pick({"/home/u/a.csv"}).json, R"("/home/u/a.csv")");
+    EXPECT_EQ(pick({"/home/u/a.jpg"}, true).json, R"(["/home/u/a.jpg"])");
+    EXPECT_EQ(pick({"/home/u/a.jpg", "/home/u/b.png"}, true).json, R"(["/home/u/a.jpg","/home/u/b.png"])");
+}
+
+TEST_F(ShellServicesTest, TheDialogReceivesTitleFolderModeAndFilters) {
+    services_.call("dialog_open",
+                   R"({"directory":false,"multiple":true,"title":"Attach photos",)"
+                   R"("filters":[{"name":"Images","extensions":["jpg","PNG"]}]})",
+                   [](const ipc::Reply&) {});
+    ASSERT_EQ(platform_.requests.size(), 1u);
+    const DialogOpenArgs& args = platform_.requests[0];
+    EXPECT_TRUE(args.multiple);
+    EXPECT_EQ(args.title, "Attach photos");
+    ASSERT_TRUE(args.filters);
+    EXPECT_EQ(args.filters->at(0).extensions, (std::vector<std::string>{"jpg", "PNG"}));
+}
+
+TEST_F(ShellServicesTest, MalformedDialogArgumentsAreRefusedBeforeAnyDialogOpens) {
+    auto reply = call("dialog_open", R"({"multiple":false})");
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->ok);
+    EXPECT_EQ(reply->json, R"("invalid args `args` for command `dialog_open`: missing field `directory`")");
+    EXPECT_TRUE(platform_.requests.empty());
+}
+
+TEST_F(ShellServicesTest, ReadsTheTextOfAFileOnlyWhenADialogReturnedIt) {
+    const auto picked = (tmp_.path() / "statement.csv").string();
+    const auto other = (tmp_.path() / "other.csv").string();
+    std::ofstream(picked) << "date,amount\n2024-01-02,3.5\n";
+    std::ofstream(other) << "secret";
+
+    auto before = call("read_text_file", R"({"path":")" + picked + R"("})");
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(before->ok) << "not picked yet";
+
+    pick({picked});
+    auto after = call("read_text_file", R"({"path":")" + picked + R"("})");
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->ok);
+    EXPECT_EQ(after->json, R"("date,amount\n2024-01-02,3.5\n")");
+
+    auto refused = call("read_text_file", R"({"path":")" + other + R"("})");
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->ok);
+    EXPECT_NE(refused->json.find("forbidden path"), std::string::npos);
+}
+
+TEST_F(ShellServicesTest, SetsTheTitleAndAnswersNull) {
+    auto reply = call("set_title", R"({"title":"Fennmoor · Brackmere Farm"})");
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply->ok);
+    EXPECT_EQ(reply->json, "null");
+    EXPECT_EQ(platform_.titles, (std::vector<std::string>{"Fennmoor · Brackmere Farm"}));
+}
+
+TEST(DialogFilter, ExtensionsMatchInAnyCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"jpg", "*.[jJ][pP][gG]"}, {"PNG", "*.[pP][nN][gG]"}, {".csv", "*.[cC][sS][vV]"},
+        {"mp4", "*.[mM][pP]4"},        {"*", "*"},               {"a[b", "*.[aA][[][bB]"},
+    };
+    for (const auto& [extension, pattern] : cases) EXPECT_EQ(case_insensitive_glob(extension), pattern) << extension;
+}
+
+}  // namespace
+}  // namespace fennmoor::shell

@@ -1,0 +1,149 @@
+#include "shell/window/window_support.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <vector>
+
+namespace fennmoor::testing {
+
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+    }
+    return true;
+}
+
+void spin_for(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    spin_until([&] { return std::chrono::steady_clock::now() > deadline; }, duration + 1s);
+}
+
+std::expected<std::string, std::string> call_in_page(WebKitWebView* view, const std::string& body) {
+    struct State {
+        bool done = false;
+        std::expected<std::string, std::string> result = std::unexpected("no result");
+    } state;
+    webkit_web_view_call_async_javascript_function(
+        view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* s = static_cast<State*>(data);
+            GError* error = nullptr;
+            JSCValue* value =
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            if (!value) {
+                s->result = std::unexpected(error ? error->message : "failed");
+                if (error) g_error_free(error);
+            } else {
+                char* json = jsc_value_to_json(value, 0);
+                s->result = std::string(json ? json : "undefined");
+                g_free(json);
+                g_object_unref(value);
+            }
+            s->done = true;
+        },
+        &state);
+    if (!spin_until([&] { return state.done; })) return std::unexpected("the page did not answer in time");
+    return state.result;
+}
+
+namespace {
+
+struct Display {
+    ::Display* handle = XOpenDisplay(nullptr);
+    ~Display() {
+        if (handle) XCloseDisplay(handle);
+    }
+};
+
+std::optional<long> cardinal(::Display* d, Window w, const char* name) {
+    Atom atom = XInternAtom(d, name, True);
+    if (atom == None) return std::nullopt;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::optional<long> out;
+    if (XGetWindowProperty(d, w, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1) {
+        out = *reinterpret_cast<long*>(data);
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+std::string utf8_title(::Display* d, Window w) {
+    Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(d, w, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        out.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+std::optional<Window> window_of(::Display* d, int pid) {
+    Window root = DefaultRootWindow(d), parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (cardinal(d, children[i], "_NET_WM_PID") == pid && XGetWindowAttributes(d, children[i], &attributes) &&
+            attributes.map_state == IsViewable) {
+            found = children[i];
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+std::optional<XWindowFacts> find_x_window(int pid) {
+    Display display;
+    if (!display.handle) return std::nullopt;
+    auto window = window_of(display.handle, pid);
+    if (!window) return std::nullopt;
+    XWindowFacts facts;
+    facts.title = utf8_title(display.handle, *window);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display.handle, *window, &attributes);
+    facts.width = attributes.width;
+    facts.height = attributes.height;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(display.handle, *window, &hints, &supplied) && (hints.flags & PMinSize)) {
+        facts.min_width = hints.min_width;
+        facts.min_height = hints.min_height;
+    }
+    return facts;
+}
+
+bool close_x_window(int pid) {
+    Display display;
+    if (!display.handle) return false;
+    auto window = window_of(display.handle, pid);
+    if (!window) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *window;
+    event.xclient.message_type = XInternAtom(display.handle, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.handle, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.handle, *window, False, NoEventMask, &event);
+    XFlush(display.handle);
+    return true;
+}
+
+}  // namespace fennmoor::testing

@@ -1,0 +1,37 @@
+#pragma once
+// Helpers for tests that run the real window under Xvfb: turning the main loop until something
+// happens, calling into the page, and looking at X windows of another process.
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace fennmoor::testing {
+
+using namespace std::chrono_literals;
+
+// Turns the main loop until `done` holds or the time is up; returns whether it held.
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s);
+void spin_for(std::chrono::milliseconds duration);
+
+// Runs `body` as the page's own async function and returns its result as JSON text (an error
+// is the exception's text).
+std::expected<std::string, std::string> call_in_page(WebKitWebView* view, const std::string& body);
+
+struct XWindowFacts {
+    std::string title;
+    int width = 0;
+    int height = 0;
+    int min_width = 0;
+    int min_height = 0;
+};
+
+// The mapped top-level window of process `pid`, if it has one yet.
+std::optional<XWindowFacts> find_x_window(int pid);
+// Asks the window of process `pid` to close, as a window manager does for its close button.
+bool close_x_window(int pid);
+
+}  // namespace fennmoor::testing
