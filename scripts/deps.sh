@@ -27,6 +27,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-if [[ -f ui/package-lock.json ]]; then
-  (cd ui && npm ci --no-audit --no-fund --loglevel=error)
-fi
+for dir in ui tests/browser; do
+  if [[ -f $dir/package-lock.json ]]; then
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+done

@@ -10,11 +10,19 @@ namespace fennmoor::testing {
 
 bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // Blocks for the next event, so the loop answers the page at once; the tick only wakes it to
+    // look at the clock.
+    const guint tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    bool held = true;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+        if (std::chrono::steady_clock::now() > deadline) {
+            held = false;
+            break;
+        }
+        g_main_context_iteration(nullptr, TRUE);
     }
-    return true;
+    g_source_remove(tick);
+    return held;
 }
 
 void spin_for(std::chrono::milliseconds duration) {

@@ -1,0 +1,191 @@
+// The round trip of one small command (get_app_info) as the page makes it: through the real
+// window's script message handler, and through the test server's fetch route, both timed inside
+// a WebKit page. Needs a display: xvfb-run -a build/bench/channel_round_trip_bench
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app.hpp"
+#include "ipc/json.hpp"
+#include "shell/main_window.hpp"
+#include "shell/window/window_support.hpp"
+#include "support/temp_dir.hpp"
+
+extern char** environ;
+
+namespace fennmoor {
+namespace {
+
+using testing::call_in_page;
+using testing::spin_until;
+
+// performance.now() in WebKit counts whole milliseconds, so the page times groups of calls and
+// each sample is the mean of one group: the median is taken over 100 groups of 20 calls.
+constexpr int kGroups = 100;
+constexpr int kCallsPerGroup = 20;
+
+// The mean time of one call in each group of calls made one after the other, in milliseconds.
+std::vector<double> run_groups(WebKitWebView* view, const std::string& call) {
+    const std::string body = "const means = []; for (let g = 0; g < " + std::to_string(kGroups) +
+                             "; g++) { const t0 = performance.now(); for (let i = 0; i < " +
+                             std::to_string(kCallsPerGroup) + "; i++) { " + call +
+                             "; } means.push((performance.now() - t0) / " + std::to_string(kCallsPerGroup) +
+                             "); } return means;";
+    auto result = call_in_page(view, body);
+    if (!result) return {};
+    auto parsed = ipc::parse_json(*result);
+    std::vector<double> means;
+    if (parsed && parsed->is_array()) {
+        for (const auto& t : *parsed) means.push_back(t.get<double>());
+    }
+    return means;
+}
+
+void measure(benchmark::State& state, WebKitWebView* view, const std::string& call) {
+    std::vector<double> all;
+    for (auto _ : state) {
+        auto means = run_groups(view, call);
+        if (means.size() != kGroups) {
+            state.SkipWithError("the page's calls failed");
+            return;
+        }
+        double total = 0;
+        for (double t : means) total += t * kCallsPerGroup;
+        state.SetIterationTime(total / 1000.0);
+        all.insert(all.end(), means.begin(), means.end());
+    }
+    std::sort(all.begin(), all.end());
+    state.SetItemsProcessed(static_cast<std::int64_t>(all.size()) * kCallsPerGroup);
+    state.counters["median_ms"] = all[all.size() / 2];
+    state.counters["p90_ms"] = all[all.size() * 9 / 10];
+}
+
+struct Environment {
+    testing::TempDir home;
+    App app;
+    ipc::CommandTable table = build_command_table();
+};
+
+Environment& environment() {
+    static Environment env;
+    return env;
+}
+
+bool wait_loaded(WebKitWebView* view) {
+    return spin_until([&] { return webkit_web_view_get_uri(view) && !webkit_web_view_is_loading(view); });
+}
+
+// The command itself, without any channel: what both round trips share.
+void BM_CommandAlone(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ipc::answer(environment().table, environment().app, "get_app_info", "{}"));
+    }
+}
+
+void BM_WindowChannel(benchmark::State& state) {
+    auto window = shell::MainWindow::create(environment().app, environment().table, [](const std::string&) {});
+    if (!wait_loaded(window->view())) return state.SkipWithError("the window's page did not load");
+    measure(state, window->view(),
+            "JSON.parse(await window.webkit.messageHandlers.ipc.postMessage({cmd: 'get_app_info', args: {}}))");
+}
+
+// The real test server, a process of its own on a free port.
+class TestServer {
+public:
+    explicit TestServer(const std::filesystem::path& data_home) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string xdg = "XDG_DATA_HOME=" + data_home.string();
+        std::vector<char*> envp;
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+        envp.push_back(const_cast<char*>(xdg.c_str()));
+        envp.push_back(nullptr);
+        char program[] = FENNMOOR_TEST_SERVER;
+        char port_flag[] = "--port", port[] = "0";
+        char* argv[] = {program, port_flag, port, nullptr};
+        if (posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        FILE* lines = ::fdopen(out[0], "r");
+        char line[512];
+        while (pid_ > 0 && std::fgets(line, sizeof line, lines)) {
+            const std::string_view text = line;
+            if (text.starts_with("listening on ")) {
+                url_ = std::string(text.substr(13, text.find('\n') - 13));
+                break;
+            }
+        }
+        reader_ = lines;  // kept open so that the server's later output never meets a closed pipe
+    }
+    ~TestServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (reader_) std::fclose(reader_);
+    }
+    const std::string& url() const { return url_; }
+
+private:
+    pid_t pid_ = -1;
+    FILE* reader_ = nullptr;
+    std::string url_;
+};
+
+void BM_TestServerChannel(benchmark::State& state) {
+    testing::TempDir data_home;
+    TestServer server(data_home.path());
+    if (server.url().empty()) return state.SkipWithError("the test server did not start");
+    GtkWidget* window = gtk_offscreen_window_new();
+    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_widget_show_all(window);
+    webkit_web_view_load_uri(view, (server.url() + "/index.html").c_str());
+    if (!wait_loaded(view)) return state.SkipWithError("the test server's page did not load");
+    measure(state, view,
+            "await (await fetch('/ipc/get_app_info', {method: 'POST', body: '{}'})).json()");
+    gtk_widget_destroy(window);
+}
+
+BENCHMARK(BM_CommandAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowChannel)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestServerChannel)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fennmoor
+
+int main(int argc, char** argv) {
+    auto& env = fennmoor::environment();
+    ::setenv("HOME", env.home.path().c_str(), 1);
+    std::filesystem::create_directories(env.home.path() / ".cache");
+    ::setenv("XDG_CACHE_HOME", (env.home.path() / ".cache").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (env.home.path() / "data").c_str(), 1);
+    ::setenv("FENNMOOR_LOG", "error", 1);
+    const auto base = env.home.path() / "data";
+    env.app.app_data_folder = [base] { return std::optional(base); };
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "the channel bench needs a display (run it under xvfb-run)\n");
+        return 1;
+    }
+    if (auto r = fennmoor::setup(env.app); !r) {
+        std::fprintf(stderr, "%s\n", r.error().c_str());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
