@@ -28,7 +28,11 @@ describe("the test server", () => {
     await server?.stop();
   });
 
-  // A call from the page's own origin, as its transport makes it.
+  // A document of the server's origin that runs none of the page's script, so that the page's own
+  // start-up calls (it sets the title from the farm profile) never interleave with a test's.
+  const quietDocument = () => page.goto(server.url + "/test/title");
+
+  // A call from the page's origin, as its transport makes it.
   const post = (path, body) =>
     page.evaluate(
       async ([p, b]) => {
@@ -49,7 +53,7 @@ describe("the test server", () => {
   });
 
   it("answers a command with its result, as the window does", async () => {
-    await page.goto(server.url);
+    await quietDocument();
     const [status, info] = await post("/ipc/get_app_info", {});
     assert.equal(status, 200);
     assert.deepEqual(Object.keys(info), ["app_version", "schema_version", "db_path", "attachments_dir", "db_size_bytes"]);
@@ -60,7 +64,7 @@ describe("the test server", () => {
   });
 
   it("rejects unknown commands and ungranted services with the bare message", async () => {
-    await page.goto(server.url);
+    await quietDocument();
     assert.deepEqual(await post("/ipc/list_bed", {}), [400, "Command list_bed not found"]);
     assert.deepEqual(await post("/shell/open_url", { url: "https://example.com" }), [
       400,
@@ -73,7 +77,7 @@ describe("the test server", () => {
   });
 
   it("answers open dialogs from the queue and then reads the picked file", async () => {
-    await page.goto(server.url);
+    await quietDocument();
     const statement = join(server.dataHome, "statement.csv");
     await writeFile(statement, "date,amount\n2025-06-01,12.5\n");
     assert.deepEqual(await post("/test/dialog-answers", [statement, [statement, "/tmp/b.csv"]]), [200, null]);
@@ -87,13 +91,13 @@ describe("the test server", () => {
   });
 
   it("keeps the last title the page set", async () => {
-    await page.goto(server.url);
+    await quietDocument();
     assert.deepEqual(await post("/shell/set_title", { title: "Fennmoor · Brackmere Farm" }), [200, null]);
     assert.equal(await page.evaluate(async () => (await fetch("/test/title")).json()), "Fennmoor · Brackmere Farm");
   });
 
   it("shows attachment files from inside the data directory only", async () => {
-    await page.goto(server.url);
+    await quietDocument();
     const folder = join(server.dataDir, "attachments", "journal_entry");
     await mkdir(folder, { recursive: true });
     await writeFile(join(folder, "note.txt"), "inside");

@@ -95,6 +95,14 @@ TEST_F(MainWindowTest, ErrorsReachThePageAsBareStringsInTheEnvelope) {
 }
 
 TEST_F(MainWindowTest, ThePageSetsTheWindowTitleThroughTheShell) {
+    // The stylesheet is a document of the app's origin that runs none of the page's script, so the
+    // page's own start-up (it sets the title from the farm profile) cannot overwrite the test's title.
+    for (const shell::EmbeddedAsset& asset : shell::embedded_assets()) {
+        if (asset.path.ends_with(".css")) {
+            webkit_web_view_load_uri(window_->view(), ("fennmoor://localhost/" + std::string(asset.path)).c_str());
+        }
+    }
+    ASSERT_TRUE(spin_until([&] { return uri().ends_with(".css") && !webkit_web_view_is_loading(window_->view()); }));
     EXPECT_EQ(in_page("return await window.webkit.messageHandlers.shell.postMessage("
                       "{service: 'set_title', args: {title: 'Fennmoor · Brackmere Farm'}});"),
               json_text(R"({"ok":true,"value":null})"));
