@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "attachments/media_types.hpp"
+#include "shell/file_bytes.hpp"
+
 namespace fennmoor::shell {
 namespace {
 
@@ -75,6 +78,16 @@ std::expected<std::filesystem::path, Refusal> resolve_attachment_path(const std:
     if (::stat(resolved->c_str(), &info) != 0) return std::unexpected(Refusal{404, "no such file"});
     if (!S_ISREG(info.st_mode)) return std::unexpected(forbidden("not a regular file"));
     return *resolved;
+}
+
+std::expected<AttachmentFile, Refusal> read_attachment(const std::filesystem::path& data_dir, std::string_view encoded) {
+    auto path = resolve_attachment_path(data_dir, encoded);
+    if (!path) return std::unexpected(std::move(path.error()));
+    auto bytes = read_file_bytes(*path);
+    if (!bytes) return std::unexpected(Refusal{404, bytes.error().message()});
+    std::string extension = path->extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    return AttachmentFile{attachments::media_type_for_extension(extension), std::move(*bytes)};
 }
 
 }  // namespace fennmoor::shell

@@ -19,4 +19,12 @@ struct Refusal {
 std::expected<std::filesystem::path, Refusal> resolve_attachment_path(const std::filesystem::path& data_dir,
                                                                       std::string_view encoded);
 
+struct AttachmentFile {
+    std::string media_type;  // from the file name's extension
+    std::string bytes;
+};
+
+// The file that an attachment request names, read whole, or why it is refused.
+std::expected<AttachmentFile, Refusal> read_attachment(const std::filesystem::path& data_dir, std::string_view encoded);
+
 }  // namespace fennmoor::shell

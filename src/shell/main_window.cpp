@@ -10,7 +10,6 @@
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
 #include "shell/envelope.hpp"
-#include "shell/file_bytes.hpp"
 #include "shell/navigation.hpp"
 #include "shell/open_dialog.hpp"
 
@@ -211,12 +210,9 @@ void MainWindow::on_attachment_request(WebKitURISchemeRequest* request, gpointer
     if (!uri.starts_with(kAttachmentOrigin)) return refuse(404, "not on localhost");
     auto dir = db::resolve_app_dir(self->app_);
     if (!dir) return refuse(404, dir.error().message());
-    auto path = resolve_attachment_path(*dir, path_after(uri, kAttachmentOrigin));
-    if (!path) return refuse(path.error().status, path.error().reason);
-    auto bytes = read_file_bytes(*path);
-    if (!bytes) return refuse(404, bytes.error().message());
-    // No media type: WebKit sniffs the image's own bytes.
-    finish(request, 200, "OK", std::move(*bytes), nullptr, std::nullopt);
+    auto file = read_attachment(*dir, path_after(uri, kAttachmentOrigin));
+    if (!file) return refuse(file.error().status, file.error().reason);
+    finish(request, 200, "OK", std::move(file->bytes), file->media_type.c_str(), std::nullopt);
 }
 
 bool MainWindow::from_app_document(std::string_view kind, std::string_view name) const {

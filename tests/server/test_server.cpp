@@ -17,7 +17,6 @@
 #include "db/app_dir.hpp"
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
-#include "shell/file_bytes.hpp"
 #include "shell/services.hpp"
 
 namespace fennmoor {
@@ -128,11 +127,9 @@ int serve(const Options& options) {
         encoded = encoded.substr(0, encoded.find('?'));
         auto dir = db::resolve_app_dir(app);
         if (!dir) return void(res.status = 404);
-        auto path = shell::resolve_attachment_path(*dir, encoded);
-        if (!path) return void(res.status = path.error().status);
-        auto bytes = shell::read_file_bytes(*path);
-        if (!bytes) return void(res.status = 404);
-        res.set_content(std::move(*bytes), "application/octet-stream");
+        auto file = shell::read_attachment(*dir, encoded);
+        if (!file) return void(res.status = file.error().status);
+        res.set_content(std::move(file->bytes), file->media_type);
     });
     server.Get(R"(.*)", [&](const httplib::Request& req, httplib::Response& res) {
         shell::ServedAsset asset = shell::serve_asset(req.path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -105,6 +106,16 @@ TEST_F(ShellServicesTest, ReadsTheTextOfAFileOnlyWhenADialogReturnedIt) {
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->ok);
     EXPECT_NE(refused->json.find("forbidden path"), std::string::npos);
+}
+
+TEST_F(ShellServicesTest, APickedFifoIsRefusedWithoutBeingRead) {
+    const auto fifo = (tmp_.path() / "statement.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    pick({fifo});
+    auto reply = call("read_text_file", R"({"path":")" + fifo + R"("})");
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->ok);
+    EXPECT_EQ(reply->json, ipc::dump_json(ipc::Json("source is not a regular file: " + fifo)));
 }
 
 TEST_F(ShellServicesTest, SetsTheTitleAndAnswersNull) {
