@@ -40,7 +40,7 @@ for (const { timezoneId, instant, localDay } of zones) {
     const open = async (hash) => {
       await page.goto("about:blank");
       await page.goto(`${server.url}/index.html#${hash}`);
-      await page.locator("aside").waitFor();
+      await page.locator("aside").first().waitFor();
     };
     const activeLinks = () => page.locator('a[aria-current="page"]').allTextContents();
     const isDark = () => page.evaluate(() => document.documentElement.classList.contains("dark"));
@@ -80,14 +80,14 @@ for (const { timezoneId, instant, localDay } of zones) {
       assert.equal(new URL(page.url()).hash, "#/pantry");
       assert.equal(await page.evaluate(() => window.__sameDocument), true);
       await page.reload();
-      await page.locator("aside").waitFor();
+      await page.locator("aside").first().waitFor();
       assert.deepEqual(await activeLinks(), ["Pantry"]);
     });
 
     it("renders nothing at all for a path that names no page", async () => {
       await open("/journal");
       await page.evaluate(() => (location.hash = "#/no-such-page"));
-      await page.locator("aside").waitFor({ state: "detached" });
+      await page.locator("aside").first().waitFor({ state: "detached" });
       assert.equal(await page.locator("#root").innerHTML(), "");
     });
 

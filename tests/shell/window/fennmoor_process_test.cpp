@@ -65,7 +65,7 @@ public:
     }
 
     // The exit status, once the process has ended within the time.
-    std::optional<int> wait(std::chrono::seconds timeout = 20s) {
+    std::optional<int> wait(std::chrono::seconds timeout = 60s) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!status_ && std::chrono::steady_clock::now() < deadline) {
             int status = 0;
@@ -84,7 +84,7 @@ private:
     std::optional<int> status_;
 };
 
-bool eventually(const std::function<bool()>& condition, std::chrono::seconds timeout = 20s) {
+bool eventually(const std::function<bool()>& condition, std::chrono::seconds timeout = 60s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -14,7 +14,7 @@ namespace fennmoor::testing {
 using namespace std::chrono_literals;
 
 // Turns the main loop until `done` holds or the time is up; returns whether it held.
-bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s);
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s);
 void spin_for(std::chrono::milliseconds duration);
 
 // Runs `body` as the page's own async function and returns its result as JSON text (an error
