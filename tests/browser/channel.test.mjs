@@ -44,7 +44,7 @@ describe("the test server", () => {
 
   it("serves the page with its policy, and any route that names no asset as the page", async () => {
     for (const path of ["/", "/index.html", "/journal", "/calendar/month"]) {
-      const response = await page.goto(server.url + path);
+      const response = await page.goto(server.url + path, { waitUntil: "domcontentloaded" });
       assert.equal(response.status(), 200, path);
       assert.equal(response.headers()["content-security-policy"], policy, path);
       assert.equal(await page.title(), "Zarvik's Fennmoor App", path);
