@@ -11,6 +11,7 @@ import { promisify } from "node:util";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
+import { command } from "./support/pages.mjs";
 import { writePng } from "./support/png.mjs";
 
 const run = promisify(execFile);
@@ -55,14 +56,6 @@ for (const { timezoneId, now } of zones) {
       await open(`/journal?date=${date}`, "Daily Journal");
       await page.getByText("Loading entry…").waitFor({ state: "detached" });
     };
-    const core = (command, args) =>
-      page.evaluate(
-        async ([c, a]) => {
-          const response = await fetch(`/ipc/${c}`, { method: "POST", body: JSON.stringify(a) });
-          return response.json();
-        },
-        [command, args],
-      );
     const queueDialogAnswers = (answers) =>
       page.evaluate((a) => fetch("/test/dialog-answers", { method: "POST", body: JSON.stringify(a) }), answers);
     const sql = (statement) => run("sqlite3", [join(server.dataDir, "fennmoor.db"), statement]);
@@ -157,7 +150,7 @@ for (const { timezoneId, now } of zones) {
       await entryText().press("Meta+s");
       await button("Delete entry").waitFor();
       await page.getByText("Entry exists").waitFor();
-      assert.deepEqual(await core("get_journal_entry_by_date", { date: "2024-05-02" }).then((e) => [e.text, e.tags]), [
+      assert.deepEqual(await command(server, "get_journal_entry_by_date", { date: "2024-05-02" }).then((e) => [e.text, e.tags]), [
         "",
         [],
       ]);
@@ -307,13 +300,12 @@ for (const { timezoneId, now } of zones) {
     });
 
     it("marks written days in the month and week calendars and opens a day from them", async () => {
-      await open("/calendar/month", "Monthly Calendar");
       const entries = [
         ["2024-04-28", "a".repeat(281), ["one", "two", "three", "four", "five"]], // Sunday of this week
         ["2024-05-02", "", ["seeds", "rain"]], // tags only
         ["2024-05-03", "Planted garlic", []], // text only
       ];
-      for (const [entry_date, text, tags] of entries) await core("upsert_journal_entry", { payload: { entry_date, text, tags } });
+      for (const [entry_date, text, tags] of entries) await command(server, "upsert_journal_entry", { payload: { entry_date, text, tags } });
 
       await open("/calendar/month", "Monthly Calendar");
       await page.getByText("May 2024", { exact: true }).waitFor();
