@@ -3,8 +3,6 @@
 // kept under test-artifacts/ for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <filesystem>
 
 #include "app.hpp"
@@ -29,26 +27,6 @@ constexpr const char* kWaitFor = R"(
   };
   const button = (label) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === label);
 )";
-
-bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path) {
-    struct State {
-        bool done = false;
-        cairo_surface_t* surface = nullptr;
-    } state;
-    webkit_web_view_get_snapshot(
-        view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* s = static_cast<State*>(data);
-            s->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-            s->done = true;
-        },
-        &state);
-    if (!spin_until([&] { return state.done; }) || !state.surface) return false;
-    std::filesystem::create_directories(path.parent_path());
-    const bool written = cairo_surface_write_to_png(state.surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(state.surface);
-    return written;
-}
 
 TEST(JournalWindowTest, SavesAnEntryAndShowsItsPhotoThroughTheAttachmentScheme) {
     TempDir tmp;

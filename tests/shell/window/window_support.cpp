@@ -1,5 +1,7 @@
 #include "shell/window/window_support.hpp"
 
+#include <cairo.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -56,6 +58,26 @@ std::expected<std::string, std::string> call_in_page(WebKitWebView* view, const 
         &state);
     if (!spin_until([&] { return state.done; })) return std::unexpected("the page did not answer in time");
     return state.result;
+}
+
+bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path) {
+    struct State {
+        bool done = false;
+        cairo_surface_t* surface = nullptr;
+    } state;
+    webkit_web_view_get_snapshot(
+        view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* s = static_cast<State*>(data);
+            s->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+            s->done = true;
+        },
+        &state);
+    if (!spin_until([&] { return state.done; }) || !state.surface) return false;
+    std::filesystem::create_directories(path.parent_path());
+    const bool written = cairo_surface_write_to_png(state.surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(state.surface);
+    return written;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ void spin_for(std::chrono::milliseconds duration);
 // Runs `body` as the page's own async function and returns its result as JSON text (an error
 // is the exception's text).
 std::expected<std::string, std::string> call_in_page(WebKitWebView* view, const std::string& body);
+
+// Writes what the view shows as a PNG file at `path` (its folder made when missing).
+bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path);
 
 struct XWindowFacts {
     std::string title;
