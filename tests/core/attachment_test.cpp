@@ -56,7 +56,7 @@ protected:
 
 struct ImageUpload {
     std::string name;       // the source file's name
-    ImageSpec spec;
+    ImageLayout layout;
     std::string format;     // the content's format when it differs from the name
     std::string mime_type;
     std::string stored_signature;
@@ -89,7 +89,7 @@ TEST_F(AttachmentTest, ImagesAreStoredReEncodedWithAThumbnailThatFitsTheBox) {
     const std::regex stored_name("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.(.*)");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write_image(source(c.name), c.spec, c.format);
+        write_image(source(c.name), c.layout, c.format);
         const auto a = upload(source(c.name));
         const auto filename = a["filename"].get<std::string>();
         std::smatch parts;
@@ -99,8 +99,8 @@ TEST_F(AttachmentTest, ImagesAreStoredReEncodedWithAThumbnailThatFitsTheBox) {
         EXPECT_EQ(a["thumbnail_filename"], filename.substr(0, 36) + "-thumb.jpg");
         EXPECT_EQ(a["original_filename"], c.name);
         EXPECT_EQ(a["mime_type"], c.mime_type);
-        EXPECT_EQ(a["width"], c.spec.width);
-        EXPECT_EQ(a["height"], c.spec.height);
+        EXPECT_EQ(a["width"], c.layout.width);
+        EXPECT_EQ(a["height"], c.layout.height);
         EXPECT_EQ(a["entity_type"], "journal_entry");
         EXPECT_EQ(a["file_path"], (owner() / filename).string());
         EXPECT_EQ(a["thumbnail_path"], (owner() / a["thumbnail_filename"].get<std::string>()).string());
@@ -109,8 +109,8 @@ TEST_F(AttachmentTest, ImagesAreStoredReEncodedWithAThumbnailThatFitsTheBox) {
         EXPECT_EQ(stored.substr(0, c.stored_signature.size()), c.stored_signature);
         EXPECT_EQ(a["size_bytes"], stored.size());
         const auto facts = read_image_facts(owner() / filename);
-        EXPECT_EQ(facts.width, c.spec.width);
-        EXPECT_EQ(facts.height, c.spec.height);
+        EXPECT_EQ(facts.width, c.layout.width);
+        EXPECT_EQ(facts.height, c.layout.height);
         EXPECT_EQ(facts.bands, c.stored_bands);
         EXPECT_EQ(facts.sixteen_bit, c.stored_sixteen_bit);
 

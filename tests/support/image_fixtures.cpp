@@ -23,10 +23,10 @@ std::string take_error() {
 
 }  // namespace
 
-void write_image(const std::filesystem::path& path, const ImageSpec& spec, const std::string& format) {
+void write_image(const std::filesystem::path& path, const ImageLayout& layout, const std::string& format) {
     start_vips();
     VipsImage* xy = nullptr;
-    ASSERT_EQ(vips_xyz(&xy, spec.width, spec.height, nullptr), 0) << take_error();
+    ASSERT_EQ(vips_xyz(&xy, layout.width, layout.height, nullptr), 0) << take_error();
     // Bands from x, y and x + y, so every fixture has detail to resample.
     VipsImage* x = nullptr;
     VipsImage* y = nullptr;
@@ -36,19 +36,19 @@ void write_image(const std::filesystem::path& path, const ImageSpec& spec, const
     vips_add(x, y, &sum, nullptr);
     VipsImage* channels[4] = {x, y, sum, x};
     VipsImage* joined = nullptr;
-    ASSERT_EQ(vips_bandjoin(channels, &joined, spec.bands, nullptr), 0) << take_error();
+    ASSERT_EQ(vips_bandjoin(channels, &joined, layout.bands, nullptr), 0) << take_error();
     VipsImage* cast = nullptr;
-    const double scale = spec.sixteen_bit ? 257.0 : 1.0;
+    const double scale = layout.sixteen_bit ? 257.0 : 1.0;
     VipsImage* wrapped = nullptr;
     vips_remainder_const1(joined, &wrapped, 256, nullptr);
     VipsImage* scaled = nullptr;
     vips_linear1(wrapped, &scaled, scale, 0, nullptr);
-    ASSERT_EQ(vips_cast(scaled, &cast, spec.sixteen_bit ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR, nullptr), 0);
+    ASSERT_EQ(vips_cast(scaled, &cast, layout.sixteen_bit ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR, nullptr), 0);
     VipsImage* typed = nullptr;
-    const auto interpretation = spec.bands <= 2 ? (spec.sixteen_bit ? VIPS_INTERPRETATION_GREY16 : VIPS_INTERPRETATION_B_W)
-                                                : (spec.sixteen_bit ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
+    const auto interpretation = layout.bands <= 2 ? (layout.sixteen_bit ? VIPS_INTERPRETATION_GREY16 : VIPS_INTERPRETATION_B_W)
+                                                : (layout.sixteen_bit ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
     vips_copy(cast, &typed, "interpretation", interpretation, nullptr);
-    if (spec.orientation) vips_image_set_int(typed, VIPS_META_ORIENTATION, spec.orientation);
+    if (layout.orientation) vips_image_set_int(typed, VIPS_META_ORIENTATION, layout.orientation);
     int rc = 0;
     if (format.empty()) rc = vips_image_write_to_file(typed, path.c_str(), nullptr);
     else {

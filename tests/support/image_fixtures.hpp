@@ -6,7 +6,7 @@
 
 namespace fennmoor::testing {
 
-struct ImageSpec {
+struct ImageLayout {
     int width;
     int height;
     int bands = 3;          // 1 grey, 2 grey + alpha, 3 RGB, 4 RGBA
@@ -16,7 +16,7 @@ struct ImageSpec {
 
 // Writes a patterned image in the format of `path`'s extension, or of `format` when given (a
 // saver suffix with options, ".png" or ".jpg[Q=90]"), for content that does not match the name.
-void write_image(const std::filesystem::path& path, const ImageSpec& spec, const std::string& format = "");
+void write_image(const std::filesystem::path& path, const ImageLayout& layout, const std::string& format = "");
 
 struct ImageFacts {
     int width = 0;
