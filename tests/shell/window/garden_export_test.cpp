@@ -38,11 +38,7 @@ protected:
         app_.app_data_folder = [base] { return std::optional(base); };
         ASSERT_TRUE(setup(app_));
         window_ = shell::MainWindow::create(app_, table_, [](const std::string&) {});
-        ASSERT_TRUE(spin_until([&] {
-            const char* uri = webkit_web_view_get_uri(window_->view());
-            return uri && std::string_view(uri).starts_with("fennmoor://localhost/") &&
-                   !webkit_web_view_is_loading(window_->view());
-        }));
+        ASSERT_TRUE(wait_for_app_page(window_->view()));
     }
 
     std::string in_page(const std::string& body) {

@@ -36,11 +36,7 @@ TEST(JournalWindowTest, SavesAnEntryAndShowsItsPhotoThroughTheAttachmentScheme) 
     ASSERT_TRUE(setup(app));
     const ipc::CommandTable table = build_command_table();
     auto window = shell::MainWindow::create(app, table, [](const std::string&) {});
-    ASSERT_TRUE(spin_until([&] {
-        const char* uri = webkit_web_view_get_uri(window->view());
-        return uri && std::string_view(uri).starts_with("fennmoor://localhost/") &&
-               !webkit_web_view_is_loading(window->view());
-    }));
+    ASSERT_TRUE(wait_for_app_page(window->view()));
     auto in_page = [&](const std::string& body) {
         auto result = call_in_page(window->view(), kWaitFor + body);
         EXPECT_TRUE(result) << result.error();

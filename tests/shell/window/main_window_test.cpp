@@ -31,11 +31,7 @@ protected:
 
     void open_window() {
         window_ = shell::MainWindow::create(app_, table_, [this](const std::string& uri) { opened_.push_back(uri); });
-        ASSERT_TRUE(spin_until([&] {
-            const char* uri = webkit_web_view_get_uri(window_->view());
-            return uri && std::string_view(uri).starts_with("fennmoor://localhost/") &&
-                   !webkit_web_view_is_loading(window_->view());
-        }));
+        ASSERT_TRUE(wait_for_app_page(window_->view()));
     }
 
     std::string in_page(const std::string& body) {

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <string_view>
 #include <vector>
 
 namespace fennmoor::testing {
@@ -174,6 +175,13 @@ bool close_x_window(int pid) {
     XSendEvent(display.handle, *window, False, NoEventMask, &event);
     XFlush(display.handle);
     return true;
+}
+
+bool wait_for_app_page(WebKitWebView* view) {
+    return spin_until([view] {
+        const char* uri = webkit_web_view_get_uri(view);
+        return uri && std::string_view(uri).starts_with("fennmoor://localhost/") && !webkit_web_view_is_loading(view);
+    });
 }
 
 }  // namespace fennmoor::testing

@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 // Turns the main loop until `done` holds or the time is up; returns whether it held.
 bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s);
 void spin_for(std::chrono::milliseconds duration);
+// Turns the main loop until the view shows the app's own page, fully loaded.
+bool wait_for_app_page(WebKitWebView* view);
 
 // Runs `body` as the page's own async function and returns its result as JSON text (an error
 // is the exception's text).
