@@ -5,7 +5,7 @@
 
 #include "db/handle.hpp"
 #include "ipc/dispatch.hpp"
-#include "models/farm.hpp"
+#include "models/garden.hpp"
 
 namespace fennmoor::commands::seed {
 

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "models/attachment.hpp"
-#include "models/farm.hpp"
-#include "models/household.hpp"
+#include "models/garden.hpp"
 #include "models/journal.hpp"
 #include "models/settings.hpp"
 #include "models/system.hpp"

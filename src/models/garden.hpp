@@ -1,10 +1,12 @@
 #pragma once
-// Records and payloads of the garden: beds, crops, plantings, the week schedule, harvest events,
-// seed packets and garlic records. Field order is the order on the command interface and, for
-// the stored records, the column order of their SELECTs.
+// Records and payloads of the garden: beds, crops, plantings, the week schedule, harvest events
+// and their monthly roll-up, seed packets and garlic records. Field order is the order on the
+// command interface and, for the stored records, the column order of their SELECTs.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ipc/json.hpp"
 #include "ipc/record.hpp"
@@ -115,6 +117,23 @@ FENNMOOR_RECORD(HarvestEventUpsert,
     (std::string, unit),
     (std::string, disposition),
     (std::string, notes));
+
+FENNMOOR_RECORD(MonthlyHarvestCell,
+    (std::string, crop_name),
+    (std::string, crop_variety),
+    (std::int64_t, month),
+    (double, quantity),
+    (std::string, unit));
+
+// Each total travels as a two-element array: [disposition, sum] and [month, sum].
+using DispositionTotal = std::pair<std::string, double>;
+using MonthTotal = std::pair<std::int64_t, double>;
+
+FENNMOOR_RECORD(HarvestRollup,
+    (std::int64_t, year),
+    (std::vector<MonthlyHarvestCell>, cells),
+    (std::vector<DispositionTotal>, totals_by_disposition),
+    (std::vector<MonthTotal>, totals_by_month));
 
 // The stored columns come first (in SELECT order); the last three are derived on every read.
 FENNMOOR_RECORD(SeedPacket,
