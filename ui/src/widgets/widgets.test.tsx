@@ -6,6 +6,7 @@ import { mergeClassNames } from '../lib/classNames';
 import { toIsoDate } from '../lib/dates';
 import { Button } from './Button';
 import { Card, CardContent, CardDescription, CardFooter, CardHeader, CardTitle } from './Card';
+import { ErrorLine } from './ErrorLine';
 import { FieldLabel } from './FieldLabel';
 import { Input, Select, Textarea } from './fields';
 import { Modal } from './Modal';
@@ -143,5 +144,25 @@ describe('Modal', () => {
     act();
     expect(onClose).toHaveBeenCalledTimes(times);
     expect(screen.getByRole('dialog')).toBeTruthy();
+  });
+});
+
+describe('ErrorLine', () => {
+  it.each([
+    ['the core\'s bare message', 'database error: disk I/O error', 'database error: disk I/O error'],
+    ['an error\'s message', new Error('Invalid response from list_beds'), 'Invalid response from list_beds'],
+  ])('shows %s', (_, error, text) => {
+    render(<ErrorLine error={error} />);
+    expect(screen.getByText(text).className).toBe('text-sm text-destructive');
+  });
+
+  it.each([null, undefined])('shows nothing for %s', (error) => {
+    const { container } = render(<ErrorLine error={error} />);
+    expect(container.innerHTML).toBe('');
+  });
+
+  it('keeps the destructive colour when an extra class sets a smaller text', () => {
+    render(<ErrorLine className="text-xs" error="Save the entry before adding photos." />);
+    expect(screen.getByText('Save the entry before adding photos.').className.split(' ').sort()).toEqual(['text-destructive', 'text-xs']);
   });
 });

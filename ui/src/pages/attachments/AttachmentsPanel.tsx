@@ -10,6 +10,7 @@ import type { Attachment } from '../../lib/shapes';
 import { openDialog } from '../../lib/shellServices';
 import { assetUrl } from '../../lib/transport';
 import { Button } from '../../widgets/Button';
+import { ErrorLine } from '../../widgets/ErrorLine';
 
 export interface AttachmentsPanelProps {
   /** The owner kind, e.g. "journal_entry". */
@@ -103,7 +104,6 @@ export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps
     if (window.confirm(`Remove "${attachment.original_filename}"?`)) remove.mutate(attachment);
   };
 
-  const failure = upload.isError ? errorMessage(upload.error) : pickFailure;
   const attachments = list.data;
 
   return (
@@ -115,7 +115,7 @@ export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps
           Add photos
         </Button>
       </div>
-      {failure !== null ? <p className="text-xs text-destructive">{failure}</p> : null}
+      <ErrorLine className="text-xs" error={upload.error ?? pickFailure} />
       {list.isSuccess && attachments?.length === 0 ? (
         <p className="text-xs text-muted-foreground">No photos attached to this entry yet.</p>
       ) : null}

@@ -1,10 +1,10 @@
 import { deleteBed, upsertBed } from '../../lib/commands/garden';
 import type { Bed } from '../../lib/shapes';
+import { numberOf, useDialogFields } from '../../lib/useDialogFields';
+import { DialogFooter } from '../../widgets/DialogFooter';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
-import { DialogFooter } from './DialogFooter';
-import { numberOf, useDialogFields } from './useDialogFields';
 import { useDialogWrite } from './useDialogWrite';
 
 interface Props {

@@ -1,12 +1,12 @@
 import { mergeClassNames } from '../../lib/classNames';
 import { deleteCrop, upsertCrop } from '../../lib/commands/garden';
 import type { Crop } from '../../lib/shapes';
+import { optionalNumberOf, useDialogFields } from '../../lib/useDialogFields';
+import { DialogFooter } from '../../widgets/DialogFooter';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
 import { cropColorChoices, cropTitle } from './plannerChoices';
-import { DialogFooter } from './DialogFooter';
-import { optionalNumberOf, useDialogFields } from './useDialogFields';
 import { useDialogWrite } from './useDialogWrite';
 
 interface Props {

@@ -3,6 +3,7 @@ import { Flower, Plus } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 
+import { gridColor, gridDash, tooltipStyle } from '../../lib/chartStyle';
 import { listBeds } from '../../lib/commands/garden';
 import { deleteGarlicRecord, garlicVarietySummaries, listGarlicRecords } from '../../lib/commands/garlic';
 import { markStale } from '../../lib/invalidation';
@@ -11,10 +12,9 @@ import type { GarlicRecord } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
-import { gridColor, gridDash, tooltipStyle } from './chartStyle';
+import { EmptyRow, RowActions } from '../../widgets/tableParts';
 import { garlicGradeColors, garlicGrades, garlicVarietyColor, gradeBars, harvestByYear } from './garlicCharts';
 import { GarlicRecordDialog } from './GarlicRecordDialog';
-import { EmptyRow, RowActions } from './tableParts';
 
 const noRecords: GarlicRecord[] = [];
 

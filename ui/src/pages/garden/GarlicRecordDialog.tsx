@@ -1,14 +1,14 @@
 import { useId } from 'react';
 
 import { upsertGarlicRecord } from '../../lib/commands/garlic';
-import { errorMessage } from '../../lib/errors';
 import type { Bed, GarlicRecord } from '../../lib/shapes';
+import { numberOf, useDialogFields } from '../../lib/useDialogFields';
+import { DialogFooter } from '../../widgets/DialogFooter';
+import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
-import { DialogFooter } from './DialogFooter';
 import { garlicGrades } from './garlicCharts';
-import { numberOf, useDialogFields } from './useDialogFields';
 import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
@@ -92,7 +92,7 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
       }
     >
       <div className="flex flex-col gap-4">
-        {save.isError ? <p className="text-sm text-destructive">{errorMessage(save.error)}</p> : null}
+        <ErrorLine error={save.error} />
         <div className="grid grid-cols-2 gap-3">
           {numberField('Year', 'year')}
           <FieldLabel label="Variety">

@@ -15,13 +15,13 @@ import {
   YAxis,
 } from 'recharts';
 
+import { gridColor, gridDash, primaryColor, tooltipStyle } from '../../lib/chartStyle';
 import { monthlyHarvestRollup } from '../../lib/commands/harvest';
 import { queryKeys } from '../../lib/queryKeys';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
-import { gridColor, gridDash, primaryColor, tooltipStyle } from './chartStyle';
+import { EmptyRow } from '../../widgets/tableParts';
 import { cropRows, cropTotals, dispositionColor, harvestMonthLabels, monthCell, monthlySeries } from './harvestRollup';
-import { EmptyRow } from './tableParts';
 
 // The year that was current when the page's script started; not read again later.
 const startupYear = new Date().getFullYear();

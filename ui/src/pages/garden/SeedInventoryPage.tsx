@@ -11,10 +11,10 @@ import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { Input } from '../../widgets/fields';
+import { EmptyRow, RowActions } from '../../widgets/tableParts';
 import { cropTitle } from './plannerChoices';
 import { packetsPassingFilter } from './seedFilter';
 import { SeedPacketDialog } from './SeedPacketDialog';
-import { EmptyRow, RowActions } from './tableParts';
 
 const noCrops: Crop[] = [];
 const noPackets: SeedPacket[] = [];

@@ -1,12 +1,12 @@
 import { upsertSeedPacket } from '../../lib/commands/seed';
-import { errorMessage } from '../../lib/errors';
 import type { Crop, SeedPacket } from '../../lib/shapes';
+import { numberOf, useDialogFields } from '../../lib/useDialogFields';
+import { DialogFooter } from '../../widgets/DialogFooter';
+import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
-import { DialogFooter } from './DialogFooter';
 import { cropTitle } from './plannerChoices';
-import { numberOf, useDialogFields } from './useDialogFields';
 import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
@@ -56,7 +56,7 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
       }
     >
       <div className="flex flex-col gap-3">
-        {save.isError ? <p className="text-sm text-destructive">{errorMessage(save.error)}</p> : null}
+        <ErrorLine error={save.error} />
         <FieldLabel label="Crop">
           <Select value={fields.cropId} onChange={(e) => update({ cropId: e.target.value })}>
             {crops.map((c) => (

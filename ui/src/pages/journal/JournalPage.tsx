@@ -6,11 +6,11 @@ import { useSearchParams } from 'react-router-dom';
 import { parseIsoDate, shiftIsoDate } from '../../lib/calendar';
 import { deleteJournalEntry, getJournalEntryByDate, listJournalDayIndicators, upsertJournalEntry } from '../../lib/commands/journal';
 import { todayIsoDate } from '../../lib/dates';
-import { errorMessage } from '../../lib/errors';
 import { markStale } from '../../lib/invalidation';
 import { queryKeys } from '../../lib/queryKeys';
 import type { JournalEntryUpsert } from '../../lib/shapes';
 import { Button } from '../../widgets/Button';
+import { ErrorLine } from '../../widgets/ErrorLine';
 import { Input } from '../../widgets/fields';
 import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
 import { JournalEditor } from './JournalEditor';
@@ -111,7 +111,7 @@ export function JournalPage() {
             isSaving={saveEntry.isPending}
             onSave={({ text, tags }) => saveEntry.mutateAsync({ entry_date: shown, text, tags })}
           />
-          {saveEntry.isError ? <p className="text-sm text-destructive">{errorMessage(saveEntry.error)}</p> : null}
+          <ErrorLine error={saveEntry.error} />
           <AttachmentsPanel key={shown} entityType="journal_entry" entityId={entry?.id ?? null} />
           {entry ? (
             <div className="flex justify-end">

@@ -1,4 +1,4 @@
-// What the charts of the garden pages share: tooltips on the popover colours and a dashed grid.
+// What every page's charts share: tooltips on the popover colours and a dashed grid.
 export const tooltipStyle = {
   backgroundColor: 'var(--color-popover)',
   color: 'var(--color-popover-foreground)',

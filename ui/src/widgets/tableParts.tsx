@@ -1,7 +1,7 @@
 import { Pencil, Trash2 } from 'lucide-react';
 import type { ReactNode } from 'react';
 
-import { Button } from '../../widgets/Button';
+import { Button } from './Button';
 
 /** The one row of a table without rows, across all its columns. */
 export function EmptyRow({ columns, children }: { columns: number; children: ReactNode }) {

@@ -1,4 +1,4 @@
-import { Button } from '../../widgets/Button';
+import { Button } from './Button';
 
 interface Props {
   /** Shown, at the far left, when the dialog edits a stored record that it may delete. */
