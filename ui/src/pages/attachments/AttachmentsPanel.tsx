@@ -1,14 +1,14 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { ImagePlus, Loader2, Trash2 } from 'lucide-react';
 import { useRef, useState } from 'react';
 
 import { deleteAttachment, listAttachments, uploadAttachment } from '../../lib/commands/attachment';
 import { errorMessage } from '../../lib/errors';
-import { markStale } from '../../lib/invalidation';
 import { queryKeys } from '../../lib/queryKeys';
 import type { Attachment } from '../../lib/shapes';
 import { openDialog } from '../../lib/shellServices';
 import { assetUrl } from '../../lib/transport';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { ErrorLine } from '../../widgets/ErrorLine';
 
@@ -47,7 +47,6 @@ function PhotoTile({ attachment, onDelete }: { attachment: Attachment; onDelete:
 }
 
 export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps) {
-  const client = useQueryClient();
   const [pickFailure, setPickFailure] = useState<string | null>(null);
 
   // The owner as it is when an upload starts, which is after the picker has closed.
@@ -63,21 +62,19 @@ export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps
 
   // One file after another, each waiting for the previous reply: the first failure ends the
   // sequence, and the files stored before it stay.
-  const upload = useMutation({
-    mutationFn: async (paths: string[]) => {
+  const upload = usePageWrite(
+    'upload_attachment',
+    async (paths: string[]) => {
       const id = owner.current;
       if (id === null) throw new Error('Save the entry before adding photos.');
       for (const sourcePath of paths) await uploadAttachment({ entityType, entityId: id, sourcePath });
       return id;
     },
-    onMutate: () => setPickFailure(null),
-    onSuccess: (id) => markStale(client, 'upload_attachment', { entityType, entityId: id }),
-  });
+    { keysFor: (id) => ({ entityType, entityId: id }), untilReloaded: true },
+  );
 
-  const remove = useMutation({
-    mutationFn: (attachment: Attachment) => deleteAttachment(attachment.id),
-    onSuccess: (_nothing, attachment) =>
-      markStale(client, 'delete_attachment', { entityType: attachment.entity_type, entityId: attachment.entity_id }),
+  const remove = usePageWrite('delete_attachment', (attachment: Attachment) => deleteAttachment(attachment.id), {
+    keysFor: (_nothing, attachment) => ({ entityType: attachment.entity_type, entityId: attachment.entity_id }),
   });
 
   if (entityId === null) {
@@ -97,7 +94,9 @@ export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps
       return;
     }
     const paths = picked === null ? [] : Array.isArray(picked) ? picked : [picked];
-    if (paths.length > 0) upload.mutate(paths);
+    if (paths.length === 0) return;
+    setPickFailure(null);
+    upload.mutate(paths);
   };
 
   const confirmRemove = (attachment: Attachment) => {

@@ -1,11 +1,11 @@
 import { deleteBed, upsertBed } from '../../lib/commands/garden';
 import type { Bed } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { DialogFooter } from '../../widgets/DialogFooter';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
-import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
   open: boolean;
@@ -30,7 +30,7 @@ export function BedDialog({ open, onClose, bed }: Props) {
   // The page changes `bed` only when it opens the dialog, so a change of target is a new opening.
   const [fields, update] = useDialogFields([bed], () => fieldsOf(bed));
 
-  const save = useDialogWrite(
+  const save = usePageWrite(
     'upsert_bed',
     () =>
       upsertBed({
@@ -42,9 +42,9 @@ export function BedDialog({ open, onClose, bed }: Props) {
         y: numberOf(fields.y),
         notes: fields.notes,
       }),
-    onClose,
+    { onStored: onClose },
   );
-  const remove = useDialogWrite('delete_bed', deleteBed, onClose);
+  const remove = usePageWrite('delete_bed', deleteBed, { onStored: onClose });
 
   const askDelete = () => {
     if (bed && window.confirm(`Delete bed "${bed.name}"?`)) remove.mutate(bed.id);

@@ -2,12 +2,12 @@ import { mergeClassNames } from '../../lib/classNames';
 import { deleteCrop, upsertCrop } from '../../lib/commands/garden';
 import type { Crop } from '../../lib/shapes';
 import { optionalNumberOf, useDialogFields } from '../../lib/useDialogFields';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { DialogFooter } from '../../widgets/DialogFooter';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
 import { cropColorChoices, cropTitle } from './plannerChoices';
-import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
   open: boolean;
@@ -37,7 +37,7 @@ export function CropDialog({ open, onClose, crop }: Props) {
   // The page changes `crop` only when it opens the dialog, so a change of target is a new opening.
   const [fields, update] = useDialogFields([crop], () => fieldsOf(crop));
 
-  const save = useDialogWrite(
+  const save = usePageWrite(
     'upsert_crop',
     () =>
       upsertCrop({
@@ -50,9 +50,9 @@ export function CropDialog({ open, onClose, crop }: Props) {
         color: fields.color,
         notes: fields.notes,
       }),
-    onClose,
+    { onStored: onClose },
   );
-  const remove = useDialogWrite('delete_crop', deleteCrop, onClose);
+  const remove = usePageWrite('delete_crop', deleteCrop, { onStored: onClose });
 
   const askDelete = () => {
     if (crop && window.confirm(`Delete ${cropTitle(crop.name, crop.variety)}? All plantings will also be removed.`)) {

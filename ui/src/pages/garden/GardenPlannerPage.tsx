@@ -1,11 +1,10 @@
 import { DndContext, type DragEndEvent, useSensor, useSensors } from '@dnd-kit/core';
-import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { Download, LayoutGrid, Leaf, Plus, Ruler, ZoomIn, ZoomOut } from 'lucide-react';
 import { useRef, useState } from 'react';
 
 import { setPlantingBed, upsertPlanting } from '../../lib/commands/garden';
-import { markStale } from '../../lib/invalidation';
 import type { Bed, Crop, Planting } from '../../lib/shapes';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { Input, Select } from '../../widgets/fields';
 import { BedDialog } from './BedDialog';
@@ -25,7 +24,6 @@ interface DialogState<T> {
 }
 
 export function GardenPlannerPage() {
-  const client = useQueryClient();
   const [year, setYear] = useState(() => new Date().getFullYear());
   const [zoom, setZoom] = useState(1);
   const [filter, setFilter] = useState('');
@@ -35,8 +33,9 @@ export function GardenPlannerPage() {
   const { beds, crops, plantings, plantingsByBed, loading } = useGardenData(year);
   const sensors = useSensors(useSensor(ChipPointerSensor, chipActivation));
 
-  const plant = useMutation({
-    mutationFn: ({ crop, bed }: { crop: Crop; bed: Bed }) =>
+  const plant = usePageWrite(
+    'upsert_planting',
+    ({ crop, bed }: { crop: Crop; bed: Bed }) =>
       upsertPlanting({
         id: null,
         crop_id: crop.id,
@@ -51,12 +50,13 @@ export function GardenPlannerPage() {
         quantity_planted: null,
         notes: '',
       }),
-    onSuccess: (planting) => markStale(client, 'upsert_planting', { year: planting.year }),
-  });
-  const move = useMutation({
-    mutationFn: ({ planting, bed }: { planting: Planting; bed: Bed }) => setPlantingBed(planting.id, bed.id),
-    onSuccess: (planting) => markStale(client, 'set_planting_bed', { year: planting.year }),
-  });
+    { keysFor: (planting) => ({ year: planting.year }) },
+  );
+  const move = usePageWrite(
+    'set_planting_bed',
+    ({ planting, bed }: { planting: Planting; bed: Bed }) => setPlantingBed(planting.id, bed.id),
+    { keysFor: (moved) => ({ year: moved.year }) },
+  );
 
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     const bed = (over?.data.current as { bed: Bed } | undefined)?.bed;

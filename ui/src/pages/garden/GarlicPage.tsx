@@ -1,4 +1,4 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { Flower, Plus } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
@@ -6,9 +6,9 @@ import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContai
 import { gridColor, gridDash, tooltipStyle } from '../../lib/chartStyle';
 import { listBeds } from '../../lib/commands/garden';
 import { deleteGarlicRecord, garlicVarietySummaries, listGarlicRecords } from '../../lib/commands/garlic';
-import { markStale } from '../../lib/invalidation';
 import { queryKeys } from '../../lib/queryKeys';
 import type { GarlicRecord } from '../../lib/shapes';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
@@ -32,15 +32,11 @@ function SummaryRow({ label, value }: { label: string; value: string }) {
 }
 
 export function GarlicPage() {
-  const client = useQueryClient();
   const [dialog, setDialog] = useState<{ open: boolean; record: GarlicRecord | null }>({ open: false, record: null });
   const records = useQuery({ queryKey: queryKeys.garlicRecords(), queryFn: listGarlicRecords });
   const summaries = useQuery({ queryKey: queryKeys.garlicSummaries(), queryFn: garlicVarietySummaries });
   const beds = useQuery({ queryKey: queryKeys.beds(), queryFn: listBeds });
-  const remove = useMutation({
-    mutationFn: (id: number) => deleteGarlicRecord(id),
-    onSuccess: () => markStale(client, 'delete_garlic_record'),
-  });
+  const remove = usePageWrite('delete_garlic_record', deleteGarlicRecord);
 
   const list = records.data ?? noRecords;
   const byYear = useMemo(() => harvestByYear(list), [list]);

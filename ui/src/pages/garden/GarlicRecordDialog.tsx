@@ -3,13 +3,13 @@ import { useId } from 'react';
 import { upsertGarlicRecord } from '../../lib/commands/garlic';
 import type { Bed, GarlicRecord } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { DialogFooter } from '../../widgets/DialogFooter';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
 import { garlicGrades } from './garlicCharts';
-import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
   open: boolean;
@@ -46,7 +46,7 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
   const suggestionsId = useId();
   const [fields, update] = useDialogFields([record], () => fieldsOf(record));
 
-  const save = useDialogWrite(
+  const save = usePageWrite(
     'upsert_garlic_record',
     () =>
       upsertGarlicRecord({
@@ -65,7 +65,7 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
         ),
         notes: fields.notes,
       }),
-    onClose,
+    { onStored: onClose },
   );
 
   const numberField = (label: string, key: 'year' | 'cloves' | 'harvestLbs' | 'curedLbs' | 'replant', step?: number) => (

@@ -1,10 +1,9 @@
 import { useDraggable } from '@dnd-kit/core';
-import { useMutation, useQueryClient } from '@tanstack/react-query';
 
 import { mergeClassNames } from '../../lib/classNames';
 import { deletePlanting } from '../../lib/commands/garden';
-import { markStale } from '../../lib/invalidation';
 import type { Planting } from '../../lib/shapes';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { cropTitle } from './plannerChoices';
 
 export interface PlantingDrag {
@@ -13,12 +12,10 @@ export interface PlantingDrag {
 }
 
 export function PlantingChip({ planting }: { planting: Planting }) {
-  const client = useQueryClient();
   const drag: PlantingDrag = { kind: 'planting', planting };
   const { setNodeRef, listeners, attributes, isDragging } = useDraggable({ id: `planting-${planting.id}`, data: drag });
-  const remove = useMutation({
-    mutationFn: () => deletePlanting(planting.id),
-    onSuccess: () => markStale(client, 'delete_planting', { year: planting.year }),
+  const remove = usePageWrite('delete_planting', () => deletePlanting(planting.id), {
+    keysFor: () => ({ year: planting.year }),
   });
   const title = cropTitle(planting.crop_name, planting.crop_variety);
 

@@ -1,12 +1,12 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { FlaskConical, Plus, TriangleAlert } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 
 import { listCrops } from '../../lib/commands/garden';
 import { deleteSeedPacket, listSeedInventory } from '../../lib/commands/seed';
-import { markStale } from '../../lib/invalidation';
 import { queryKeys } from '../../lib/queryKeys';
 import type { Crop, SeedPacket } from '../../lib/shapes';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
@@ -34,15 +34,11 @@ function Counter({ label, value, flag }: { label: string; value: number; flag?: 
 }
 
 export function SeedInventoryPage() {
-  const client = useQueryClient();
   const [filter, setFilter] = useState('');
   const [dialog, setDialog] = useState<{ open: boolean; packet: SeedPacket | null }>({ open: false, packet: null });
   const packets = useQuery({ queryKey: queryKeys.seeds(), queryFn: listSeedInventory });
   const crops = useQuery({ queryKey: queryKeys.crops(), queryFn: listCrops });
-  const remove = useMutation({
-    mutationFn: (id: number) => deleteSeedPacket(id),
-    onSuccess: () => markStale(client, 'delete_seed_packet'),
-  });
+  const remove = usePageWrite('delete_seed_packet', deleteSeedPacket);
 
   const all = packets.data ?? noPackets;
   const cropList = crops.data ?? noCrops;

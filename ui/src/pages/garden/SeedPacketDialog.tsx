@@ -1,13 +1,13 @@
 import { upsertSeedPacket } from '../../lib/commands/seed';
 import type { Crop, SeedPacket } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { DialogFooter } from '../../widgets/DialogFooter';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
 import { cropTitle } from './plannerChoices';
-import { useDialogWrite } from './useDialogWrite';
 
 interface Props {
   open: boolean;
@@ -31,7 +31,7 @@ const fieldsOf = (packet: SeedPacket | null, crops: readonly Crop[]) => ({
 export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
   const [fields, update] = useDialogFields([packet, crops], () => fieldsOf(packet, crops));
 
-  const save = useDialogWrite(
+  const save = usePageWrite(
     'upsert_seed_packet',
     () =>
       upsertSeedPacket({
@@ -43,7 +43,7 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
         quantity_unit: fields.unit,
         viability_notes: fields.notes,
       }),
-    onClose,
+    { onStored: onClose },
   );
 
   return (

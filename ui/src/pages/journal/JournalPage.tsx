@@ -1,4 +1,4 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { format } from 'date-fns';
 import { Calendar, ChevronLeft, ChevronRight, Trash2 } from 'lucide-react';
 import { useSearchParams } from 'react-router-dom';
@@ -6,9 +6,8 @@ import { useSearchParams } from 'react-router-dom';
 import { parseIsoDate, shiftIsoDate } from '../../lib/calendar';
 import { deleteJournalEntry, getJournalEntryByDate, listJournalDayIndicators, upsertJournalEntry } from '../../lib/commands/journal';
 import { todayIsoDate } from '../../lib/dates';
-import { markStale } from '../../lib/invalidation';
 import { queryKeys } from '../../lib/queryKeys';
-import type { JournalEntryUpsert } from '../../lib/shapes';
+import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { Input } from '../../widgets/fields';
@@ -44,20 +43,12 @@ export function JournalPage() {
     queryFn: () => listJournalDayIndicators(from, to),
   });
 
-  const saveEntry = useMutation({
-    mutationFn: (payload: JournalEntryUpsert) => upsertJournalEntry(payload),
-    onSuccess: (entry, payload) => {
-      client.setQueryData(queryKeys.journal(payload.entry_date), entry);
-      // Not awaited: the save is done when the core has answered, not when the calendars reload.
-      void markStale(client, 'upsert_journal_entry');
-    },
+  // The save is done when the core has answered, not when the calendars reload.
+  const saveEntry = usePageWrite('upsert_journal_entry', upsertJournalEntry, {
+    onStored: (entry, payload) => client.setQueryData(queryKeys.journal(payload.entry_date), entry),
   });
-  const deleteEntry = useMutation({
-    mutationFn: ({ id }: { id: number; date: string }) => deleteJournalEntry(id),
-    onSuccess: (_nothing, { date }) => {
-      client.setQueryData(queryKeys.journal(date), null);
-      void markStale(client, 'delete_journal_entry');
-    },
+  const deleteEntry = usePageWrite('delete_journal_entry', ({ id }: { id: number; date: string }) => deleteJournalEntry(id), {
+    onStored: (_nothing, { date }) => client.setQueryData(queryKeys.journal(date), null),
   });
 
   const entry = entryQuery.data;
