@@ -1,8 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useEffect } from 'react';
 
-import { getFarmProfile } from '../lib/commands/farmProfile';
-import { queryKeys } from '../lib/queryKeys';
+import { farmProfileQuery } from '../lib/queries/farmProfile';
 import { setWindowTitle } from '../lib/shellServices';
 
 /**
@@ -11,11 +10,7 @@ import { setWindowTitle } from '../lib/shellServices';
  * Keeps the window title in step with the farm name once the profile has loaded.
  */
 export function useFarmProfile() {
-  const { data: profile, isLoading } = useQuery({
-    queryKey: queryKeys.farmProfile(),
-    queryFn: getFarmProfile,
-    staleTime: 60_000,
-  });
+  const { data: profile, isLoading } = useQuery(farmProfileQuery);
   const farmName = profile?.farm_name.trim() ?? '';
   const description = profile?.description.trim() ?? '';
   const loaded = profile !== undefined;

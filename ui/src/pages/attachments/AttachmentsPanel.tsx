@@ -2,9 +2,9 @@ import { useQuery } from '@tanstack/react-query';
 import { ImagePlus, Loader2, Trash2 } from 'lucide-react';
 import { useRef, useState } from 'react';
 
-import { deleteAttachment, listAttachments, uploadAttachment } from '../../lib/commands/attachment';
+import { deleteAttachment, uploadAttachment } from '../../lib/commands/attachment';
 import { errorMessage } from '../../lib/errors';
-import { queryKeys } from '../../lib/queryKeys';
+import { attachmentsQuery } from '../../lib/queries/attachment';
 import type { Attachment } from '../../lib/shapes';
 import { openDialog } from '../../lib/shellServices';
 import { assetUrl } from '../../lib/transport';
@@ -53,12 +53,7 @@ export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps
   const owner = useRef(entityId);
   owner.current = entityId;
 
-  const list = useQuery({
-    // A record that is not saved yet has no key of its own; its read never runs.
-    queryKey: queryKeys.attachments(entityType, entityId ?? 0),
-    queryFn: () => listAttachments(entityType, entityId!),
-    enabled: entityId !== null,
-  });
+  const list = useQuery(attachmentsQuery(entityType, entityId));
 
   // One file after another, each waiting for the previous reply: the first failure ends the
   // sequence, and the files stored before it stay.

@@ -4,9 +4,9 @@ import { useMemo, useState } from 'react';
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 
 import { gridColor, gridDash, tooltipStyle } from '../../lib/chartStyle';
-import { listBeds } from '../../lib/commands/garden';
-import { deleteGarlicRecord, garlicVarietySummaries, listGarlicRecords } from '../../lib/commands/garlic';
-import { queryKeys } from '../../lib/queryKeys';
+import { deleteGarlicRecord } from '../../lib/commands/garlic';
+import { bedsQuery } from '../../lib/queries/garden';
+import { garlicRecordsQuery, garlicSummariesQuery } from '../../lib/queries/garlic';
 import type { GarlicRecord } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
@@ -33,9 +33,9 @@ function SummaryRow({ label, value }: { label: string; value: string }) {
 
 export function GarlicPage() {
   const [dialog, setDialog] = useState<{ open: boolean; record: GarlicRecord | null }>({ open: false, record: null });
-  const records = useQuery({ queryKey: queryKeys.garlicRecords(), queryFn: listGarlicRecords });
-  const summaries = useQuery({ queryKey: queryKeys.garlicSummaries(), queryFn: garlicVarietySummaries });
-  const beds = useQuery({ queryKey: queryKeys.beds(), queryFn: listBeds });
+  const records = useQuery(garlicRecordsQuery);
+  const summaries = useQuery(garlicSummariesQuery);
+  const beds = useQuery(bedsQuery);
   const remove = usePageWrite('delete_garlic_record', deleteGarlicRecord);
 
   const list = records.data ?? noRecords;

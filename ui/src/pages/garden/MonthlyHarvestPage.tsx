@@ -16,8 +16,7 @@ import {
 } from 'recharts';
 
 import { gridColor, gridDash, primaryColor, tooltipStyle } from '../../lib/chartStyle';
-import { monthlyHarvestRollup } from '../../lib/commands/harvest';
-import { queryKeys } from '../../lib/queryKeys';
+import { harvestRollupQuery } from '../../lib/queries/harvest';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { EmptyRow } from '../../widgets/tableParts';
@@ -28,7 +27,7 @@ const startupYear = new Date().getFullYear();
 
 export function MonthlyHarvestPage() {
   const [year, setYear] = useState(startupYear);
-  const { data: rollup } = useQuery({ queryKey: queryKeys.harvestRollup(year), queryFn: () => monthlyHarvestRollup(year) });
+  const { data: rollup } = useQuery(harvestRollupQuery(year));
 
   const series = useMemo(() => monthlySeries(rollup), [rollup]);
   const totals = useMemo(() => cropTotals(rollup?.cells ?? []), [rollup]);

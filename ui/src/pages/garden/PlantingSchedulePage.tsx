@@ -2,8 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { CalendarRange, ChevronLeft, ChevronRight } from 'lucide-react';
 import { useState } from 'react';
 
-import { listWeekSchedule } from '../../lib/commands/harvest';
-import { queryKeys } from '../../lib/queryKeys';
+import { weekScheduleQuery } from '../../lib/queries/harvest';
 import { Button } from '../../widgets/Button';
 import { harvestKinds, plantingKinds } from './scheduleKinds';
 import { ScheduleListCard } from './ScheduleListCard';
@@ -12,10 +11,7 @@ import { shiftWeeks, weekAround } from './scheduleWeek';
 export function PlantingSchedulePage() {
   const [anchor, setAnchor] = useState(() => new Date());
   const week = weekAround(anchor);
-  const { data: items = [] } = useQuery({
-    queryKey: queryKeys.weekSchedule(week.start, week.end),
-    queryFn: () => listWeekSchedule(week.start, week.end),
-  });
+  const { data: items = [] } = useQuery(weekScheduleQuery(week.start, week.end));
 
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-4 p-6">

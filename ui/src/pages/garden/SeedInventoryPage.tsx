@@ -2,9 +2,9 @@ import { useQuery } from '@tanstack/react-query';
 import { FlaskConical, Plus, TriangleAlert } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 
-import { listCrops } from '../../lib/commands/garden';
-import { deleteSeedPacket, listSeedInventory } from '../../lib/commands/seed';
-import { queryKeys } from '../../lib/queryKeys';
+import { deleteSeedPacket } from '../../lib/commands/seed';
+import { cropsQuery } from '../../lib/queries/garden';
+import { seedsQuery } from '../../lib/queries/seed';
 import type { Crop, SeedPacket } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
@@ -36,8 +36,8 @@ function Counter({ label, value, flag }: { label: string; value: number; flag?: 
 export function SeedInventoryPage() {
   const [filter, setFilter] = useState('');
   const [dialog, setDialog] = useState<{ open: boolean; packet: SeedPacket | null }>({ open: false, packet: null });
-  const packets = useQuery({ queryKey: queryKeys.seeds(), queryFn: listSeedInventory });
-  const crops = useQuery({ queryKey: queryKeys.crops(), queryFn: listCrops });
+  const packets = useQuery(seedsQuery);
+  const crops = useQuery(cropsQuery);
   const remove = usePageWrite('delete_seed_packet', deleteSeedPacket);
 
   const all = packets.data ?? noPackets;

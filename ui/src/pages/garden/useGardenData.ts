@@ -1,8 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useMemo } from 'react';
 
-import { listBeds, listCrops, listPlantingsByYear } from '../../lib/commands/garden';
-import { queryKeys } from '../../lib/queryKeys';
+import { bedsQuery, cropsQuery, plantingsQuery } from '../../lib/queries/garden';
 import type { Bed, Crop, Planting } from '../../lib/shapes';
 
 const noBeds: Bed[] = [];
@@ -23,9 +22,9 @@ export function plantingsByBed(plantings: readonly Planting[]): Map<number, Plan
 
 /** Beds and crops of every year and the plantings of `year`, each an empty list until loaded. */
 export function useGardenData(year: number) {
-  const beds = useQuery({ queryKey: queryKeys.beds(), queryFn: listBeds });
-  const crops = useQuery({ queryKey: queryKeys.crops(), queryFn: listCrops });
-  const plantings = useQuery({ queryKey: queryKeys.plantings(year), queryFn: () => listPlantingsByYear(year) });
+  const beds = useQuery(bedsQuery);
+  const crops = useQuery(cropsQuery);
+  const plantings = useQuery(plantingsQuery(year));
   const plantingList = plantings.data ?? noPlantings;
   const byBed = useMemo(() => plantingsByBed(plantingList), [plantingList]);
   return {

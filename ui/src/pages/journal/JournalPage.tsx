@@ -4,9 +4,9 @@ import { Calendar, ChevronLeft, ChevronRight, Trash2 } from 'lucide-react';
 import { useSearchParams } from 'react-router-dom';
 
 import { parseIsoDate, shiftIsoDate } from '../../lib/calendar';
-import { deleteJournalEntry, getJournalEntryByDate, listJournalDayIndicators, upsertJournalEntry } from '../../lib/commands/journal';
+import { deleteJournalEntry, upsertJournalEntry } from '../../lib/commands/journal';
 import { todayIsoDate } from '../../lib/dates';
-import { queryKeys } from '../../lib/queryKeys';
+import { journalEntryQuery, journalIndicatorsQuery } from '../../lib/queries/journal';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { ErrorLine } from '../../widgets/ErrorLine';
@@ -36,19 +36,16 @@ export function JournalPage() {
   const today = todayIsoDate();
   const client = useQueryClient();
 
-  const entryQuery = useQuery({ queryKey: queryKeys.journal(shown), queryFn: () => getJournalEntryByDate(shown) });
+  const entryQuery = useQuery(journalEntryQuery(shown));
   const [from, to] = [shiftIsoDate(shown, -30), shiftIsoDate(shown, 30)];
-  const indicators = useQuery({
-    queryKey: queryKeys.journalIndicators(from, to),
-    queryFn: () => listJournalDayIndicators(from, to),
-  });
+  const indicators = useQuery(journalIndicatorsQuery(from, to));
 
   // The save is done when the core has answered, not when the calendars reload.
   const saveEntry = usePageWrite('upsert_journal_entry', upsertJournalEntry, {
-    onStored: (entry, payload) => client.setQueryData(queryKeys.journal(payload.entry_date), entry),
+    onStored: (entry, payload) => client.setQueryData(journalEntryQuery(payload.entry_date).queryKey, entry),
   });
   const deleteEntry = usePageWrite('delete_journal_entry', ({ id }: { id: number; date: string }) => deleteJournalEntry(id), {
-    onStored: (_nothing, { date }) => client.setQueryData(queryKeys.journal(date), null),
+    onStored: (_nothing, { date }) => client.setQueryData(journalEntryQuery(date).queryKey, null),
   });
 
   const entry = entryQuery.data;

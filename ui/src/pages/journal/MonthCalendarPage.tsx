@@ -6,9 +6,8 @@ import { useNavigate } from 'react-router-dom';
 
 import { monthGrid } from '../../lib/calendar';
 import { mergeClassNames } from '../../lib/classNames';
-import { listJournalDayIndicators } from '../../lib/commands/journal';
 import { toIsoDate, todayIsoDate } from '../../lib/dates';
-import { queryKeys } from '../../lib/queryKeys';
+import { journalIndicatorsQuery } from '../../lib/queries/journal';
 import type { JournalDayIndicator } from '../../lib/shapes';
 import { Button } from '../../widgets/Button';
 
@@ -78,10 +77,7 @@ export function MonthCalendarPage() {
 
   const rows = monthGrid(month);
   const [start, end] = [toIsoDate(rows[0][0]), toIsoDate(rows[rows.length - 1][6])];
-  const indicators = useQuery({
-    queryKey: queryKeys.journalIndicators(start, end),
-    queryFn: () => listJournalDayIndicators(start, end),
-  });
+  const indicators = useQuery(journalIndicatorsQuery(start, end));
   const byDate = new Map(indicators.data?.map((indicator) => [indicator.entry_date, indicator]));
 
   return (

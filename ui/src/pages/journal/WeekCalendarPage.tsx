@@ -6,9 +6,8 @@ import { useNavigate } from 'react-router-dom';
 
 import { weekOf } from '../../lib/calendar';
 import { mergeClassNames } from '../../lib/classNames';
-import { listJournalEntriesInRange } from '../../lib/commands/journal';
 import { toIsoDate, todayIsoDate } from '../../lib/dates';
-import { queryKeys } from '../../lib/queryKeys';
+import { journalRangeQuery } from '../../lib/queries/journal';
 import type { JournalEntry } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
@@ -81,10 +80,7 @@ export function WeekCalendarPage() {
 
   const week = weekOf(anchor);
   const [start, end] = [toIsoDate(week.start), toIsoDate(week.end)];
-  const entries = useQuery({
-    queryKey: queryKeys.journalRange(start, end),
-    queryFn: () => listJournalEntriesInRange(start, end),
-  });
+  const entries = useQuery(journalRangeQuery(start, end));
   const byDate = new Map(entries.data?.map((entry) => [entry.entry_date, entry]));
 
   // A focused card is the anchor day, and the arrow keys move it; the focus follows the anchor,
