@@ -9,6 +9,8 @@
 namespace fennmoor::attachments {
 namespace {
 
+AppError not_found(const std::string& path) { return AppError::other("source file not found: " + path); }
+
 AppError not_regular(const std::string& path) {
     return AppError::other("source is not a regular file: " + path);
 }
@@ -16,8 +18,11 @@ AppError not_regular(const std::string& path) {
 }  // namespace
 
 Result<SourceFile> SourceFile::open(const std::string& path) {
+    // The system reads a path only up to its first NUL: a path holding one names no file of its
+    // own, and would open another than the one its text (name, extension) describes.
+    if (path.find('\0') != std::string::npos) return std::unexpected(not_found(path));
     struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) return std::unexpected(AppError::other("source file not found: " + path));
+    if (::stat(path.c_str(), &info) != 0) return std::unexpected(not_found(path));
     if (!S_ISREG(info.st_mode)) return std::unexpected(not_regular(path));
 
     // O_NONBLOCK: should the path be swapped for a FIFO after the check, opening it must not wait

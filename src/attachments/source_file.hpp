@@ -11,9 +11,9 @@ namespace fennmoor::attachments {
 
 class SourceFile {
 public:
-    // "source file not found: <path>" when its metadata cannot be read; a refusal naming the path
-    // when it is not a regular file (a FIFO would block the upload, /dev/zero never ends); the
-    // system's error when it cannot be opened for reading.
+    // "source file not found: <path>" when its metadata cannot be read or the path holds a NUL;
+    // a refusal naming the path when it is not a regular file (a FIFO would block the upload,
+    // /dev/zero never ends); the system's error when it cannot be opened for reading.
     static Result<SourceFile> open(const std::string& path);
 
     SourceFile(SourceFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

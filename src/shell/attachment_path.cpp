@@ -60,7 +60,8 @@ std::expected<std::filesystem::path, Refusal> resolve_attachment_path(const std:
     if (encoded.starts_with('/')) encoded.remove_prefix(1);
     const auto decoded = percent_decode(encoded);
     if (!decoded) return std::unexpected(forbidden("malformed percent-encoding"));
-    if (decoded->find('\0') != std::string::npos) return std::unexpected(forbidden("a NUL byte in the path"));
+    // The system would read the path only up to the NUL: it names no file.
+    if (decoded->find('\0') != std::string::npos) return std::unexpected(Refusal{404, "a NUL byte in the path"});
     const std::filesystem::path requested(*decoded);
     if (!requested.is_absolute()) return std::unexpected(forbidden("not an absolute path"));
     // Refused outright rather than resolved: no path the page builds for an attachment has one.

@@ -213,8 +213,11 @@ TEST_F(AttachmentTest, AnImageAboveTheDecodeLimitIsRefusedFromItsHeaderWithoutDe
 }
 
 TEST_F(AttachmentTest, AMissingSourceIsNotFoundAndWritesOnlyTheAttachmentsFolder) {
-    const auto missing = source("gone.jpg");
-    EXPECT_EQ(upload_error(missing), "source file not found: " + missing.string());
+    write_bytes(source("present.txt"), "x");
+    // The system would read a path only up to its NUL, the file before it, under the name after it.
+    const fs::path missing[] = {source("gone.jpg"), source("present.txt").string() + std::string("\0.bin", 5),
+                                std::string("/etc/passwd\0.bin", 16)};
+    for (const auto& path : missing) EXPECT_EQ(upload_error(path), "source file not found: " + path.string());
     EXPECT_TRUE(fs::is_directory(data_dir() / "attachments"));
     EXPECT_FALSE(fs::exists(owner()));
     EXPECT_EQ(rows(), "0");

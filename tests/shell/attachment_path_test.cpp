@@ -74,7 +74,8 @@ TEST_F(AttachmentPathTest, RefusesEveryPathThatIsNotARegularFileInsideTheDataDir
         {"a missing file", encode(dir + "/attachments/journal_entry/gone.jpg"), 404},
         {"a relative path", encode("attachments/journal_entry/photo.jpg"), 403},
         {"broken percent-encoding", "/%2Ftmp%2", 403},
-        {"a NUL byte", encode(dir + "/attachments/journal_entry/photo.jpg") + "%00", 403},
+        {"a NUL byte", encode(dir + "/attachments/journal_entry/photo.jpg") + "%00", 404},
+        {"a NUL byte before a name", encode(dir + "/attachments/journal_entry/photo.jpg") + "%00.png", 404},
     };
     for (const Case& c : cases) {
         auto resolved = resolve_attachment_path(data_dir_, c.encoded);

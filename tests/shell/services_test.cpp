@@ -118,6 +118,18 @@ TEST_F(ShellServicesTest, APickedFifoIsRefusedWithoutBeingRead) {
     EXPECT_EQ(reply->json, ipc::dump_json(ipc::Json("source is not a regular file: " + fifo)));
 }
 
+TEST_F(ShellServicesTest, APickedPathHoldingANulIsNotFound) {
+    const auto real = (tmp_.path() / "statement.csv").string();
+    std::ofstream(real) << "secret";
+    // The system would read the path only up to the NUL, a file other than the one picked.
+    const auto path = real + std::string("\0.txt", 5);
+    pick({path});
+    auto reply = call("read_text_file", ipc::dump_json(ipc::Json{{"path", path}}));
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->ok);
+    EXPECT_EQ(reply->json, ipc::dump_json(ipc::Json("source file not found: " + path)));
+}
+
 TEST_F(ShellServicesTest, SetsTheTitleAndAnswersNull) {
     auto reply = call("set_title", R"({"title":"Fennmoor · Brackmere Farm"})");
     ASSERT_TRUE(reply);
