@@ -2,7 +2,7 @@
 // search and the calendar's day indicators, each through the command interface (argument
 // reading, the match rule, row mapping and JSON writing included) and as the same SQL stepped
 // directly with the SQLite API (every column read, nothing built). The ratio of the two is the
-// cost of the layers above SQLite.
+// cost of the layers above SQLite. A search of 32,000 pasted words shows what one query can cost.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -130,6 +130,23 @@ void BM_SearchJournal(benchmark::State& state) {
     state.counters["reply_bytes"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_SearchJournal)->Arg(3650)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A pasted page of text as the query: 32,000 words of the entries' own vocabulary.
+void BM_SearchJournalThousandsOfWords(benchmark::State& state) {
+    auto& f = fixture(static_cast<int>(state.range(0)));
+    std::string query;
+    for (int w = 0; w < 32000; ++w) {
+        if (!query.empty()) query += ' ';
+        query += kWords[w % std::size(kWords)];
+    }
+    const std::string body = R"({"query":")" + query + R"("})";
+    for (auto _ : state) {
+        auto reply = ipc::answer(f.table, f.app, "search_journal", body);
+        if (!reply.ok) std::abort();
+        benchmark::DoNotOptimize(reply);
+    }
+}
+BENCHMARK(BM_SearchJournalThousandsOfWords)->Arg(3650)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SearchJournalDirectSql(benchmark::State& state) {
     const auto expression = search::fts_match_query(kQuery).expression;

@@ -35,6 +35,7 @@ FtsMatchQuery fts_match_query(std::string_view query) {
 
     std::string expression;
     std::string word;
+    std::size_t kept = 0;
     auto finish_word = [&] {
         const auto cleaned = clean_word(word);
         word.clear();
@@ -43,8 +44,10 @@ FtsMatchQuery fts_match_query(std::string_view query) {
         expression += '"';
         expression += cleaned;
         expression += "\"*";
+        ++kept;
     };
     text::for_each_char(trimmed, [&](char32_t c, std::string_view bytes) {
+        if (kept == kMaxSearchWords) return;
         if (text::is_white_space(c)) finish_word();
         else word += bytes;
     });

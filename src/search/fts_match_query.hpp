@@ -1,6 +1,7 @@
 #pragma once
 // The one rule that turns what a user typed into a search box into the text bound to an FTS5
 // MATCH. The journal search, the maintenance-task search and the global search all use it.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,16 @@ struct FtsMatchQuery {
     bool operator==(const FtsMatchQuery&) const = default;
 };
 
+// Words kept from one query. Every prefix term costs FTS5 a scan of the index, so a pasted page
+// of text (thousands of words took seconds to minutes) would hold the core; the first words
+// already narrow a search to what the user meant.
+inline constexpr std::size_t kMaxSearchWords = 64;
+
 // A query that opens and closes with a double quote passes unchanged (FTS5's own syntax).
 // Otherwise each white-space separated word keeps its letters, digits, '-' and '_'; every other
 // character splits it; the pieces of a word become one quoted prefix phrase, "don t"*. Quoting
 // keeps a hyphen from reading as a column filter and OR, AND, NOT from reading as operators.
+// Only the first kMaxSearchWords words that keep a character are used.
 FtsMatchQuery fts_match_query(std::string_view query);
 
 }  // namespace fennmoor::search

@@ -88,5 +88,30 @@ TEST_F(FtsMatchQueryTest, TypedQueriesBecomeTheirExpressionAndFindTheirEntries) 
     }
 }
 
+// Each query's last word matches no entry: the search finds garlic's entry only when that word
+// is past the bound and left out.
+TEST_F(FtsMatchQueryTest, OnlyTheFirstWordsThatKeepACharacterAreSearched) {
+    auto repeated = [](const std::string& word, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += word + " ";
+        return text;
+    };
+    const auto kept = search::kMaxSearchWords;
+    const TypedQuery cases[] = {
+        {repeated("garlic", kept - 1) + "zucchini", Outcome::Expression, repeated("\"garlic\"*", kept - 1) + "\"zucchini\"*", {}},
+        {repeated("garlic", kept) + "zucchini", Outcome::Expression, repeated("\"garlic\"*", kept - 1) + "\"garlic\"*", {"2024-05-03", "2024-05-04"}},
+        // Words with nothing left after cleaning are not counted.
+        {repeated("???", 500) + repeated("don't", kept) + "zucchini", Outcome::Expression,
+         repeated("\"don t\"*", kept - 1) + "\"don t\"*", {"2024-05-03"}},
+        {repeated("garlic", 32000), Outcome::Expression, repeated("\"garlic\"*", kept - 1) + "\"garlic\"*", {"2024-05-03", "2024-05-04"}},
+    };
+    for (const auto& c : cases) {
+        const auto result = fts_match_query(c.typed);
+        EXPECT_EQ(result.outcome, c.outcome) << c.typed.size();
+        EXPECT_EQ(result.expression, c.expression) << c.typed.size();
+        EXPECT_EQ(found(c.typed), c.found) << c.typed.size();
+    }
+}
+
 }  // namespace
 }  // namespace fennmoor::testing
