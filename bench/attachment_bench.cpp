@@ -1,6 +1,7 @@
 // Uploading a 6000 × 4000 JPEG photo through the command interface (decode, full-size JPEG
-// re-encode, thumbnail, row) against the `vipsthumbnail` command making the same 200 × 133
-// thumbnail from the same file, with the peak memory of each.
+// re-encode, thumbnail, row), as it is and tagged to be turned upright, against the
+// `vipsthumbnail` command making the same 200 × 133 thumbnail from the same file, with the peak
+// memory of each (run one case per process to read its own peak).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -21,10 +22,10 @@ using namespace fennmoor;
 
 // A gradient with noise, so the JPEG holds detail like a photo; written by libvips as a
 // stream, so making it costs little memory of this process.
-std::filesystem::path make_photo(const std::filesystem::path& folder) {
+std::filesystem::path make_photo(const std::filesystem::path& folder, int orientation) {
     static const bool started = VIPS_INIT("fennmoor-bench") == 0;
     if (!started) std::abort();
-    const auto path = folder / "photo.jpg";
+    const auto path = folder / ("photo-" + std::to_string(orientation) + ".jpg");
     VipsImage* channels[3] = {};
     VipsImage *xy = nullptr, *noise = nullptr, *x = nullptr, *y = nullptr, *sum = nullptr, *rgb = nullptr,
               *scaled = nullptr, *bytes = nullptr;
@@ -35,16 +36,17 @@ std::filesystem::path make_photo(const std::filesystem::path& folder) {
         std::abort();
     }
     VipsImage* noisy = nullptr;
-    if (vips_add(scaled, noise, &noisy, nullptr) || vips_cast_uchar(noisy, &bytes, nullptr) ||
-        vips_jpegsave(bytes, path.c_str(), "Q", 90, nullptr)) {
-        std::abort();
-    }
+    if (vips_add(scaled, noise, &noisy, nullptr) || vips_cast_uchar(noisy, &bytes, nullptr)) std::abort();
+    vips_image_set_int(bytes, VIPS_META_ORIENTATION, orientation);
+    if (vips_jpegsave(bytes, path.c_str(), "Q", 90, nullptr)) std::abort();
     for (VipsImage* image : {xy, noise, x, y, sum, rgb, scaled, noisy, bytes}) g_object_unref(image);
     return path;
 }
 
 struct Fixture : bench::BenchApp {
-    std::filesystem::path photo = make_photo(tmp.path());
+    std::filesystem::path photo = make_photo(tmp.path(), 1);
+    // The same photo as a phone held upright stores it: the grid on its side, tagged "rotate 90°".
+    std::filesystem::path turned_photo = make_photo(tmp.path(), 6);
 };
 
 Fixture& fixture() {
@@ -58,11 +60,13 @@ double peak_mib(int who) {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// range(0): 0 = the photo as it is, 1 = the photo that is turned upright on upload.
 void BM_UploadAttachment(benchmark::State& state) {
     auto& f = fixture();
+    const auto& photo = state.range(0) ? f.turned_photo : f.photo;
     const double before = peak_mib(RUSAGE_SELF);
     const std::string body =
-        R"({"entityType":"journal_entry","entityId":1,"sourcePath":")" + f.photo.string() + R"("})";
+        R"({"entityType":"journal_entry","entityId":1,"sourcePath":")" + photo.string() + R"("})";
     for (auto _ : state) {
         auto reply = ipc::answer(f.table, f.app, "upload_attachment", body);
         if (!reply.ok) std::abort();
@@ -73,9 +77,9 @@ void BM_UploadAttachment(benchmark::State& state) {
     }
     state.counters["peak_MiB"] = peak_mib(RUSAGE_SELF);
     state.counters["peak_growth_MiB"] = peak_mib(RUSAGE_SELF) - before;
-    state.counters["source_MiB"] = static_cast<double>(std::filesystem::file_size(f.photo)) / (1 << 20);
+    state.counters["source_MiB"] = static_cast<double>(std::filesystem::file_size(photo)) / (1 << 20);
 }
-BENCHMARK(BM_UploadAttachment)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_UploadAttachment)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 std::vector<char*> argv_of(std::vector<std::string>& args) {
     std::vector<char*> argv;

@@ -145,7 +145,17 @@ std::expected<Image, Reason> decode_image(int fd) {
     }
     VipsImage* decoded = vips_image_copy_memory(header);
     if (!decoded) return std::unexpected(vips_reason("the image could not be decoded"));
-    return Image(decoded);
+    Image stored(decoded);
+
+    // Phones and cameras keep the sensor's grid and say in the orientation tag how to turn it
+    // upright. The turn is applied here, on the decoded pixels in memory (the single-pass decode
+    // cannot be read out of order), and is itself lazy: the encoders and the thumbnail read
+    // through it, so no second copy of the pixels is made. The tag goes with the turn.
+    VipsImage* upright = nullptr;
+    if (vips_autorot(stored.vips(), &upright, nullptr) != 0) {
+        return std::unexpected(vips_reason("the image could not be turned upright"));
+    }
+    return Image(upright);
 }
 
 std::expected<std::string, Reason> encode_png(const Image& image) {

@@ -35,7 +35,8 @@ private:
 };
 
 // Decodes the whole of the file behind `fd` (read from its start) into memory, in the colour type
-// it was stored in; only the first frame of an animation.
+// it was stored in, turned upright as its orientation tag says; only the first frame of an
+// animation.
 std::expected<Image, Reason> decode_image(int fd);
 
 // PNG in the decoded colour type (alpha kept), with no metadata of the source.

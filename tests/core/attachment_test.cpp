@@ -1,6 +1,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -135,13 +136,69 @@ TEST_F(AttachmentTest, JpegsAreWrittenAtQuality75WithoutTheSourcesMetadata) {
     write_image(source("rotated.jpg"), {120, 80, 3, false, 6}, ".jpg[Q=95]");
     ASSERT_NE(read_bytes(source("rotated.jpg")).find("Exif"), std::string::npos);
     const auto a = upload(source("rotated.jpg"));
-    // The orientation tag is not applied: the stored picture keeps the source's own pixel grid.
-    EXPECT_EQ(a["width"], 120);
-    EXPECT_EQ(a["height"], 80);
+    // The tag is applied to the pixels, not carried over.
+    EXPECT_EQ(a["width"], 80);
+    EXPECT_EQ(a["height"], 120);
     for (const auto& name : {a["filename"].get<std::string>(), a["thumbnail_filename"].get<std::string>()}) {
         const auto stored = read_bytes(owner() / name);
         EXPECT_EQ(first_luminance_quantiser(stored), 8) << name;
         EXPECT_EQ(stored.find("Exif"), std::string::npos) << name;
+    }
+}
+
+enum class Corner { TopLeft, TopRight, BottomRight, BottomLeft };
+
+struct OrientedUpload {
+    int orientation;  // the EXIF tag of the source
+    bool turned;      // the upright picture is the grid turned a quarter: width and height swap
+    Corner mark;      // where the grid's top-left corner stands in the upright picture
+};
+
+// Which of the image's four corners are white, in Corner's order.
+std::vector<bool> white_corners(const fs::path& path, int width, int height) {
+    const int inset = 2;
+    const std::pair<int, int> corners[] = {
+        {inset, inset}, {width - 1 - inset, inset}, {width - 1 - inset, height - 1 - inset}, {inset, height - 1 - inset}};
+    std::vector<bool> white;
+    for (auto [x, y] : corners) {
+        const auto pixel = read_pixel(path, x, y);
+        white.push_back(!pixel.empty() && std::all_of(pixel.begin(), pixel.end(), [](double v) { return v > 220; }));
+    }
+    return white;
+}
+
+TEST_F(AttachmentTest, PhotosAreTurnedUprightAsTheirOrientationTagSays) {
+    // A 90 × 60 grid with a white square in its top-left corner; the others are dark.
+    const OrientedUpload cases[] = {
+        {1, false, Corner::TopLeft},  {2, false, Corner::TopRight}, {3, false, Corner::BottomRight},
+        {4, false, Corner::BottomLeft}, {5, true, Corner::TopLeft}, {6, true, Corner::TopRight},
+        {7, true, Corner::BottomRight}, {8, true, Corner::BottomLeft},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("orientation " + std::to_string(c.orientation));
+        const auto name = "photo-" + std::to_string(c.orientation) + ".jpg";
+        write_image(source(name), {.width = 90, .height = 60, .orientation = c.orientation, .mark = 20}, ".jpg[Q=95]");
+        const auto a = upload(source(name));
+        const int width = c.turned ? 60 : 90;
+        const int height = c.turned ? 90 : 60;
+        EXPECT_EQ(a["width"], width);
+        EXPECT_EQ(a["height"], height);
+
+        std::vector<bool> expected(4, false);
+        expected[static_cast<std::size_t>(c.mark)] = true;
+        const auto stored = owner() / a["filename"].get<std::string>();
+        const auto facts = read_image_facts(stored);
+        EXPECT_EQ(facts.width, width);
+        EXPECT_EQ(facts.height, height);
+        EXPECT_EQ(white_corners(stored, width, height), expected);
+
+        const auto thumb = owner() / a["thumbnail_filename"].get<std::string>();
+        const int thumb_width = c.turned ? 133 : 200;
+        const int thumb_height = c.turned ? 200 : 133;
+        const auto thumb_facts = read_image_facts(thumb);
+        EXPECT_EQ(thumb_facts.width, thumb_width);
+        EXPECT_EQ(thumb_facts.height, thumb_height);
+        EXPECT_EQ(white_corners(thumb, thumb_width, thumb_height), expected);
     }
 }
 

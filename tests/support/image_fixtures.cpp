@@ -44,6 +44,15 @@ void write_image(const std::filesystem::path& path, const ImageLayout& layout, c
     VipsImage* scaled = nullptr;
     vips_linear1(wrapped, &scaled, scale, 0, nullptr);
     ASSERT_EQ(vips_cast(scaled, &cast, layout.sixteen_bit ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR, nullptr), 0);
+    if (layout.mark) {
+        VipsImage* marked = vips_image_copy_memory(cast);
+        ASSERT_NE(marked, nullptr) << take_error();
+        std::vector<double> white(static_cast<std::size_t>(layout.bands), layout.sixteen_bit ? 65535.0 : 255.0);
+        ASSERT_EQ(vips_draw_rect(marked, white.data(), layout.bands, 0, 0, layout.mark, layout.mark, "fill", TRUE, nullptr), 0)
+            << take_error();
+        g_object_unref(cast);
+        cast = marked;
+    }
     VipsImage* typed = nullptr;
     const auto interpretation = layout.bands <= 2 ? (layout.sixteen_bit ? VIPS_INTERPRETATION_GREY16 : VIPS_INTERPRETATION_B_W)
                                                 : (layout.sixteen_bit ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
@@ -80,6 +89,26 @@ ImageFacts read_image_facts(const std::filesystem::path& path) {
     if (vips_image_get_string(image, VIPS_META_LOADER, &loader) == 0 && loader) facts.loader = loader;
     g_object_unref(image);
     return facts;
+}
+
+std::vector<double> read_pixel(const std::filesystem::path& path, int x, int y) {
+    start_vips();
+    VipsImage* image = vips_image_new_from_file(path.c_str(), nullptr);
+    if (!image) {
+        ADD_FAILURE() << "not an image: " << path << ": " << take_error();
+        return {};
+    }
+    double* values = nullptr;
+    int count = 0;
+    std::vector<double> pixel;
+    if (vips_getpoint(image, &values, &count, x, y, nullptr) == 0) {
+        pixel.assign(values, values + count);
+        g_free(values);
+    } else {
+        ADD_FAILURE() << "no pixel " << x << "," << y << " in " << path << ": " << take_error();
+    }
+    g_object_unref(image);
+    return pixel;
 }
 
 std::string read_bytes(const std::filesystem::path& path) {
