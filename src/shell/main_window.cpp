@@ -12,6 +12,7 @@
 #include "shell/envelope.hpp"
 #include "shell/navigation.hpp"
 #include "shell/open_dialog.hpp"
+#include "shell/script_dialog.hpp"
 
 namespace fennmoor::shell {
 namespace {
@@ -157,6 +158,7 @@ std::unique_ptr<MainWindow> MainWindow::create(App& app, const ipc::CommandTable
     g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self.get());
     g_signal_connect(self->view_, "load-changed", G_CALLBACK(on_load_changed), self.get());
     g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), self.get());
+    g_signal_connect(self->view_, "script-dialog", G_CALLBACK(on_script_dialog), self.get());
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     self->window_ = GTK_WINDOW(g_object_ref(window));
@@ -313,6 +315,10 @@ void MainWindow::on_download_started(WebKitWebContext*, WebKitDownload* download
                                    {logging::text("error", error ? error->message : "")});
                      }),
                      nullptr);
+}
+
+gboolean MainWindow::on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
+    return show_script_dialog(static_cast<MainWindow*>(data)->window_, GTK_WIDGET(view), dialog);
 }
 
 void MainWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {

@@ -5,44 +5,16 @@
 
 #include <filesystem>
 
-#include "app.hpp"
 #include "ipc/json.hpp"
-#include "shell/main_window.hpp"
-#include "shell/window/window_support.hpp"
+#include "shell/window/app_window_support.hpp"
 #include "support/image_fixtures.hpp"
-#include "support/temp_dir.hpp"
 
 namespace fennmoor::testing {
 namespace {
 
-// Waits inside the page until `find` returns something, and gives that back.
-constexpr const char* kWaitFor = R"(
-  const waitFor = async (find) => {
-    for (let i = 0; i < 400; i++) {
-      const found = find();
-      if (found) return found;
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    throw new Error('not found: ' + find);
-  };
-  const button = (label) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === label);
-)";
+using JournalWindowTest = AppWindowTest;
 
-TEST(JournalWindowTest, SavesAnEntryAndShowsItsPhotoThroughTheAttachmentScheme) {
-    TempDir tmp;
-    App app;
-    const auto base = tmp.path();
-    app.app_data_folder = [base] { return std::optional(base); };
-    ASSERT_TRUE(setup(app));
-    const ipc::CommandTable table = build_command_table();
-    auto window = shell::MainWindow::create(app, table, [](const std::string&) {});
-    ASSERT_TRUE(wait_for_app_page(window->view()));
-    auto in_page = [&](const std::string& body) {
-        auto result = call_in_page(window->view(), kWaitFor + body);
-        EXPECT_TRUE(result) << result.error();
-        return result.value_or("");
-    };
-
+TEST_F(JournalWindowTest, SavesAnEntryAndShowsItsPhotoThroughTheAttachmentScheme) {
     // Typed as the page takes typing (React reads the element's own value setter), saved with
     // the page's Save button, over the window's channel to the core.
     EXPECT_EQ(in_page(R"(
@@ -60,7 +32,7 @@ TEST(JournalWindowTest, SavesAnEntryAndShowsItsPhotoThroughTheAttachmentScheme) 
 
     // The window's picker is a native dialog no test can answer, so the photo is uploaded over
     // the same channel the panel uses; the page then shows it from the attachment scheme.
-    const auto photo = tmp.path() / "lambs.jpg";
+    const auto photo = tmp_.path() / "lambs.jpg";
     write_image(photo, {.width = 640, .height = 480});
     EXPECT_EQ(in_page(R"(
       const call = async (cmd, args) => JSON.parse(await window.webkit.messageHandlers.ipc.postMessage({ cmd, args }));
@@ -71,8 +43,8 @@ TEST(JournalWindowTest, SavesAnEntryAndShowsItsPhotoThroughTheAttachmentScheme) 
       return upload.ok;
     )"),
               "true");
-    webkit_web_view_reload(window->view());
-    ASSERT_TRUE(spin_until([&] { return !webkit_web_view_is_loading(window->view()); }));
+    webkit_web_view_reload(window_->view());
+    ASSERT_TRUE(spin_until([&] { return !webkit_web_view_is_loading(window_->view()); }));
     const std::string shown = in_page(R"(
       const img = await waitFor(() => document.querySelector('img[alt="lambs.jpg"]'));
       img.scrollIntoView();
@@ -81,7 +53,7 @@ TEST(JournalWindowTest, SavesAnEntryAndShowsItsPhotoThroughTheAttachmentScheme) 
     )");
     EXPECT_EQ(shown, "[true,true,200]");
 
-    EXPECT_TRUE(save_snapshot(window->view(), std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) / "journal-window.png"));
+    EXPECT_TRUE(save_snapshot(window_->view(), std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) / "journal-window.png"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <string_view>
 #include <vector>
@@ -175,6 +176,64 @@ bool close_x_window(int pid) {
     XSendEvent(display.handle, *window, False, NoEventMask, &event);
     XFlush(display.handle);
     return true;
+}
+
+namespace {
+
+// Where the view's point lies on the screen.
+std::pair<int, int> screen_point(WebKitWebView* view, int x, int y) {
+    int left = 0, top = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(view)), &left, &top);
+    GtkAllocation box;
+    gtk_widget_get_allocation(GTK_WIDGET(view), &box);
+    return {left + box.x + x, top + box.y + y};
+}
+
+// Sends what `act` queues on the display and lets the window take it.
+void send_input(const std::function<void(::Display*)>& act) {
+    Display display;
+    if (!display.handle) return;
+    act(display.handle);
+    XSync(display.handle, False);
+    spin_for(100ms);
+}
+
+}  // namespace
+
+void move_pointer(WebKitWebView* view, int x, int y) {
+    const auto [sx, sy] = screen_point(view, x, y);
+    send_input([&](::Display* d) { XTestFakeMotionEvent(d, -1, sx, sy, CurrentTime); });
+}
+
+void click(WebKitWebView* view, int x, int y, unsigned button) {
+    // What a window manager does on a click: the window takes the keyboard.
+    gdk_window_focus(gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(view))), GDK_CURRENT_TIME);
+    move_pointer(view, x, y);
+    send_input([&](::Display* d) {
+        XTestFakeButtonEvent(d, button, True, CurrentTime);
+        XTestFakeButtonEvent(d, button, False, CurrentTime);
+    });
+}
+
+void press_keys(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        send_input([&](::Display* d) {
+            const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(key));
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+            XTestFakeKeyEvent(d, code, False, CurrentTime);
+        });
+    }
+}
+
+std::vector<GtkWindow*> shown_windows_besides(GtkWindow* besides) {
+    std::vector<GtkWindow*> shown;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* node = all; node; node = node->next) {
+        auto* window = GTK_WINDOW(node->data);
+        if (window != besides && gtk_widget_get_mapped(GTK_WIDGET(window))) shown.push_back(window);
+    }
+    g_list_free(all);
+    return shown;
 }
 
 bool wait_for_app_page(WebKitWebView* view) {

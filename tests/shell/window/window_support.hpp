@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fennmoor::testing {
 
@@ -26,6 +27,17 @@ std::expected<std::string, std::string> call_in_page(WebKitWebView* view, const 
 
 // Writes what the view shows as a PNG file at `path` (its folder made when missing).
 bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path);
+
+// Real input through the X server (its XTEST extension), as a person's mouse and keyboard give
+// it; the main loop turns until the view has taken it. Points are the view's own (CSS pixels).
+void move_pointer(WebKitWebView* view, int x, int y);
+// A click gives the view's window the keyboard, as a window manager does.
+void click(WebKitWebView* view, int x, int y, unsigned button = 1);
+// Presses and releases each key in turn; keys are X key names ("1", "Tab", "Escape").
+void press_keys(std::initializer_list<const char*> keys);
+
+// The shown top-level windows of this process other than `besides` (dialogs, menus, tooltips).
+std::vector<GtkWindow*> shown_windows_besides(GtkWindow* besides);
 
 struct XWindowFacts {
     std::string title;

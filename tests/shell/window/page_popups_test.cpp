@@ -1,0 +1,72 @@
+// What the page opens over itself in the real window, driven by real input through the X server:
+// its alert and confirm boxes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "shell/window/app_window_support.hpp"
+
+namespace fennmoor::testing {
+namespace {
+
+using PagePopupsTest = AppWindowTest;
+
+template <typename T>
+T* shown_of_type(const std::vector<GtkWindow*>& windows, GType type) {
+    for (GtkWindow* window : windows) {
+        if (G_TYPE_CHECK_INSTANCE_TYPE(window, type)) return reinterpret_cast<T*>(window);
+    }
+    return nullptr;
+}
+
+// GTK keeps its tooltip window's type to itself.
+bool tooltip_shown(const std::vector<GtkWindow*>& windows) {
+    return std::ranges::any_of(windows, [](GtkWindow* w) { return std::string_view(G_OBJECT_TYPE_NAME(w)) == "GtkTooltipWindow"; });
+}
+
+TEST_F(PagePopupsTest, ConfirmAndAlertAreTheAppsOwnModalBoxesWithNoTooltipOverThem) {
+    in_page(R"(
+      window.answers = [];
+      const chip = document.createElement('div');
+      chip.style.cssText = 'position:fixed;left:100px;top:100px;width:200px;height:40px';
+      chip.title = 'Garlic · right-click to remove';
+      chip.textContent = 'Garlic';
+      document.body.append(chip);
+      return null;)");
+    move_pointer(window_->view(), 150, 120);
+    ASSERT_TRUE(spin_until([&] { return tooltip_shown(others()); }, 10s))
+        << "the chip's tooltip shows while the pointer rests on it";
+
+    const struct {
+        const char* call;
+        gint response;
+        const char* answers;
+    } cases[] = {
+        {"confirm('Remove Garlic from plan?')", GTK_RESPONSE_OK, "[true]"},
+        {"confirm('Remove Garlic from plan?')", GTK_RESPONSE_CANCEL, "[true,false]"},
+        {"alert('Remove Garlic from plan?')", GTK_RESPONSE_OK, "[true,false,null]"},
+    };
+    for (const auto& c : cases) {
+        in_page(std::string("setTimeout(() => window.answers.push(") + c.call + " ?? null), 300); return null;");
+        GtkMessageDialog* box = nullptr;
+        ASSERT_TRUE(spin_until([&] { return (box = shown_of_type<GtkMessageDialog>(others(), GTK_TYPE_MESSAGE_DIALOG)); },
+                               10s))
+            << c.call;
+        spin_for(1s);  // long enough for a tooltip to come back
+        EXPECT_FALSE(tooltip_shown(others())) << c.call;
+        EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(box)), "Fennmoor");
+        EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(box)), window_->window());
+        EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(box)));
+        gchar* text = nullptr;
+        g_object_get(box, "text", &text, nullptr);
+        EXPECT_STREQ(text, "Remove Garlic from plan?");
+        g_free(text);
+        gtk_dialog_response(GTK_DIALOG(box), c.response);
+        EXPECT_TRUE(spin_until([&] { return !shown_of_type<GtkMessageDialog>(others(), GTK_TYPE_MESSAGE_DIALOG); }));
+        EXPECT_EQ(in_page("return window.answers;"), c.answers) << c.call;
+    }
+}
+
+}  // namespace
+}  // namespace fennmoor::testing
