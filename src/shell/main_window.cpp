@@ -9,6 +9,7 @@
 #include "log/logging.hpp"
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
+#include "shell/context_menu.hpp"
 #include "shell/envelope.hpp"
 #include "shell/navigation.hpp"
 #include "shell/open_dialog.hpp"
@@ -159,6 +160,10 @@ std::unique_ptr<MainWindow> MainWindow::create(App& app, const ipc::CommandTable
     g_signal_connect(self->view_, "load-changed", G_CALLBACK(on_load_changed), self.get());
     g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), self.get());
     g_signal_connect(self->view_, "script-dialog", G_CALLBACK(on_script_dialog), self.get());
+    g_signal_connect(self->view_, "context-menu",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                    gpointer) -> gboolean { return !prune_context_menu(menu); }),
+                     nullptr);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     self->window_ = GTK_WINDOW(g_object_ref(window));
