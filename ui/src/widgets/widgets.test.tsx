@@ -8,6 +8,7 @@ import { Button } from './Button';
 import { Card, CardContent, CardDescription, CardFooter, CardHeader, CardTitle } from './Card';
 import { ErrorLine } from './ErrorLine';
 import { FieldLabel } from './FieldLabel';
+import { FormDialog } from './FormDialog';
 import { Input, Select, Textarea } from './fields';
 import { Modal } from './Modal';
 
@@ -164,5 +165,34 @@ describe('ErrorLine', () => {
   it('keeps the destructive colour when an extra class sets a smaller text', () => {
     render(<ErrorLine className="text-xs" error="Save the entry before adding photos." />);
     expect(screen.getByText('Save the entry before adding photos.').className.split(' ').sort()).toEqual(['text-destructive', 'text-xs']);
+  });
+});
+
+describe('FormDialog', () => {
+  it.each([
+    ['a new record that may be saved', { isPending: false }, true, false, ['Cancel', 'Save'], false],
+    ['a record whose name is blank', { isPending: false }, false, false, ['Cancel', 'Save'], true],
+    ['a stored record while it is being saved', { isPending: true }, true, true, ['Delete', 'Cancel', 'Saving…'], true],
+  ])('for %s shows %j', (_, write, canSave, deletable, buttons, saveDisabled) => {
+    const save = { ...write, mutate: vi.fn() };
+    render(
+      <FormDialog open onClose={() => {}} title="Bed" save={save} canSave={canSave} onDelete={deletable ? () => {} : undefined}>
+        <p>Fields</p>
+      </FormDialog>,
+    );
+    const footer = screen.getAllByRole('button').filter((b) => b.getAttribute('aria-label') !== 'Close');
+    expect(footer.map((b) => b.textContent)).toEqual(buttons);
+    const saveButton = footer[footer.length - 1] as HTMLButtonElement;
+    expect(saveButton.disabled).toBe(saveDisabled);
+    fireEvent.click(saveButton);
+    expect(save.mutate).toHaveBeenCalledTimes(saveDisabled ? 0 : 1);
+  });
+
+  it('closes through Cancel without saving', () => {
+    const onClose = vi.fn();
+    const save = { isPending: false, mutate: vi.fn() };
+    render(<FormDialog open onClose={onClose} title="Bed" save={save} canSave />);
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect({ closed: onClose.mock.calls.length, saved: save.mutate.mock.calls.length }).toEqual({ closed: 1, saved: 0 });
   });
 });

@@ -2,10 +2,9 @@ import { deleteBed, upsertBed } from '../../lib/commands/garden';
 import type { Bed } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
-import { DialogFooter } from '../../widgets/DialogFooter';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Textarea } from '../../widgets/fields';
-import { Modal } from '../../widgets/Modal';
+import { FormDialog } from '../../widgets/FormDialog';
 
 interface Props {
   open: boolean;
@@ -51,21 +50,15 @@ export function BedDialog({ open, onClose, bed }: Props) {
   };
 
   return (
-    <Modal
+    <FormDialog
       open={open}
       onClose={onClose}
       title={bed ? `Edit bed · ${bed.name}` : 'New bed'}
       widthClass="max-w-md"
-      footer={
-        <DialogFooter
-          onDelete={bed ? askDelete : undefined}
-          deleting={remove.isPending}
-          onCancel={onClose}
-          onSave={() => save.mutate()}
-          saving={save.isPending}
-          canSave={fields.name.trim() !== ''}
-        />
-      }
+      save={save}
+      canSave={fields.name.trim() !== ''}
+      onDelete={bed ? askDelete : undefined}
+      deleting={remove.isPending}
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Name">
@@ -91,6 +84,6 @@ export function BedDialog({ open, onClose, bed }: Props) {
           <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
         </FieldLabel>
       </div>
-    </Modal>
+    </FormDialog>
   );
 }

@@ -3,10 +3,9 @@ import { deleteCrop, upsertCrop } from '../../lib/commands/garden';
 import type { Crop } from '../../lib/shapes';
 import { optionalNumberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
-import { DialogFooter } from '../../widgets/DialogFooter';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
-import { Modal } from '../../widgets/Modal';
+import { FormDialog } from '../../widgets/FormDialog';
 import { cropColorChoices, cropTitle } from './plannerChoices';
 
 interface Props {
@@ -61,20 +60,14 @@ export function CropDialog({ open, onClose, crop }: Props) {
   };
 
   return (
-    <Modal
+    <FormDialog
       open={open}
       onClose={onClose}
       title={crop ? 'Edit crop' : 'New crop'}
-      footer={
-        <DialogFooter
-          onDelete={crop ? askDelete : undefined}
-          deleting={remove.isPending}
-          onCancel={onClose}
-          onSave={() => save.mutate()}
-          saving={save.isPending}
-          canSave={fields.name.trim() !== ''}
-        />
-      }
+      save={save}
+      canSave={fields.name.trim() !== ''}
+      onDelete={crop ? askDelete : undefined}
+      deleting={remove.isPending}
     >
       <div className="flex flex-col gap-3">
         <div className="grid grid-cols-2 gap-3">
@@ -129,6 +122,6 @@ export function CropDialog({ open, onClose, crop }: Props) {
           <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
         </FieldLabel>
       </div>
-    </Modal>
+    </FormDialog>
   );
 }

@@ -4,11 +4,10 @@ import { upsertGarlicRecord } from '../../lib/commands/garlic';
 import type { Bed, GarlicRecord } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
-import { DialogFooter } from '../../widgets/DialogFooter';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
-import { Modal } from '../../widgets/Modal';
+import { FormDialog } from '../../widgets/FormDialog';
 import { garlicGrades } from './garlicCharts';
 
 interface Props {
@@ -75,21 +74,15 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
   );
 
   return (
-    <Modal
+    <FormDialog
       open={open}
       onClose={onClose}
       title={record ? `Edit ${record.year} ${record.variety}` : 'New Garlic Record'}
       description="Harvest weights and size grades for a single variety-year."
       widthClass="max-w-2xl"
-      footer={
-        <DialogFooter
-          onCancel={onClose}
-          onSave={() => save.mutate()}
-          saving={save.isPending}
-          canSave={fields.variety.trim() !== ''}
-          saveLabel="Save record"
-        />
-      }
+      save={save}
+      canSave={fields.variety.trim() !== ''}
+      saveLabel="Save record"
     >
       <div className="flex flex-col gap-4">
         <ErrorLine error={save.error} />
@@ -153,6 +146,6 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
           />
         </FieldLabel>
       </div>
-    </Modal>
+    </FormDialog>
   );
 }

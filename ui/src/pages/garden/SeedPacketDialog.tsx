@@ -2,11 +2,10 @@ import { upsertSeedPacket } from '../../lib/commands/seed';
 import type { Crop, SeedPacket } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
-import { DialogFooter } from '../../widgets/DialogFooter';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
-import { Modal } from '../../widgets/Modal';
+import { FormDialog } from '../../widgets/FormDialog';
 import { cropTitle } from './plannerChoices';
 
 interface Props {
@@ -47,13 +46,12 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
   );
 
   return (
-    <Modal
+    <FormDialog
       open={open}
       onClose={onClose}
       title={packet ? 'Edit seed packet' : 'Add seed packet'}
-      footer={
-        <DialogFooter onCancel={onClose} onSave={() => save.mutate()} saving={save.isPending} canSave={fields.cropId !== ''} />
-      }
+      save={save}
+      canSave={fields.cropId !== ''}
     >
       <div className="flex flex-col gap-3">
         <ErrorLine error={save.error} />
@@ -107,6 +105,6 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
           />
         </FieldLabel>
       </div>
-    </Modal>
+    </FormDialog>
   );
 }
