@@ -72,6 +72,16 @@ for (const { timezoneId, instant, localDay } of zones) {
       }
     });
 
+    it("writes the sidebar's group titles in small letters, as large as the module labels", async () => {
+      await open("/");
+      const size = (locator) => locator.evaluate((element) => getComputedStyle(element).fontSize);
+      const nav = page.locator("aside nav");
+      for (const title of ["Home", "Foundation", "Core Farm", "Household", "Planning", "Home Maintenance", "Finance & Equipment"]) {
+        assert.equal(await size(nav.getByText(title, { exact: true })), "14px", title);
+      }
+      assert.equal(await size(nav.getByRole("link", { name: "Daily Journal" })), "14px");
+    });
+
     it("keeps the route across a reload, and moves without reloading the document", async () => {
       await open("/garden");
       await page.evaluate(() => (window.__sameDocument = true));

@@ -59,7 +59,7 @@ export function Sidebar() {
       <nav className="flex flex-1 flex-col gap-4 overflow-y-auto p-3">
         {navGroups.map((group) => (
           <div key={group.title}>
-            <div className="px-3 pb-1 text-xs font-medium tracking-wide text-muted-foreground uppercase">
+            <div className="px-3 pb-1 text-sm font-medium tracking-wide text-muted-foreground uppercase">
               {group.title}
             </div>
             {group.modules.map((module) => (
