@@ -1,5 +1,5 @@
 import { act, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { queryClient } from '../lib/queryClient';
 import { installChannel, removeChannel, type ChannelCall } from '../test-channel';
@@ -109,5 +109,24 @@ describe('the farm profile in the shell', () => {
     });
     render(<App />);
     await waitFor(() => expect(screen.getByText('Hill Farm')).toBeTruthy());
+  });
+
+  it('formats the top bar\'s date with a formatter made once, not a new one at every render', async () => {
+    // Building a locale date formatter costs milliseconds; the bar renders at every profile change.
+    const made = [
+      vi.spyOn(Intl, 'DateTimeFormat'),
+      vi.spyOn(Date.prototype, 'toLocaleDateString'),
+      vi.spyOn(Date.prototype, 'toLocaleString'),
+      vi.spyOn(Date.prototype, 'toLocaleTimeString'),
+    ];
+    try {
+      start('#/settings', () => ({ value: profile('Hill Farm') }));
+      await waitFor(() => expect(screen.getByRole('banner').textContent).toMatch(/^Hill Farm · \w{3}, \w{3} \d{1,2}$/));
+      act(() => queryClient.setQueryData(['farm-profile'], profile('Low Farm')));
+      await waitFor(() => expect(screen.getByRole('banner').textContent).toMatch(/^Low Farm · /));
+      expect(made.map((spy) => spy.mock.calls.length)).toEqual([0, 0, 0, 0]);
+    } finally {
+      made.forEach((spy) => spy.mockRestore());
+    }
   });
 });

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 
 import { JournalEditor, type JournalDraft, type JournalEditorProps } from './JournalEditor';
 
@@ -111,5 +111,17 @@ describe('JournalEditor', () => {
     fireEvent.keyDown(tagField(), { key: 'Backspace' });
     expect(chips()).toEqual(['Remove a']);
     expect(saveButton().disabled).toBe(false);
+  });
+
+  it('shows the saved time without building a locale formatter at every keystroke', () => {
+    const made = [vi.spyOn(Intl, 'DateTimeFormat'), vi.spyOn(Date.prototype, 'toLocaleTimeString')];
+    try {
+      render(<JournalEditor storedText="" storedTags={[]} isSaving={false} onSave={() => Promise.resolve()} updatedAt="2024-05-01T22:03:12.345Z" />);
+      for (const text of ['G', 'Ga', 'Gar']) type(text);
+      expect(screen.getByText(/^Saved \d{1,2}:\d{2}/)).toBeTruthy();
+      expect(made.map((spy) => spy.mock.calls.length)).toEqual([0, 0]);
+    } finally {
+      made.forEach((spy) => spy.mockRestore());
+    }
   });
 });

@@ -30,9 +30,9 @@ const placeholder =
 const sameDraft = (a: JournalDraft, b: JournalDraft) =>
   a.text === b.text && a.tags.length === b.tags.length && a.tags.every((tag, i) => tag === b.tags[i]);
 
-function savedTime(updatedAt: string): string {
-  return new Date(updatedAt).toLocaleTimeString(undefined, { hour: 'numeric', minute: '2-digit' });
-}
+// Made once, not at every keystroke's render: building a locale formatter costs milliseconds.
+const savedTimeFormat = new Intl.DateTimeFormat(undefined, { hour: 'numeric', minute: '2-digit' });
+const savedTime = (updatedAt: string) => savedTimeFormat.format(new Date(updatedAt));
 
 export function JournalEditor({ storedText, storedTags, onSave, isSaving, updatedAt }: JournalEditorProps) {
   const [text, setText] = useState(storedText);
