@@ -382,6 +382,51 @@ for (const { timezoneId, now } of zones) {
       await page.getByText("Entry exists").waitFor({ state: "detached" });
       await page.getByText("Save the entry to enable photo attachments.").waitFor();
     });
+
+    it("keeps one editor, the shown day's, through every day change, and saves the shown day", async () => {
+      const stored = { "2024-04-10": "Tenth: cut hay", "2024-04-11": "Eleventh: baled" };
+      for (const [entry_date, text] of Object.entries(stored)) {
+        await command(server, "upsert_journal_entry", { payload: { entry_date, text, tags: [] } });
+      }
+      const editors = () => page.getByRole("textbox", { name: "Entry" });
+      // Days seen before come from the cache, with no loading step between the editors. A step is
+      // a button's name or a day typed into the date field.
+      const steps = [
+        ["Next day", "Thursday, April 11, 2024", stored["2024-04-11"]],
+        ["Previous day", "Wednesday, April 10, 2024", stored["2024-04-10"]],
+        ["Next day", "Thursday, April 11, 2024", stored["2024-04-11"]],
+        ["Next day", "Friday, April 12, 2024", ""],
+        ["Today", "Wednesday, May 1, 2024", undefined],
+        ["2024-04-10", "Wednesday, April 10, 2024", stored["2024-04-10"]],
+        ["2024-04-11", "Thursday, April 11, 2024", stored["2024-04-11"]],
+      ];
+      await openDay("2024-04-10");
+      for (const [step, label, text] of steps) {
+        if (/^\d{4}-/.test(step)) await page.getByLabel("Date", { exact: true }).fill(step);
+        else await button(step).click();
+        await page.getByText(label, { exact: true }).waitFor();
+        await page.getByText("Loading entry…").waitFor({ state: "detached" });
+        assert.equal(await editors().count(), 1, `${step}: ${label}`);
+        if (text !== undefined) assert.equal(await editors().inputValue(), text, `${step}: ${label}`);
+      }
+
+      const accepted = nextConfirm(true);
+      await button("Delete entry").click();
+      await accepted;
+      await button("Delete entry").waitFor({ state: "detached" });
+      await editors().fill("Rebaled after rain");
+      await editors().press("Control+s");
+      await button("Delete entry").waitFor();
+      assert.equal(await editors().count(), 1);
+      const days = await command(server, "list_journal_entries_in_range", { start: "2024-04-09", end: "2024-04-13" });
+      assert.deepEqual(
+        days.map((e) => [e.entry_date, e.text]).sort(),
+        [
+          ["2024-04-10", stored["2024-04-10"]],
+          ["2024-04-11", "Rebaled after rain"],
+        ],
+      );
+    });
   });
 }
 });

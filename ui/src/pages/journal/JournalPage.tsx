@@ -1,6 +1,7 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { format } from 'date-fns';
 import { Calendar, ChevronLeft, ChevronRight, Trash2 } from 'lucide-react';
+import { Fragment } from 'react';
 import { useSearchParams } from 'react-router-dom';
 
 import { parseIsoDate, shiftIsoDate } from '../../lib/calendar';
@@ -90,9 +91,10 @@ export function JournalPage() {
       {entryQuery.isPending ? (
         <p className="text-sm text-muted-foreground">Loading entry…</p>
       ) : entry !== undefined ? (
-        <>
+        // One key for all that belongs to the shown day: a fresh editor and panel for every day,
+        // and the previous day's taken down with it.
+        <Fragment key={shown}>
           <JournalEditor
-            key={shown}
             storedText={entry?.text ?? ''}
             storedTags={entry?.tags ?? []}
             updatedAt={entry?.updated_at}
@@ -100,7 +102,7 @@ export function JournalPage() {
             onSave={({ text, tags }) => saveEntry.mutateAsync({ entry_date: shown, text, tags })}
           />
           <ErrorLine error={saveEntry.error} />
-          <AttachmentsPanel key={shown} entityType="journal_entry" entityId={entry?.id ?? null} />
+          <AttachmentsPanel entityType="journal_entry" entityId={entry?.id ?? null} />
           {entry ? (
             <div className="flex justify-end">
               <Button
@@ -115,7 +117,7 @@ export function JournalPage() {
               </Button>
             </div>
           ) : null}
-        </>
+        </Fragment>
       ) : null /* a failed first read shows nothing, and offers no editor that could overwrite the entry */}
     </div>
   );
