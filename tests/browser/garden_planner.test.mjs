@@ -6,7 +6,7 @@ import { after, before, describe, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
-import { openPage, zones } from "./support/pages.mjs";
+import { command, openPage, zones } from "./support/pages.mjs";
 import { decodePng } from "./support/png.mjs";
 
 /** Presses on `from`, moves the pointer in steps onto the centre of `to` and releases there. */
@@ -153,6 +153,60 @@ for (const zone of zones) {
       assert.equal(await zoom.textContent(), "250%");
       await page.getByRole("button", { name: "Zoom in" }).click();
       assert.equal(await zoom.textContent(), "250%");
+    });
+
+    it("scrolls the crop list for a dragged crop and the map frame only for a dragged planting", async () => {
+      const field = await command(server, "upsert_bed", {
+        payload: { name: "Field", length_ft: 60, width_ft: 30, x: 0, y: 1, notes: "" },
+      });
+      const crops = [];
+      for (let i = 0; i < 40; i++) {
+        const name = `Crop ${String(i).padStart(2, "0")}`;
+        crops.push(await command(server, "upsert_crop", { payload: { name, variety: "", color: "#0284c7", notes: "" } }));
+      }
+      const noDates = { seed_start_date: null, transplant_date: null, planting_date: null, expected_harvest_start: null, expected_harvest_end: null };
+      await command(server, "upsert_planting", {
+        payload: { crop_id: crops[0].id, bed_id: field.id, year: 2025, ...noDates, quantity_planted: null, notes: "" },
+      });
+      await page.reload();
+      const frame = page.locator("[data-year]");
+      const list = page.getByTestId("crop-list");
+      const chip = bedBox("Field").getByText("Crop 00");
+      await chip.waitFor();
+      const scrolled = async () => ({
+        frame: await frame.evaluate((e) => [e.scrollLeft, e.scrollTop]),
+        list: await list.evaluate((e) => e.scrollTop),
+      });
+      assert.deepEqual(await scrolled(), { frame: [0, 0], list: 0 });
+
+      // Holds `from` dragged at a point for a while, then lets go of it with Escape, which plans nothing.
+      const holdNear = async (from, [x, y]) => {
+        const a = await from.boundingBox();
+        await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(a.x + a.width / 2 + 8, a.y + a.height / 2 + 8, { steps: 4 });
+        await page.mouse.move(x, y, { steps: 12 });
+        await page.waitForTimeout(600);
+        await page.keyboard.press("Escape");
+        await page.mouse.up();
+      };
+      const frameBox = await frame.boundingBox();
+      const nearFrameBottom = [frameBox.x + frameBox.width / 2, frameBox.y + frameBox.height - 24];
+      const listBox = await list.boundingBox();
+
+      await holdNear(list.getByText("Crop 01", { exact: true }), nearFrameBottom);
+      assert.deepEqual(await scrolled(), { frame: [0, 0], list: 0 }, "a crop held over a bed at the map's edge");
+
+      await holdNear(list.getByText("Crop 01", { exact: true }), [listBox.x + listBox.width / 2, listBox.y + listBox.height - 8]);
+      const afterCrop = await scrolled();
+      assert.deepEqual(afterCrop.frame, [0, 0]);
+      assert.ok(afterCrop.list > 0, "a crop held at the crop list's edge scrolls the list");
+
+      await holdNear(chip, nearFrameBottom);
+      const afterPlanting = await scrolled();
+      assert.ok(afterPlanting.frame[1] > 0, "a planting held at the map's edge scrolls the map");
+      assert.equal(afterPlanting.list, afterCrop.list);
+      assert.equal(await count().textContent(), "1 planting in 2025", "nothing was planted or moved");
     });
   });
 }

@@ -1,6 +1,6 @@
-import { DndContext, type DragEndEvent, useSensor, useSensors } from '@dnd-kit/core';
+import { DndContext, type DragEndEvent, type DragStartEvent, useSensor, useSensors } from '@dnd-kit/core';
 import { Download, LayoutGrid, Leaf, Plus, Ruler, ZoomIn, ZoomOut } from 'lucide-react';
-import { useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 
 import { setPlantingBed, upsertPlanting } from '../../lib/commands/garden';
 import type { Bed, Crop, Planting } from '../../lib/shapes';
@@ -10,7 +10,7 @@ import { Input, Select } from '../../widgets/fields';
 import { BedDialog } from './BedDialog';
 import { CropChip, type CropDrag } from './CropChip';
 import { CropDialog } from './CropDialog';
-import { bedByOverlap, chipActivation, ChipPointerSensor } from './dragAndDrop';
+import { bedByOverlap, chipActivation, ChipPointerSensor, scrollingAreasHolding } from './dragAndDrop';
 import { exportGardenPng } from './exportGardenPng';
 import { GardenMap } from './GardenMap';
 import type { PlantingDrag } from './PlantingChip';
@@ -32,6 +32,8 @@ export function GardenPlannerPage() {
   const mirrorRef = useRef<SVGSVGElement>(null);
   const { beds, crops, plantings, plantingsByBed, loading } = useGardenData(year);
   const sensors = useSensors(useSensor(ChipPointerSensor, chipActivation));
+  const dragged = useRef<Element | null>(null);
+  const autoScroll = useMemo(() => scrollingAreasHolding(dragged), []);
 
   const plant = usePageWrite(
     'upsert_planting',
@@ -58,7 +60,11 @@ export function GardenPlannerPage() {
     { keysFor: (moved) => ({ year: moved.year }) },
   );
 
+  const onDragStart = ({ activatorEvent }: DragStartEvent) => {
+    dragged.current = activatorEvent?.target instanceof Element ? activatorEvent.target : null;
+  };
   const onDragEnd = ({ active, over }: DragEndEvent) => {
+    dragged.current = null;
     const bed = (over?.data.current as { bed: Bed } | undefined)?.bed;
     if (!bed) return;
     const drag = active.data.current as CropDrag | PlantingDrag | undefined;
@@ -71,7 +77,14 @@ export function GardenPlannerPage() {
   const shownCrops = cropsPassingFilter(crops, filter);
 
   return (
-    <DndContext sensors={sensors} collisionDetection={bedByOverlap} onDragEnd={onDragEnd}>
+    <DndContext
+      sensors={sensors}
+      collisionDetection={bedByOverlap}
+      autoScroll={autoScroll}
+      onDragStart={onDragStart}
+      onDragEnd={onDragEnd}
+      onDragCancel={() => (dragged.current = null)}
+    >
       <div className="flex h-full flex-col">
         <div className="flex items-center gap-3 border-b px-4 py-2">
           <LayoutGrid className="size-5 text-primary" />

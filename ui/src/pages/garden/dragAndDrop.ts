@@ -1,4 +1,4 @@
-import { type CollisionDetection, PointerSensor, type PointerSensorOptions } from '@dnd-kit/core';
+import { type AutoScrollOptions, type CollisionDetection, PointerSensor, type PointerSensorOptions } from '@dnd-kit/core';
 import type { PointerEvent } from 'react';
 
 import { chooseDropTarget } from './plannerGeometry';
@@ -32,3 +32,13 @@ export const bedByOverlap: CollisionDetection = ({ collisionRect, droppableRects
   const best = chooseDropTarget(collisionRect, targets);
   return best ? [{ id: best.id, data: { droppableContainer: best } }] : [];
 };
+
+/**
+ * Scrolling while a chip is dragged: only an area that holds the chip scrolls, so a crop chip
+ * scrolls the crop list and a planting chip the map frame. Left alone, the drag would scroll the
+ * areas around the bed under the chip, and a crop held over a bed near the map's edge would move
+ * the map beneath it. `dragged` holds the element that started the drag, or null between drags.
+ */
+export const scrollingAreasHolding = (dragged: { current: Element | null }): AutoScrollOptions => ({
+  canScroll: (area) => dragged.current !== null && area.contains(dragged.current),
+});
