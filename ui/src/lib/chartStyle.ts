@@ -9,3 +9,7 @@ export const tooltipStyle = {
 export const gridDash = '3 3';
 export const gridColor = 'var(--color-border)';
 export const primaryColor = 'var(--color-primary)';
+
+// Axis and legend text one step smaller than the page's, so that every month and crop name fits.
+export const axisTick = { fontSize: 12 };
+export const legendStyle = { fontSize: 12 };

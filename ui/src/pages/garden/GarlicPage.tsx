@@ -3,7 +3,7 @@ import { Flower, Plus } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 
-import { gridColor, gridDash, tooltipStyle } from '../../lib/chartStyle';
+import { axisTick, gridColor, gridDash, legendStyle, tooltipStyle } from '../../lib/chartStyle';
 import { deleteGarlicRecord } from '../../lib/commands/garlic';
 import { bedsQuery } from '../../lib/queries/garden';
 import { garlicRecordsQuery, garlicSummariesQuery } from '../../lib/queries/garlic';
@@ -13,7 +13,7 @@ import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { EmptyRow, RowActions } from '../../widgets/tableParts';
-import { garlicGradeColors, garlicGrades, garlicVarietyColor, gradeBars, harvestByYear } from './garlicCharts';
+import { garlicGradeColors, garlicGrades, garlicVarietyColor, gradeBars, gradeOrder, harvestByYear } from './garlicCharts';
 import { GarlicRecordDialog } from './GarlicRecordDialog';
 
 const noRecords: GarlicRecord[] = [];
@@ -96,10 +96,10 @@ export function GarlicPage() {
                 <ResponsiveContainer width="100%" height="100%">
                   <LineChart data={byYear.points}>
                     <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                    <XAxis dataKey="year" />
-                    <YAxis label={{ value: 'lbs', angle: -90, position: 'insideLeft' }} />
+                    <XAxis dataKey="year" interval={0} tick={axisTick} />
+                    <YAxis tick={axisTick} label={{ value: 'lbs', angle: -90, position: 'insideLeft' }} />
                     <Tooltip contentStyle={tooltipStyle} />
-                    <Legend />
+                    <Legend wrapperStyle={legendStyle} />
                     {byYear.varieties.map((variety) => (
                       <Line
                         key={variety}
@@ -110,6 +110,7 @@ export function GarlicPage() {
                         strokeWidth={2}
                         dot={{ r: 4 }}
                         connectNulls
+                        isAnimationActive={false}
                       />
                     ))}
                   </LineChart>
@@ -127,12 +128,13 @@ export function GarlicPage() {
                 <ResponsiveContainer width="100%" height="100%">
                   <BarChart data={bars}>
                     <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                    <XAxis dataKey="label" tick={{ fontSize: 11 }} />
-                    <YAxis />
+                    {/* Every record's name, slanted so that long ones do not run into each other. */}
+                    <XAxis dataKey="label" interval={0} tick={{ fontSize: 11 }} angle={-30} textAnchor="end" height={80} />
+                    <YAxis tick={axisTick} />
                     <Tooltip contentStyle={tooltipStyle} />
-                    <Legend />
+                    <Legend itemSorter={gradeOrder} wrapperStyle={legendStyle} />
                     {garlicGrades.map((grade) => (
-                      <Bar key={grade} dataKey={grade} stackId="grades" fill={garlicGradeColors[grade]} />
+                      <Bar key={grade} dataKey={grade} stackId="grades" fill={garlicGradeColors[grade]} isAnimationActive={false} />
                     ))}
                   </BarChart>
                 </ResponsiveContainer>

@@ -9,21 +9,65 @@ import {
   Legend,
   Pie,
   PieChart,
+  type PieLabelRenderProps,
   ResponsiveContainer,
+  Text,
+  type TextProps,
   Tooltip,
   XAxis,
   YAxis,
 } from 'recharts';
 
-import { gridColor, gridDash, primaryColor, tooltipStyle } from '../../lib/chartStyle';
+import { axisTick, gridColor, gridDash, legendStyle, primaryColor, tooltipStyle } from '../../lib/chartStyle';
 import { harvestRollupQuery } from '../../lib/queries/harvest';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { EmptyRow } from '../../widgets/tableParts';
 import { cropRows, cropTotals, dispositionColor, harvestMonthLabels, monthCell, monthlySeries } from './harvestRollup';
+import { pieLabelSpots, type PieSlice } from './pieLabelSpots';
 
 // The year that was current when the page's script started; not read again later.
 const startupYear = new Date().getFullYear();
+
+/**
+ * A crop's name on one line, cut short with an ellipsis when the axis is too narrow for it (its
+ * tooltip shows it whole): wrapped onto two lines, long names would run into their neighbours.
+ */
+function CropTick({ payload, width, ...text }: TextProps & { payload?: { value: string } }) {
+  return (
+    <Text {...text} {...axisTick} width={Number(width) - 10} maxLines={1}>
+      {payload?.value}
+    </Text>
+  );
+}
+
+const sliceFontSize = 11;
+
+/** Draws each slice's name where `pieLabelSpots` puts it, in white on the slice's colour. */
+function sliceNames(slices: readonly PieSlice[]) {
+  let frame = '';
+  let spots: ReturnType<typeof pieLabelSpots> = [];
+  return ({ cx, cy, outerRadius, index }: PieLabelRenderProps) => {
+    const shape = { cx: Number(cx), cy: Number(cy), radius: Number(outerRadius), fontSize: sliceFontSize };
+    // The chart asks once per slice; the places are worked out once per size of the chart.
+    if (JSON.stringify(shape) !== frame) [frame, spots] = [JSON.stringify(shape), pieLabelSpots(slices, shape)];
+    const spot = spots[index];
+    if (!spot) return null;
+    return (
+      <text
+        className="recharts-pie-label-text"
+        x={spot.x}
+        y={spot.y}
+        textAnchor="middle"
+        dominantBaseline="central"
+        fill="#fff"
+        fontSize={sliceFontSize}
+      >
+        {slices[index].name}
+      </text>
+    );
+  };
+}
 
 export function MonthlyHarvestPage() {
   const [year, setYear] = useState(startupYear);
@@ -36,6 +80,7 @@ export function MonthlyHarvestPage() {
     () => (rollup?.totals_by_disposition ?? []).map(([name, value]) => ({ name, value })),
     [rollup],
   );
+  const sliceName = useMemo(() => sliceNames(dispositions), [dispositions]);
 
   return (
     <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
@@ -66,10 +111,10 @@ export function MonthlyHarvestPage() {
             <ResponsiveContainer width="100%" height="100%">
               <BarChart data={series}>
                 <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                <XAxis dataKey="month" />
-                <YAxis />
+                <XAxis dataKey="month" interval={0} tick={axisTick} />
+                <YAxis tick={axisTick} />
                 <Tooltip contentStyle={tooltipStyle} />
-                <Bar dataKey="total" fill={primaryColor} radius={[4, 4, 0, 0]} />
+                <Bar dataKey="total" fill={primaryColor} radius={[4, 4, 0, 0]} isAnimationActive={false} />
               </BarChart>
             </ResponsiveContainer>
             </div>
@@ -87,13 +132,23 @@ export function MonthlyHarvestPage() {
             ) : (
               <ResponsiveContainer width="100%" height="100%">
                 <PieChart>
-                  <Pie data={dispositions} dataKey="value" nameKey="name" cx="50%" cy="50%" outerRadius={70} label={({ name }) => name}>
+                  <Pie
+                    data={dispositions}
+                    dataKey="value"
+                    nameKey="name"
+                    cx="50%"
+                    cy="50%"
+                    outerRadius={70}
+                    label={sliceName}
+                    labelLine={false}
+                    isAnimationActive={false}
+                  >
                     {dispositions.map((d, i) => (
                       <Cell key={`${d.name}-${i}`} fill={dispositionColor(d.name)} />
                     ))}
                   </Pie>
                   <Tooltip contentStyle={tooltipStyle} />
-                  <Legend />
+                  <Legend itemSorter={null} wrapperStyle={legendStyle} />
                 </PieChart>
               </ResponsiveContainer>
             )}
@@ -155,10 +210,10 @@ export function MonthlyHarvestPage() {
             <ResponsiveContainer width="100%" height="100%">
               <BarChart data={totals.slice(0, 10)} layout="vertical">
                 <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                <XAxis type="number" />
-                <YAxis type="category" dataKey="label" width={140} />
+                <XAxis type="number" tick={axisTick} />
+                <YAxis type="category" dataKey="label" width={140} interval={0} tick={<CropTick />} />
                 <Tooltip contentStyle={tooltipStyle} />
-                <Bar dataKey="total" fill={primaryColor} radius={[0, 4, 4, 0]} />
+                <Bar dataKey="total" fill={primaryColor} radius={[0, 4, 4, 0]} isAnimationActive={false} />
               </BarChart>
             </ResponsiveContainer>
             </div>
