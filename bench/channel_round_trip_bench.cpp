@@ -2,12 +2,7 @@
 // window's script message handler, and through the test server's fetch route, both timed inside
 // a WebKit page. Needs a display: xvfb-run -a build/bench/channel_round_trip_bench
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <gtk/gtk.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,9 +13,8 @@
 #include "ipc/json.hpp"
 #include "shell/main_window.hpp"
 #include "shell/window/window_support.hpp"
+#include "support/server_process.hpp"
 #include "support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace fennmoor {
 namespace {
@@ -98,56 +92,10 @@ void BM_WindowChannel(benchmark::State& state) {
             "JSON.parse(await window.webkit.messageHandlers.ipc.postMessage({cmd: 'get_app_info', args: {}}))");
 }
 
-// The real test server, a process of its own on a free port.
-class TestServer {
-public:
-    explicit TestServer(const std::filesystem::path& data_home) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string xdg = "XDG_DATA_HOME=" + data_home.string();
-        std::vector<char*> envp;
-        for (char** e = environ; *e; ++e) envp.push_back(*e);
-        envp.push_back(const_cast<char*>(xdg.c_str()));
-        envp.push_back(nullptr);
-        char program[] = FENNMOOR_TEST_SERVER;
-        char port_flag[] = "--port", port[] = "0";
-        char* argv[] = {program, port_flag, port, nullptr};
-        if (posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        FILE* lines = ::fdopen(out[0], "r");
-        char line[512];
-        while (pid_ > 0 && std::fgets(line, sizeof line, lines)) {
-            const std::string_view text = line;
-            if (text.starts_with("listening on ")) {
-                url_ = std::string(text.substr(13, text.find('\n') - 13));
-                break;
-            }
-        }
-        reader_ = lines;  // kept open so that the server's later output never meets a closed pipe
-    }
-    ~TestServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (reader_) std::fclose(reader_);
-    }
-    const std::string& url() const { return url_; }
-
-private:
-    pid_t pid_ = -1;
-    FILE* reader_ = nullptr;
-    std::string url_;
-};
-
 void BM_TestServerChannel(benchmark::State& state) {
     testing::TempDir data_home;
-    TestServer server(data_home.path());
+    // The real test server, a process of its own on a free port.
+    testing::ServerProcess server(FENNMOOR_TEST_SERVER, data_home.path(), {"--port", "0"});
     if (server.url().empty()) return state.SkipWithError("the test server did not start");
     GtkWidget* window = gtk_offscreen_window_new();
     auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());

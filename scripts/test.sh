@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Fennmoor and runs every test: the core and shell tests, the window tests under Xvfb, the
 # browser tests against the test server in Chromium, the page's type check and unit tests, and the
-# core and shell tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# core, shell and test-server tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -16,6 +16,7 @@ cmake --build build -j"$jobs"
   TZ=$tz npx --no-install vitest run --reporter=dot src/pages/garden/scheduleWeek.test.ts; done)
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENNMOOR_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests fennmoor_shell_tests fennmoor-shapes
+cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests fennmoor_shell_tests fennmoor_server_tests \
+  fennmoor-test-server fennmoor-shapes
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" --label-exclude "window|browser")

@@ -15,6 +15,8 @@ const EmbeddedAsset* lookup(std::string_view path) {
     return nullptr;
 }
 
+}  // namespace
+
 std::string decompress(const EmbeddedAsset& asset) {
     std::string out;
     BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
@@ -37,8 +39,6 @@ std::string decompress(const EmbeddedAsset& asset) {
     return out;
 }
 
-}  // namespace
-
 const EmbeddedAsset& find_asset(std::string_view request_path) {
     while (request_path.starts_with('/')) request_path.remove_prefix(1);
     const std::string path(request_path);
@@ -49,11 +49,14 @@ const EmbeddedAsset& find_asset(std::string_view request_path) {
     return *lookup("index.html");
 }
 
+std::optional<std::string_view> policy_for(const EmbeddedAsset& asset) {
+    if (asset.media_type.starts_with("text/html")) return kContentSecurityPolicy;
+    return std::nullopt;
+}
+
 ServedAsset serve_asset(std::string_view request_path) {
     const EmbeddedAsset& asset = find_asset(request_path);
-    ServedAsset served{std::string(asset.media_type), decompress(asset), std::nullopt};
-    if (asset.media_type.starts_with("text/html")) served.policy = kContentSecurityPolicy;
-    return served;
+    return ServedAsset{std::string(asset.media_type), decompress(asset), policy_for(asset)};
 }
 
 }  // namespace fennmoor::shell

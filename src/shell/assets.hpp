@@ -37,6 +37,12 @@ struct ServedAsset {
     std::optional<std::string_view> policy;
 };
 
+// The asset's bytes as the page reads them.
+std::string decompress(const EmbeddedAsset& asset);
+
+// The content-security policy that the asset's response carries: for HTML; none for the others.
+std::optional<std::string_view> policy_for(const EmbeddedAsset& asset);
+
 // The decompressed asset for a request path, with the headers its response carries.
 ServedAsset serve_asset(std::string_view request_path);
 

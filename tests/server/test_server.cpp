@@ -4,9 +4,11 @@
 //   fennmoor-test-server [--port N] [--today YYYY-MM-DD]
 #include <httplib.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
 #include "shell/services.hpp"
+#include "text/white_space.hpp"
 
 namespace fennmoor {
 namespace {
@@ -54,9 +57,36 @@ private:
     std::string title_ = "Fennmoor";
 };
 
+// Sends `body` as it is. A body given to httplib whole is compressed afresh on every request for
+// a client that accepts gzip or Brotli; one given with its length never is (but an empty one
+// would go without its length, and a kept-alive client would wait for it).
+void send_as_is(httplib::Response& res, std::string body, const std::string& media_type) {
+    if (body.empty()) return res.set_content(body, media_type);
+    auto owned = std::make_shared<const std::string>(std::move(body));
+    res.set_content_provider(owned->size(), media_type,
+                             [owned](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return sink.write(owned->data() + offset, length);
+                             });
+}
+
 void send(httplib::Response& res, const ipc::Reply& reply) {
     res.status = reply.ok ? 200 : 400;
-    res.set_content(reply.json, kJson);
+    send_as_is(res, reply.json, kJson);
+}
+
+// Whether an Accept-Encoding value admits Brotli: a "br" coding without a zero "q".
+bool accepts_brotli(std::string_view accepted) {
+    while (!accepted.empty()) {
+        const auto comma = accepted.find(',');
+        const std::string_view coding = accepted.substr(0, comma);
+        accepted = comma == std::string_view::npos ? std::string_view() : accepted.substr(comma + 1);
+        const auto semicolon = coding.find(';');
+        if (text::trim_white_space(coding.substr(0, semicolon)) != "br") continue;
+        if (semicolon == std::string_view::npos) return true;
+        const auto weight = text::trim_white_space(coding.substr(semicolon + 1));
+        return !weight.starts_with("q=") || std::strtod(std::string(weight.substr(2)).c_str(), nullptr) > 0;
+    }
+    return false;
 }
 
 struct Options {
@@ -71,10 +101,12 @@ std::optional<Options> parse_options(int argc, char** argv) {
         if (i + 1 >= argc) return std::nullopt;
         const std::string_view value = argv[++i];
         if (arg == "--port") {
-            char* end = nullptr;
-            const long port = std::strtol(std::string(value).c_str(), &end, 10);
-            if (*end || port < 0 || port > 65535) return std::nullopt;
-            options.port = static_cast<int>(port);
+            int port = -1;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+            if (error != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
+                return std::nullopt;
+            }
+            options.port = port;
         } else if (arg == "--today") {
             options.today = dates::parse_iso_date(value);
             if (!options.today) return std::nullopt;
@@ -129,13 +161,23 @@ int serve(const Options& options) {
         if (!dir) return void(res.status = 404);
         auto file = shell::read_attachment(*dir, encoded);
         if (!file) return void(res.status = file.error().status);
-        res.set_content(std::move(file->bytes), file->media_type);
+        send_as_is(res, std::move(file->bytes), file->media_type);
     });
+    // The assets as the build compressed them; decompressed only for a client without Brotli.
     server.Get(R"(.*)", [&](const httplib::Request& req, httplib::Response& res) {
-        shell::ServedAsset asset = shell::serve_asset(req.path);
-        if (asset.policy) res.set_header("Content-Security-Policy", std::string(*asset.policy));
-        res.set_content(std::move(asset.body), asset.media_type);
+        const shell::EmbeddedAsset& asset = shell::find_asset(req.path);
+        if (const auto policy = shell::policy_for(asset)) res.set_header("Content-Security-Policy", std::string(*policy));
+        res.set_header("Vary", "Accept-Encoding");
+        const std::string media_type(asset.media_type);
+        if (!accepts_brotli(req.get_header_value("Accept-Encoding"))) {
+            return send_as_is(res, shell::decompress(asset), media_type);
+        }
+        res.set_header("Content-Encoding", "br");
+        send_as_is(res, std::string(reinterpret_cast<const char*>(asset.brotli.data()), asset.brotli.size()), media_type);
     });
+    // httplib writes a response's headers and its body in two sends; with Nagle's algorithm the
+    // body then waits for the client's delayed acknowledgement (40 ms) on a kept-alive connection.
+    server.set_tcp_nodelay(true);
 
     const int port = options.port ? (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1)
                                   : server.bind_to_any_port("127.0.0.1");

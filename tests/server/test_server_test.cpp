@@ -1,0 +1,106 @@
+// The test server itself, started as the browser tests start it: the port it is given, a command,
+// and the page's assets as the build compressed them.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "ipc/json.hpp"
+#include "shell/assets.hpp"
+#include "support/server_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fennmoor::testing {
+namespace {
+
+// A port that nothing listens on now: the system's pick for a socket bound and closed again.
+int free_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ADD_FAILURE() << "no free port";
+    }
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class TestServerTest : public ::testing::Test {
+protected:
+    TempDir data_home_;
+    const int port_ = free_port();
+    ServerProcess server_{FENNMOOR_TEST_SERVER, data_home_.path(), {"--port", std::to_string(port_), "--today", "2025-06-15"}};
+
+    // A client that shows the bytes as they came: no decompression.
+    httplib::Client client() const {
+        httplib::Client c("127.0.0.1", port_);
+        c.set_decompress(false);
+        return c;
+    }
+};
+
+TEST_F(TestServerTest, ListensOnTheGivenPortAndAnswersACommand) {
+    ASSERT_EQ(server_.url(), "http://127.0.0.1:" + std::to_string(port_));
+    auto reply = client().Post("/ipc/get_app_info", "{}", "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_TRUE(ipc::parse_json(reply->body)) << reply->body;
+}
+
+struct Accepting {
+    const char* accept_encoding;
+    bool brotli;
+};
+
+TEST_F(TestServerTest, SendsTheAssetsAsTheBuildCompressedThemOrDecompressedWithoutBrotli) {
+    ASSERT_FALSE(server_.url().empty());
+    const Accepting cases[] = {
+        {"gzip, deflate, br", true}, {"br", true}, {"gzip;q=1.0, br;q=0.5", true},
+        {"gzip, deflate", false},    {"br;q=0", false}, {"identity", false},
+    };
+    auto c = client();
+    for (const auto& asset : shell::embedded_assets()) {
+        const std::string embedded(reinterpret_cast<const char*>(asset.brotli.data()), asset.brotli.size());
+        const std::string plain = shell::decompress(asset);
+        for (const auto& accepting : cases) {
+            SCOPED_TRACE(std::string(asset.path) + " for " + accepting.accept_encoding);
+            auto reply = c.Get("/" + std::string(asset.path), {{"Accept-Encoding", accepting.accept_encoding}});
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->status, 200);
+            EXPECT_EQ(reply->get_header_value("Content-Type"), asset.media_type);
+            EXPECT_EQ(reply->get_header_value("Content-Encoding"), accepting.brotli ? "br" : "");
+            EXPECT_EQ(reply->get_header_value_count("Content-Encoding"), accepting.brotli ? 1u : 0u);
+            EXPECT_TRUE(reply->body == (accepting.brotli ? embedded : plain)) << reply->body.size() << " bytes";
+            EXPECT_EQ(reply->has_header("Content-Security-Policy"), shell::policy_for(asset).has_value());
+        }
+    }
+}
+
+TEST_F(TestServerTest, AttachmentsAreSentWithTheirLengthEvenWhenEmpty) {
+    ASSERT_FALSE(server_.url().empty());
+    const auto folder = data_home_.path() / "com.brackmerefarm.fennmoor" / "attachments" / "journal_entry";
+    std::filesystem::create_directories(folder);
+    const std::pair<const char*, std::string> files[] = {{"empty.txt", ""}, {"notes.txt", "rain at noon\n"}};
+    auto c = client();
+    for (const auto& [name, content] : files) {
+        std::ofstream(folder / name, std::ios::binary) << content;
+        // The page encodes the whole absolute path; a temporary folder's name needs only its slashes encoded.
+        std::string encoded;
+        for (char ch : (folder / name).string()) encoded += ch == '/' ? std::string("%2F") : std::string(1, ch);
+        auto reply = c.Get("/asset/" + encoded, {{"Accept-Encoding", "gzip, br"}});
+        ASSERT_TRUE(reply) << name;
+        EXPECT_EQ(reply->status, 200) << name;
+        EXPECT_EQ(reply->get_header_value("Content-Length"), std::to_string(content.size())) << name;
+        EXPECT_EQ(reply->body, content) << name;
+    }
+}
+
+}  // namespace
+}  // namespace fennmoor::testing
