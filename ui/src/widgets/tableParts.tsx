@@ -1,7 +1,22 @@
 import { Pencil, Trash2 } from 'lucide-react';
 import type { ReactNode } from 'react';
 
+import { mergeClassNames } from '../lib/classNames';
 import { Button } from './Button';
+
+/** A table's header: small muted captions over a bottom border. */
+export function HeaderRow({ className, children }: { className?: string; children: ReactNode }) {
+  return (
+    <thead className={mergeClassNames('text-xs text-muted-foreground', className)}>
+      <tr className="border-b">{children}</tr>
+    </thead>
+  );
+}
+
+/** A column's caption; `right` over a column of numbers. */
+export function HeaderCell({ right = false, className, children }: { right?: boolean; className?: string; children: ReactNode }) {
+  return <th className={mergeClassNames('py-2', right ? 'text-right' : 'text-left', 'font-medium', className)}>{children}</th>;
+}
 
 /** The one row of a table without rows, across all its columns. */
 export function EmptyRow({ columns, children }: { columns: number; children: ReactNode }) {

@@ -12,7 +12,7 @@ import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
-import { EmptyRow, RowActions } from '../../widgets/tableParts';
+import { EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
 import { garlicGradeColors, garlicGrades, garlicVarietyColor, gradeBars, gradeOrder, harvestByYear } from './garlicCharts';
 import { GarlicRecordDialog } from './GarlicRecordDialog';
 
@@ -150,18 +150,16 @@ export function GarlicPage() {
         </CardHeader>
         <CardContent className="overflow-x-auto">
           <table className="w-full text-sm" data-testid="garlic-table">
-            <thead className="text-xs text-muted-foreground">
-              <tr className="border-b">
-                <th className="py-2 text-left font-medium">Year</th>
-                <th className="py-2 text-left font-medium">Variety</th>
-                <th className="py-2 text-left font-medium">Bed</th>
-                <th className="py-2 text-right font-medium">Cloves</th>
-                <th className="py-2 text-right font-medium">Harvest lbs</th>
-                <th className="py-2 text-right font-medium">Cured lbs</th>
-                <th className="py-2 text-right font-medium">Replant</th>
-                <th className="py-2" />
-              </tr>
-            </thead>
+            <HeaderRow>
+              <HeaderCell>Year</HeaderCell>
+              <HeaderCell>Variety</HeaderCell>
+              <HeaderCell>Bed</HeaderCell>
+              <HeaderCell right>Cloves</HeaderCell>
+              <HeaderCell right>Harvest lbs</HeaderCell>
+              <HeaderCell right>Cured lbs</HeaderCell>
+              <HeaderCell right>Replant</HeaderCell>
+              <th className="py-2" />
+            </HeaderRow>
             <tbody>
               {list.length === 0 && !records.isLoading ? (
                 <EmptyRow columns={8}>No records yet.</EmptyRow>

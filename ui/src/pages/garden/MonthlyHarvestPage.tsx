@@ -22,7 +22,7 @@ import { axisTick, gridColor, gridDash, legendStyle, primaryColor, tooltipStyle 
 import { harvestRollupQuery } from '../../lib/queries/harvest';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
-import { EmptyRow } from '../../widgets/tableParts';
+import { EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
 import { cropRows, cropTotals, dispositionColor, harvestMonthLabels, monthCell, monthlySeries } from './harvestRollup';
 import { pieLabelSpots, type PieSlice } from './pieLabelSpots';
 
@@ -164,17 +164,15 @@ export function MonthlyHarvestPage() {
         </CardHeader>
         <CardContent className="overflow-x-auto">
           <table className="w-full text-sm">
-            <thead className="text-xs text-muted-foreground uppercase">
-              <tr className="border-b">
-                <th className="py-2 pr-3 text-left font-medium">Crop</th>
-                {harvestMonthLabels.map((m) => (
-                  <th key={m} className="px-2 py-2 text-right font-medium">
-                    {m}
-                  </th>
-                ))}
-                <th className="py-2 pl-3 text-right font-medium">Total</th>
-              </tr>
-            </thead>
+            <HeaderRow className="uppercase">
+              <HeaderCell className="pr-3">Crop</HeaderCell>
+              {harvestMonthLabels.map((m) => (
+                <HeaderCell key={m} right className="px-2">
+                  {m}
+                </HeaderCell>
+              ))}
+              <HeaderCell right className="pl-3">Total</HeaderCell>
+            </HeaderRow>
             <tbody>
               {rows.length === 0 ? (
                 <EmptyRow columns={14}>

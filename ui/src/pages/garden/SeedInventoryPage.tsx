@@ -11,7 +11,7 @@ import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { Input } from '../../widgets/fields';
-import { EmptyRow, RowActions } from '../../widgets/tableParts';
+import { EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
 import { cropTitle } from './plannerChoices';
 import { packetsPassingFilter } from './seedFilter';
 import { SeedPacketDialog } from './SeedPacketDialog';
@@ -99,17 +99,15 @@ export function SeedInventoryPage() {
       <Card>
         <CardContent className="overflow-x-auto pt-6">
           <table className="w-full text-sm" data-testid="seed-table">
-            <thead className="text-xs text-muted-foreground">
-              <tr className="border-b">
-                <th className="py-2 text-left font-medium">Crop</th>
-                <th className="py-2 text-left font-medium">Variety</th>
-                <th className="py-2 text-left font-medium">Source</th>
-                <th className="py-2 text-right font-medium">Qty</th>
-                <th className="py-2 text-right font-medium">Age</th>
-                <th className="py-2 pl-4 text-left font-medium">Flags</th>
-                <th className="py-2" />
-              </tr>
-            </thead>
+            <HeaderRow>
+              <HeaderCell>Crop</HeaderCell>
+              <HeaderCell>Variety</HeaderCell>
+              <HeaderCell>Source</HeaderCell>
+              <HeaderCell right>Qty</HeaderCell>
+              <HeaderCell right>Age</HeaderCell>
+              <HeaderCell className="pl-4">Flags</HeaderCell>
+              <th className="py-2" />
+            </HeaderRow>
             <tbody>
               {shown.length === 0 && packets.isSuccess ? (
                 <EmptyRow columns={7}>
