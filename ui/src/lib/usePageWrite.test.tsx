@@ -44,7 +44,7 @@ describe('a page write', () => {
       { wrapper },
     );
     await act(() => result.current.mutateAsync().catch(() => undefined));
-    expect(result.current.error).toBe('database error: FOREIGN KEY constraint failed');
+    await waitFor(() => expect(result.current.error).toBe('database error: FOREIGN KEY constraint failed'));
     expect({ told, stale: stale() }).toEqual({ told: false, stale: [] });
   });
 
