@@ -56,5 +56,45 @@ TEST_F(JournalWindowTest, SavesAnEntryAndShowsItsPhotoThroughTheAttachmentScheme
     EXPECT_TRUE(save_snapshot(window_->view(), std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) / "journal-window.png"));
 }
 
+// Typed with real keys: WebKit's date editor takes a part's figures one key at a time, so a field
+// whose value is written back on each key starts the part over ("11" in the month gives January).
+TEST_F(JournalWindowTest, TheDateFieldTakesATypedDayAndRefusesOneAfterToday) {
+    const auto box = ipc::parse_json(in_page(R"(
+      location.hash = '#/journal?date=2024-05-01';
+      const r = (await waitFor(() => document.querySelector('input[aria-label="Date"]'))).getBoundingClientRect();
+      return [Math.round(r.left), Math.round(r.top + r.height / 2)];)"));
+    ASSERT_TRUE(box);
+    auto focused = [&](GType type) {
+        return spin_until([&] {
+            GtkWidget* focus = gtk_window_get_focus(window_->window());
+            return focus && G_TYPE_CHECK_INSTANCE_TYPE(focus, type);
+        }, 10s);
+    };
+    // A click on the month opens the picker; Escape closes it and leaves the month to type in.
+    click(window_->view(), int((*box)[0]) + 18, (*box)[1]);
+    ASSERT_TRUE(focused(GTK_TYPE_CALENDAR));
+    press_keys({"Escape"});
+    ASSERT_TRUE(focused(WEBKIT_TYPE_WEB_VIEW));
+
+    // The page's answer to keys comes a moment later: what it shows once it holds still.
+    auto shown_after = [&](std::initializer_list<const char*> keys, const std::string& expected) {
+        press_keys(keys);
+        std::string shown;
+        spin_until([&] {
+            shown = in_page(R"(
+              const label = [...document.querySelectorAll('span')].find((s) => /^\w+day, /.test(s.textContent));
+              return [document.querySelector('input[aria-label="Date"]').value, location.hash, label.textContent];)");
+            return shown == expected;
+        }, 5s);
+        return shown;
+    };
+    const std::string november_1 = R"(["2024-11-01","#/journal?date=2024-11-01","Friday, November 1, 2024"])";
+    const std::string november_15 = R"(["2024-11-15","#/journal?date=2024-11-15","Friday, November 15, 2024"])";
+    EXPECT_EQ(shown_after({"1", "1"}, november_1), november_1);
+    EXPECT_EQ(shown_after({"Right", "1", "5"}, november_15), november_15);  // the day
+    EXPECT_EQ(shown_after({"Right", "2", "0", "9", "9"}, november_15), november_15);  // a year after today
+    EXPECT_TRUE(save_snapshot(window_->view(), std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) / "journal-date-typed.png"));
+}
+
 }  // namespace
 }  // namespace fennmoor::testing

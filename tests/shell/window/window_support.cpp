@@ -205,9 +205,15 @@ void move_pointer(WebKitWebView* view, int x, int y) {
     send_input([&](::Display* d) { XTestFakeMotionEvent(d, -1, sx, sy, CurrentTime); });
 }
 
-void click(WebKitWebView* view, int x, int y, unsigned button) {
-    // What a window manager does on a click: the window takes the keyboard.
+void focus_view(WebKitWebView* view) {
     gdk_window_focus(gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(view))), GDK_CURRENT_TIME);
+    gdk_display_sync(gdk_display_get_default());
+    gtk_widget_grab_focus(GTK_WIDGET(view));
+    spin_for(100ms);
+}
+
+void click(WebKitWebView* view, int x, int y, unsigned button) {
+    focus_view(view);  // what a window manager does on a click
     move_pointer(view, x, y);
     send_input([&](::Display* d) {
         XTestFakeButtonEvent(d, button, True, CurrentTime);
@@ -216,13 +222,15 @@ void click(WebKitWebView* view, int x, int y, unsigned button) {
 }
 
 void press_keys(std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        send_input([&](::Display* d) {
+    // At once: an editor that reads figures as one number (a date's month) takes keys that come
+    // close together as one typing.
+    send_input([&](::Display* d) {
+        for (const char* key : keys) {
             const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(key));
             XTestFakeKeyEvent(d, code, True, CurrentTime);
             XTestFakeKeyEvent(d, code, False, CurrentTime);
-        });
-    }
+        }
+    });
 }
 
 std::vector<GtkWindow*> shown_windows_besides(GtkWindow* besides) {

@@ -31,7 +31,9 @@ bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path);
 // Real input through the X server (its XTEST extension), as a person's mouse and keyboard give
 // it; the main loop turns until the view has taken it. Points are the view's own (CSS pixels).
 void move_pointer(WebKitWebView* view, int x, int y);
-// A click gives the view's window the keyboard, as a window manager does.
+// Gives the view the keyboard (the window's and, within it, the view's); a click does so first,
+// as a window manager does.
+void focus_view(WebKitWebView* view);
 void click(WebKitWebView* view, int x, int y, unsigned button = 1);
 // Presses and releases each key in turn; keys are X key names ("1", "Tab", "Escape").
 void press_keys(std::initializer_list<const char*> keys);

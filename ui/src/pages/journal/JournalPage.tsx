@@ -10,8 +10,8 @@ import { todayIsoDate } from '../../lib/dates';
 import { journalEntryQuery, journalIndicatorsQuery } from '../../lib/queries/journal';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
+import { DayField } from '../../widgets/DayField';
 import { ErrorLine } from '../../widgets/ErrorLine';
-import { Input } from '../../widgets/fields';
 import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
 import { JournalEditor } from './JournalEditor';
 
@@ -70,14 +70,7 @@ export function JournalPage() {
         <Button variant="outline" size="sm" aria-label="Previous day" onClick={() => show(shiftIsoDate(shown, -1))}>
           <ChevronLeft className="size-4" />
         </Button>
-        <Input
-          type="date"
-          aria-label="Date"
-          className="w-[10.5rem]"
-          value={shown}
-          max={today}
-          onChange={(event) => show(event.target.value)}
-        />
+        <DayField aria-label="Date" className="w-[10.5rem]" day={shown} latest={today} onDay={show} />
         <Button variant="outline" size="sm" aria-label="Next day" onClick={() => show(shiftIsoDate(shown, 1))}>
           <ChevronRight className="size-4" />
         </Button>
