@@ -24,7 +24,8 @@ struct FtsMatchQuery {
 // already narrow a search to what the user meant.
 inline constexpr std::size_t kMaxSearchWords = 64;
 
-// A query that opens and closes with a double quote passes unchanged (FTS5's own syntax).
+// A query that opens and closes with a double quote passes unchanged (FTS5's own syntax), when it
+// holds no more than kMaxSearchWords words.
 // Otherwise each white-space separated word keeps its letters, digits, '-' and '_'; every other
 // character splits it; the pieces of a word become one quoted prefix phrase, "don t"*. Quoting
 // keeps a hyphen from reading as a column filter and OR, AND, NOT from reading as operators.

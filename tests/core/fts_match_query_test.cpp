@@ -104,6 +104,12 @@ TEST_F(FtsMatchQueryTest, OnlyTheFirstWordsThatKeepACharacterAreSearched) {
         {repeated("???", 500) + repeated("don't", kept) + "zucchini", Outcome::Expression,
          repeated("\"don t\"*", kept - 1) + "\"don t\"*", {"2024-05-03"}},
         {repeated("garlic", 32000), Outcome::Expression, repeated("\"garlic\"*", kept - 1) + "\"garlic\"*", {"2024-05-03", "2024-05-04"}},
+        // FTS5's own syntax within the bound passes unchanged; past it, a quoted phrase of
+        // thousands of words held the core for seconds, so it is read word by word.
+        {"\"" + repeated("garlic", kept - 1) + "garlic\"", Outcome::Expression,
+         "\"" + repeated("garlic", kept - 1) + "garlic\"", {}},
+        {"\"" + repeated("garlic", 32000) + "zucchini\"", Outcome::Expression,
+         repeated("\"garlic\"*", kept - 1) + "\"garlic\"*", {"2024-05-03", "2024-05-04"}},
     };
     for (const auto& c : cases) {
         const auto result = fts_match_query(c.typed);
