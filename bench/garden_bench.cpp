@@ -1,15 +1,17 @@
 // The garden's heavy reads, each through the command interface (argument reading and JSON
 // writing included), as a direct call of the command function, and as the same SQL stepped
-// directly with the SQLite API (every column read, nothing built): the plantings of a year and
-// the week schedule over 5,000 plantings, and the harvest roll-up over 50,000 events.
+// directly with the SQLite API (every column read, nothing built): the plantings of a year over
+// 5,000, 10,000 and 50,000 plantings, the week schedule over 5,000, and the harvest roll-up over
+// 50,000 events.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "bench_app.hpp"
 #include "dates.hpp"
-#include "commands/garden.hpp"
 #include "commands/harvest.hpp"
 #include "db/query.hpp"
 
@@ -17,7 +19,7 @@ namespace {
 
 using namespace fennmoor;
 
-constexpr int kPlantings = 5000;
+constexpr int kPlantings = 5000;  // the week schedule's and the roll-up's farm
 constexpr int kHarvests = 50000;
 constexpr int kBeds = 60;
 constexpr int kCrops = 150;
@@ -29,8 +31,8 @@ std::string day_of_2025(int n) {
 }
 
 struct Fixture : bench::BenchApp {
-    Fixture() {
-        auto filled = app.db->with_conn([](db::Connection& conn) -> Result<void> {
+    explicit Fixture(int plantings) {
+        auto filled = app.db->with_conn([plantings](db::Connection& conn) -> Result<void> {
             auto tx = db::Transaction::begin(conn);
             if (!tx) return std::unexpected(tx.error());
             for (int b = 0; b < kBeds; ++b) {
@@ -42,7 +44,7 @@ struct Fixture : bench::BenchApp {
                                      "Crop " + std::to_string(c % 90), "Variety " + std::to_string(c));
                 if (!r) return r;
             }
-            for (int p = 0; p < kPlantings; ++p) {
+            for (int p = 0; p < plantings; ++p) {
                 // One in ten without a bed; dates spread over the year, some missing.
                 const std::optional<std::int64_t> bed = p % 10 == 0 ? std::nullopt : std::optional<std::int64_t>(p % kBeds + 1);
                 const int d = (p * 7) % 300;
@@ -61,7 +63,7 @@ struct Fixture : bench::BenchApp {
                 auto r = db::execute(conn,
                                      "INSERT INTO harvest_events (planting_id, date, quantity, unit, disposition) "
                                      "VALUES (?1, ?2, ?3, ?4, ?5)",
-                                     std::int64_t{h % kPlantings + 1}, day_of_2025(h), 0.25 * (h % 17),
+                                     std::int64_t{h % plantings + 1}, day_of_2025(h), 0.25 * (h % 17),
                                      units[h % 3], dispositions[h % 5]);
                 if (!r) return r;
             }
@@ -71,16 +73,19 @@ struct Fixture : bench::BenchApp {
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+// One farm per number of plantings, filled at its first use.
+Fixture& fixture(int plantings = kPlantings) {
+    static std::map<int, std::unique_ptr<Fixture>> farms;
+    auto& farm = farms[plantings];
+    if (!farm) farm = std::make_unique<Fixture>(plantings);
+    return *farm;
 }
 
 // Steps `sql` to its end with the one connection, reading every column of every row as its
 // stored type; gives the number of rows.
 template <class... Args>
-std::int64_t step_raw(const char* sql, const Args&... args) {
-    return fixture().app.db->with_conn([&](db::Connection& conn) {
+std::int64_t step_raw(Fixture& f, const char* sql, const Args&... args) {
+    return f.app.db->with_conn([&](db::Connection& conn) {
         auto stmt = db::prepare_bound(conn, sql, args...);
         if (!stmt) std::abort();
         sqlite3_stmt* raw = stmt->raw();
@@ -117,25 +122,26 @@ constexpr const char* kRollupSql =
     "h.disposition FROM harvest_events h JOIN plantings p ON p.id = h.planting_id "
     "JOIN crops c ON c.id = p.crop_id WHERE h.date BETWEEN ?1 AND ?2";
 
+// The argument is the number of plantings, all in the year listed; per-planting time should not
+// grow with it.
 void BM_ListPlantingsByYear_Dispatcher(benchmark::State& state) {
-    auto& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(ipc::answer(f.table, f.app, "list_plantings_by_year", R"({"year":2025})"));
-}
-void BM_ListPlantingsByYear_Function(benchmark::State& state) {
-    auto& f = fixture();
+    auto& f = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto list = commands::garden::list_plantings_by_year(*f.app.db, kYear);
-        if (!list || list->size() != kPlantings) std::abort();
+        auto reply = ipc::answer(f.table, f.app, "list_plantings_by_year", R"({"year":2025})");
+        if (!reply.ok) std::abort();
+        benchmark::DoNotOptimize(reply);
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 void BM_ListPlantingsByYear_RawSql(benchmark::State& state) {
+    auto& f = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (step_raw(kPlantingsOfYearSql, kYear) != kPlantings) std::abort();
+        if (step_raw(f, kPlantingsOfYearSql, kYear) != state.range(0)) std::abort();
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ListPlantingsByYear_Dispatcher)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListPlantingsByYear_Function)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListPlantingsByYear_RawSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPlantingsByYear_Dispatcher)->Arg(5000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPlantingsByYear_RawSql)->Arg(5000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // One Sunday-to-Saturday week, as the schedule page asks for it.
 constexpr const char* kWeek = R"({"weekStart":"2025-06-01","weekEnd":"2025-06-07"})";
@@ -156,7 +162,7 @@ void BM_ListWeekSchedule_Function(benchmark::State& state) {
 }
 void BM_ListWeekSchedule_RawSql(benchmark::State& state) {
     for (auto _ : state) {
-        if (step_raw(kScheduleSql) != kPlantings) std::abort();
+        if (step_raw(fixture(), kScheduleSql) != kPlantings) std::abort();
     }
 }
 BENCHMARK(BM_ListWeekSchedule_Dispatcher)->Unit(benchmark::kMillisecond);
@@ -176,7 +182,7 @@ void BM_MonthlyHarvestRollup_Function(benchmark::State& state) {
 }
 void BM_MonthlyHarvestRollup_RawSql(benchmark::State& state) {
     for (auto _ : state) {
-        if (step_raw(kRollupSql, "2025-01-01", "2025-12-31") != kHarvests) std::abort();
+        if (step_raw(fixture(), kRollupSql, "2025-01-01", "2025-12-31") != kHarvests) std::abort();
     }
 }
 BENCHMARK(BM_MonthlyHarvestRollup_Dispatcher)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,6 @@
 #include "attachments/written_files.hpp"
 #include "db/app_dir.hpp"
 #include "db/query.hpp"
-#include "db/row.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 #include "uuid.hpp"
@@ -17,10 +16,6 @@ namespace fennmoor::commands::attachment {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kColumns =
-    "SELECT id, entity_type, entity_id, filename, original_filename, mime_type, size_bytes, thumbnail_filename, "
-    "width, height, created_at FROM attachments ";
 
 std::string path_text(const fs::path& path) { return text::lossy_utf8(path.native()); }
 
@@ -73,7 +68,7 @@ bool is_plain_name(std::string_view entity_type) {
 
 Result<models::Attachment> map_row(const fs::path& folder, const db::Statement& row) {
     models::Attachment a;
-    if (auto r = db::read_fields<models::Attachment, 0, 11>(row, a); !r) return std::unexpected(r.error());
+    if (auto r = db::read_record(row, a); !r) return std::unexpected(r.error());
     const auto owner = folder / a.entity_type;
     a.file_path = path_text(owner / a.filename);
     if (a.thumbnail_filename) a.thumbnail_path = path_text(owner / *a.thumbnail_filename);
@@ -81,8 +76,8 @@ Result<models::Attachment> map_row(const fs::path& folder, const db::Statement& 
 }
 
 Result<std::optional<models::Attachment>> get_impl(const fs::path& folder, db::Connection& conn, std::int64_t id) {
-    return db::query_optional(
-        conn, std::string(kColumns) + "WHERE id = ?1", [&](const db::Statement& row) { return map_row(folder, row); }, id);
+    static const std::string sql = db::select_sql<models::Attachment>() + " WHERE id = ?1";
+    return db::query_optional(conn, sql, [&](const db::Statement& row) { return map_row(folder, row); }, id);
 }
 
 Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& conn, const std::string& entity_type,
@@ -120,17 +115,24 @@ Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& c
     const auto size = fs::file_size(destination, ec);
     if (ec) return std::unexpected(AppError::io(ec));
 
-    const auto thumbnail = image ? std::optional(image->thumbnail_filename) : std::nullopt;
-    const auto width = image ? std::optional(image->width) : std::nullopt;
-    const auto height = image ? std::optional(image->height) : std::nullopt;
-    auto inserted = db::execute(conn,
-                                "INSERT INTO attachments (entity_type, entity_id, filename, original_filename, mime_type, "
-                                "size_bytes, thumbnail_filename, width, height) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-                                entity_type, entity_id, filename, source_name, mime_type, static_cast<std::int64_t>(size),
-                                thumbnail, width, height);
+    // id and created_at come from the insert; the paths from the read-back.
+    const models::Attachment row{.id = 0,
+                                 .entity_type = entity_type,
+                                 .entity_id = entity_id,
+                                 .filename = filename,
+                                 .original_filename = source_name,
+                                 .mime_type = mime_type,
+                                 .size_bytes = static_cast<std::int64_t>(size),
+                                 .thumbnail_filename = image ? std::optional(image->thumbnail_filename) : std::nullopt,
+                                 .width = image ? std::optional(image->width) : std::nullopt,
+                                 .height = image ? std::optional(image->height) : std::nullopt,
+                                 .created_at = {},
+                                 .file_path = {},
+                                 .thumbnail_path = {}};
+    auto inserted = db::insert_stored(conn, row);
     if (!inserted) return std::unexpected(inserted.error());
 
-    auto stored = get_impl(folder, conn, conn.last_insert_rowid());
+    auto stored = get_impl(folder, conn, *inserted);
     if (!stored) return std::unexpected(stored.error());
     if (!*stored) return std::unexpected(AppError::other("attachment missing after insert"));
     files.keep();
@@ -153,10 +155,11 @@ Result<std::vector<models::Attachment>> list_attachments(App& app, db::Db& db, s
                                                          std::int64_t entity_id) {
     auto folder = db::attachments_dir(app);
     if (!folder) return std::unexpected(folder.error());
+    static const std::string sql =
+        db::select_sql<models::Attachment>() + " WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC";
     return db.with_conn([&](db::Connection& conn) {
         return db::query_rows(
-            conn, std::string(kColumns) + "WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC",
-            [&](const db::Statement& row) { return map_row(*folder, row); }, entity_type, entity_id);
+            conn, sql, [&](const db::Statement& row) { return map_row(*folder, row); }, entity_type, entity_id);
     });
 }
 

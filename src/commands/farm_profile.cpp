@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "db/meta.hpp"
 #include "text/white_space.hpp"
 
 namespace fennmoor::commands::farm_profile {
@@ -13,27 +14,7 @@ constexpr std::string_view kDescription = "farm_description";
 constexpr std::string_view kLocation = "farm_location";
 constexpr std::string_view kOwnerName = "owner_name";
 
-Result<void> set_meta(const db::Connection& conn, std::string_view key, std::string_view value) {
-    auto stmt = conn.prepare(
-        "INSERT INTO app_meta (key, value) VALUES (?1, ?2) "
-        "ON CONFLICT(key) DO UPDATE SET value = excluded.value, "
-        "updated_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now')");
-    if (!stmt) return std::unexpected(stmt.error());
-    if (auto bound = stmt->bind_all(key, value); !bound) return bound;
-    return stmt->run();
-}
-
 }  // namespace
-
-Result<std::optional<std::string>> get_meta(const db::Connection& conn, std::string_view key) {
-    auto stmt = conn.prepare("SELECT value FROM app_meta WHERE key = ?1");
-    if (!stmt) return std::unexpected(stmt.error());
-    if (auto bound = stmt->bind_all(key); !bound) return std::unexpected(bound.error());
-    auto row = stmt->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return std::nullopt;
-    return stmt->get_text(0);
-}
 
 Result<models::FarmProfile> get_profile_impl(const db::Connection& conn) {
     models::FarmProfile profile;
@@ -44,7 +25,7 @@ Result<models::FarmProfile> get_profile_impl(const db::Connection& conn) {
         {kOwnerName, &profile.owner_name},
     }};
     for (const auto& [key, target] : labels) {
-        auto value = get_meta(conn, key);
+        auto value = db::get_meta(conn, key);
         if (!value) return std::unexpected(value.error());
         *target = value->value_or("");
     }
@@ -62,7 +43,7 @@ Result<models::FarmProfile> update_profile_impl(const db::Connection& conn, cons
     }};
     for (const auto& [key, value] : labels) {
         if (!*value) continue;
-        if (auto written = set_meta(conn, key, **value); !written) return std::unexpected(written.error());
+        if (auto written = db::set_meta(conn, key, **value); !written) return std::unexpected(written.error());
     }
     return get_profile_impl(conn);
 }

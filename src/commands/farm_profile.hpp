@@ -9,9 +9,6 @@
 
 namespace fennmoor::commands::farm_profile {
 
-// The app_meta value under `key`, or none when the key has no row.
-Result<std::optional<std::string>> get_meta(const db::Connection& conn, std::string_view key);
-
 Result<models::FarmProfile> get_profile_impl(const db::Connection& conn);
 // Writes the given labels one statement at a time: a failure leaves the labels before it written.
 Result<models::FarmProfile> update_profile_impl(const db::Connection& conn, const models::FarmProfileUpdate& payload);

@@ -4,28 +4,9 @@
 
 #include "clock.hpp"
 #include "db/query.hpp"
-#include "db/row.hpp"
 
 namespace fennmoor::commands::garden {
 namespace {
-
-constexpr const char* kBedColumns = "SELECT id, name, length_ft, width_ft, x, y, notes, created_at, updated_at FROM beds";
-constexpr const char* kCropColumns =
-    "SELECT id, name, variety, days_to_maturity, frost_tolerance, spacing_inches, color, notes, created_at FROM crops";
-
-// Every read of plantings starts from this one text; the joined crop and bed fields come last.
-const std::string kPlantingQuery =
-    "SELECT p.id, p.crop_id, p.bed_id, p.year, p.seed_start_date, p.transplant_date, p.planting_date, "
-    "p.expected_harvest_start, p.expected_harvest_end, p.actual_harvest_date, p.quantity_planted, p.notes, "
-    "p.created_at, p.updated_at, c.name, c.variety, c.color, b.name "
-    "FROM plantings p JOIN crops c ON c.id = p.crop_id LEFT JOIN beds b ON b.id = p.bed_id";
-// A null bed name sorts before every name, so plantings without a bed come first.
-const std::string kPlantingsOfYear = kPlantingQuery + " WHERE p.year = ?1 ORDER BY b.name, c.name";
-const std::string kPlantingById = kPlantingQuery + " WHERE p.id = ?1";
-
-Result<models::Bed> bed_row(const db::Statement& row) { return db::read_row<models::Bed>(row); }
-Result<models::Crop> crop_row(const db::Statement& row) { return db::read_row<models::Crop>(row); }
-Result<models::Planting> planting_row(const db::Statement& row) { return db::read_row<models::Planting>(row); }
 
 template <class T>
 Result<T> found_or(Result<std::optional<T>> found, const char* missing) {
@@ -35,34 +16,31 @@ Result<T> found_or(Result<std::optional<T>> found, const char* missing) {
 }
 
 Result<models::Planting> read_planting(const db::Connection& conn, std::int64_t id) {
-    return db::query_one(conn, kPlantingById, planting_row, id);
+    static const std::string sql = db::select_sql<models::Planting>() + " WHERE p.id = ?1";
+    return db::query_one(conn, sql, db::row_of<models::Planting>, id);
 }
 
 }  // namespace
 
 Result<std::optional<models::Bed>> get_bed_impl(const db::Connection& conn, std::int64_t id) {
-    return db::query_optional(conn, std::string(kBedColumns) + " WHERE id = ?1", bed_row, id);
+    static const std::string sql = db::select_sql<models::Bed>() + " WHERE id = ?1";
+    return db::query_optional(conn, sql, db::row_of<models::Bed>, id);
 }
 
 Result<std::optional<models::Crop>> get_crop_impl(const db::Connection& conn, std::int64_t id) {
-    return db::query_optional(conn, std::string(kCropColumns) + " WHERE id = ?1", crop_row, id);
+    static const std::string sql = db::select_sql<models::Crop>() + " WHERE id = ?1";
+    return db::query_optional(conn, sql, db::row_of<models::Crop>, id);
 }
 
-Result<std::vector<models::Bed>> list_beds(db::Db& db) {
-    return db.with_conn([](db::Connection& conn) {
-        return db::query_rows(conn, std::string(kBedColumns) + " ORDER BY name", bed_row);
-    });
+Result<ipc::Encoded<std::vector<models::Bed>>> list_beds(db::Db& db) {
+    static const std::string sql = db::select_sql<models::Bed>() + " ORDER BY name";
+    return db.with_conn([](db::Connection& conn) { return db::query_json<models::Bed>(conn, sql, db::fill_record); });
 }
 
 Result<models::Bed> upsert_bed(db::Db& db, const models::BedUpsert& p) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Bed> {
         const std::string now = clock::now_iso();
-        auto id = db::upsert_row(conn, p.id,
-                                 "INSERT INTO beds (name, length_ft, width_ft, x, y, notes, created_at, updated_at) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
-                                 "UPDATE beds SET name=?1, length_ft=?2, width_ft=?3, x=?4, y=?5, notes=?6, "
-                                 "updated_at=?7 WHERE id=?8",
-                                 p.name, p.length_ft, p.width_ft, p.x, p.y, p.notes, now);
+        auto id = db::upsert_row(conn, p, now);
         if (!id) return std::unexpected(std::move(id.error()));
         return found_or(get_bed_impl(conn, *id), p.id ? "bed missing after update" : "bed missing after insert");
     });
@@ -72,22 +50,14 @@ Result<void> delete_bed(db::Db& db, std::int64_t id) {
     return db.with_conn([&](db::Connection& conn) { return db::execute(conn, "DELETE FROM beds WHERE id = ?1", id); });
 }
 
-Result<std::vector<models::Crop>> list_crops(db::Db& db) {
-    return db.with_conn([](db::Connection& conn) {
-        return db::query_rows(conn, std::string(kCropColumns) + " ORDER BY name, variety", crop_row);
-    });
+Result<ipc::Encoded<std::vector<models::Crop>>> list_crops(db::Db& db) {
+    static const std::string sql = db::select_sql<models::Crop>() + " ORDER BY name, variety";
+    return db.with_conn([](db::Connection& conn) { return db::query_json<models::Crop>(conn, sql, db::fill_record); });
 }
 
-// The crop table has no updated_at, and a new crop's created_at is the database's own default.
 Result<models::Crop> upsert_crop(db::Db& db, const models::CropUpsert& p) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Crop> {
-        auto id = db::upsert_row(conn, p.id,
-                                 "INSERT INTO crops (name, variety, days_to_maturity, frost_tolerance, spacing_inches, "
-                                 "color, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                                 "UPDATE crops SET name=?1, variety=?2, days_to_maturity=?3, frost_tolerance=?4, "
-                                 "spacing_inches=?5, color=?6, notes=?7 WHERE id=?8",
-                                 p.name, p.variety, p.days_to_maturity, p.frost_tolerance, p.spacing_inches, p.color,
-                                 p.notes);
+        auto id = db::upsert_row(conn, p, {});
         if (!id) return std::unexpected(std::move(id.error()));
         return found_or(get_crop_impl(conn, *id), "crop missing");
     });
@@ -97,23 +67,16 @@ Result<void> delete_crop(db::Db& db, std::int64_t id) {
     return db.with_conn([&](db::Connection& conn) { return db::execute(conn, "DELETE FROM crops WHERE id = ?1", id); });
 }
 
-Result<std::vector<models::Planting>> list_plantings_by_year(db::Db& db, std::int64_t year) {
-    return db.with_conn([&](db::Connection& conn) { return db::query_rows(conn, kPlantingsOfYear, planting_row, year); });
+Result<ipc::Encoded<std::vector<models::Planting>>> list_plantings_by_year(db::Db& db, std::int64_t year) {
+    // A null bed name sorts before every name, so plantings without a bed come first.
+    static const std::string sql = db::select_sql<models::Planting>() + " WHERE p.year = ?1 ORDER BY b.name, c.name";
+    return db.with_conn([&](db::Connection& conn) { return db::query_json<models::Planting>(conn, sql, db::fill_record, year); });
 }
 
 Result<models::Planting> upsert_planting(db::Db& db, const models::PlantingUpsert& p) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Planting> {
         const std::string now = clock::now_iso();
-        auto id = db::upsert_row(
-            conn, p.id,
-            "INSERT INTO plantings (crop_id, bed_id, year, seed_start_date, transplant_date, planting_date, "
-            "expected_harvest_start, expected_harvest_end, actual_harvest_date, quantity_planted, notes, created_at, "
-            "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12)",
-            "UPDATE plantings SET crop_id=?1, bed_id=?2, year=?3, seed_start_date=?4, transplant_date=?5, "
-            "planting_date=?6, expected_harvest_start=?7, expected_harvest_end=?8, actual_harvest_date=?9, "
-            "quantity_planted=?10, notes=?11, updated_at=?12 WHERE id=?13",
-            p.crop_id, p.bed_id, p.year, p.seed_start_date, p.transplant_date, p.planting_date, p.expected_harvest_start,
-            p.expected_harvest_end, p.actual_harvest_date, p.quantity_planted, p.notes, now);
+        auto id = db::upsert_row(conn, p, now);
         if (!id) return std::unexpected(std::move(id.error()));
         return read_planting(conn, *id);
     });

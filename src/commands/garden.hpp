@@ -9,15 +9,16 @@
 
 namespace fennmoor::commands::garden {
 
-Result<std::vector<models::Bed>> list_beds(db::Db& db);
+// The lists answer their reply text, written while the rows are stepped.
+Result<ipc::Encoded<std::vector<models::Bed>>> list_beds(db::Db& db);
 Result<models::Bed> upsert_bed(db::Db& db, const models::BedUpsert& payload);
 Result<void> delete_bed(db::Db& db, std::int64_t id);
 
-Result<std::vector<models::Crop>> list_crops(db::Db& db);
+Result<ipc::Encoded<std::vector<models::Crop>>> list_crops(db::Db& db);
 Result<models::Crop> upsert_crop(db::Db& db, const models::CropUpsert& payload);
 Result<void> delete_crop(db::Db& db, std::int64_t id);
 
-Result<std::vector<models::Planting>> list_plantings_by_year(db::Db& db, std::int64_t year);
+Result<ipc::Encoded<std::vector<models::Planting>>> list_plantings_by_year(db::Db& db, std::int64_t year);
 Result<models::Planting> upsert_planting(db::Db& db, const models::PlantingUpsert& payload);
 // bed_id none takes the planting out of its bed.
 Result<models::Planting> set_planting_bed(db::Db& db, std::int64_t planting_id, std::optional<std::int64_t> bed_id);

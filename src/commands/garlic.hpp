@@ -8,7 +8,7 @@
 
 namespace fennmoor::commands::garlic {
 
-Result<std::vector<models::GarlicRecord>> list_garlic_records(db::Db& db);
+Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records(db::Db& db);
 Result<models::GarlicRecord> upsert_garlic_record(db::Db& db, const models::GarlicRecordUpsert& payload);
 Result<void> delete_garlic_record(db::Db& db, std::int64_t id);
 Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::Db& db);

@@ -6,7 +6,6 @@
 
 #include "dates.hpp"
 #include "db/query.hpp"
-#include "db/row.hpp"
 
 namespace fennmoor::commands::harvest {
 namespace {
@@ -32,11 +31,6 @@ void add_if_in_window(std::vector<models::ScheduleItem>& items, const models::Sc
     item.date = *date;
     items.push_back(std::move(item));
 }
-
-constexpr const char* kEventColumns =
-    "SELECT id, planting_id, date, quantity, unit, disposition, notes, created_at FROM harvest_events";
-
-Result<models::HarvestEvent> row_event(const db::Statement& row) { return db::read_row<models::HarvestEvent>(row); }
 
 }  // namespace
 
@@ -84,22 +78,19 @@ Result<std::vector<models::ScheduleItem>> list_week_schedule(db::Db& db, const s
 }
 
 Result<models::HarvestEvent> upsert_harvest_event(db::Db& db, const models::HarvestEventUpsert& p) {
+    static const std::string read_back = db::select_sql<models::HarvestEvent>() + " WHERE id = ?1";
     return db.with_conn([&](db::Connection& conn) -> Result<models::HarvestEvent> {
-        auto id = db::upsert_row(conn, p.id,
-                                 "INSERT INTO harvest_events (planting_id, date, quantity, unit, disposition, notes) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                                 "UPDATE harvest_events SET planting_id=?1, date=?2, quantity=?3, unit=?4, "
-                                 "disposition=?5, notes=?6 WHERE id=?7",
-                                 p.planting_id, p.date, p.quantity, p.unit, p.disposition, p.notes);
+        auto id = db::upsert_row(conn, p, {});
         if (!id) return std::unexpected(std::move(id.error()));
-        return db::query_one(conn, std::string(kEventColumns) + " WHERE id = ?1", row_event, *id);
+        return db::query_one(conn, read_back, db::row_of<models::HarvestEvent>, *id);
     });
 }
 
-Result<std::vector<models::HarvestEvent>> list_harvests_for_planting(db::Db& db, std::int64_t planting_id) {
+Result<ipc::Encoded<std::vector<models::HarvestEvent>>> list_harvests_for_planting(db::Db& db,
+                                                                                   std::int64_t planting_id) {
+    static const std::string sql = db::select_sql<models::HarvestEvent>() + " WHERE planting_id = ?1 ORDER BY date DESC";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_rows(conn, std::string(kEventColumns) + " WHERE planting_id = ?1 ORDER BY date DESC",
-                              row_event, planting_id);
+        return db::query_json<models::HarvestEvent>(conn, sql, db::fill_record, planting_id);
     });
 }
 

@@ -16,7 +16,7 @@ Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connectio
                                                              const std::string& week_end);
 
 Result<models::HarvestEvent> upsert_harvest_event(db::Db& db, const models::HarvestEventUpsert& payload);
-Result<std::vector<models::HarvestEvent>> list_harvests_for_planting(db::Db& db, std::int64_t planting_id);
+Result<ipc::Encoded<std::vector<models::HarvestEvent>>> list_harvests_for_planting(db::Db& db, std::int64_t planting_id);
 Result<void> delete_harvest_event(db::Db& db, std::int64_t id);
 
 Result<models::HarvestRollup> monthly_harvest_rollup(db::Db& db, std::int64_t year);

@@ -3,7 +3,6 @@
 #include "clock.hpp"
 #include "dates.hpp"
 #include "db/query.hpp"
-#include "db/row.hpp"
 #include "search/fts_match_query.hpp"
 
 namespace fennmoor::commands::journal {
@@ -11,52 +10,26 @@ namespace {
 
 constexpr std::int64_t kDefaultSearchLimit = 25;
 
-constexpr const char* kEntryColumns = "SELECT id, entry_date, text, tags, created_at, updated_at FROM journal_entries ";
-
 // Only validates: statements use the text as received, so the key is exactly what the page sent.
 Result<void> check_date(const std::string& value) {
     if (dates::parse_iso_date(value)) return {};
     return std::unexpected(AppError::other("invalid date '" + value + "' (expected YYYY-MM-DD)"));
 }
 
-// The stored tag text of `column`, split into the record's tags.
-Result<std::vector<std::string>> read_tags(const db::Statement& row, int column) {
-    auto stored = row.get_text(column);
-    if (!stored) return std::unexpected(stored.error());
-    return models::journal::split_tags(*stored);
-}
-
 Result<models::JournalSearchHit> row_to_hit(const db::Statement& row) {
-    models::JournalSearchHit hit;
-    if (auto r = db::read_fields<models::JournalSearchHit, 0, 3>(row, hit); !r) return std::unexpected(r.error());
-    auto tags = read_tags(row, 3);
-    if (!tags) return std::unexpected(tags.error());
-    hit.tags = std::move(*tags);
-    return hit;
+    return db::read_row<models::JournalSearchHit>(row, models::journal::kTagText);
 }
 
 }  // namespace
 
 Result<models::JournalEntry> row_to_entry(const db::Statement& row) {
-    models::JournalEntry entry;
-    if (auto r = db::read_fields<models::JournalEntry, 0, 3>(row, entry); !r) return std::unexpected(r.error());
-    auto tags = read_tags(row, 3);
-    if (!tags) return std::unexpected(tags.error());
-    entry.tags = std::move(*tags);
-    if (auto r = db::read_fields<models::JournalEntry, 4, 6>(row, entry); !r) return std::unexpected(r.error());
-    return entry;
+    return db::read_row<models::JournalEntry>(row, models::journal::kTagText);
 }
 
 Result<models::JournalEntry> upsert_impl(db::Connection& conn, const models::JournalEntryUpsert& payload) {
     if (auto r = check_date(payload.entry_date); !r) return std::unexpected(r.error());
-    const auto tags = models::journal::normalize_tags(payload.tags);
     const auto now = clock::now_iso();
-    auto written = db::execute(
-        conn,
-        "INSERT INTO journal_entries (entry_date, text, tags, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4) "
-        "ON CONFLICT(entry_date) DO UPDATE SET text = excluded.text, tags = excluded.tags, "
-        "updated_at = excluded.updated_at",
-        payload.entry_date, payload.text, tags, now);
+    auto written = db::upsert_row(conn, payload, now, models::journal::kTagText);
     if (!written) return std::unexpected(written.error());
 
     auto stored = get_by_date_impl(conn, payload.entry_date);
@@ -67,15 +40,17 @@ Result<models::JournalEntry> upsert_impl(db::Connection& conn, const models::Jou
 
 Result<std::optional<models::JournalEntry>> get_by_date_impl(db::Connection& conn, const std::string& date) {
     if (auto r = check_date(date); !r) return std::unexpected(r.error());
-    return db::query_optional(conn, std::string(kEntryColumns) + "WHERE entry_date = ?1", row_to_entry, date);
+    static const std::string sql = db::select_sql<models::JournalEntry>() + " WHERE entry_date = ?1";
+    return db::query_optional(conn, sql, row_to_entry, date);
 }
 
 Result<std::vector<models::JournalEntry>> list_in_range_impl(db::Connection& conn, const std::string& start,
                                                              const std::string& end) {
     if (auto r = check_date(start); !r) return std::unexpected(r.error());
     if (auto r = check_date(end); !r) return std::unexpected(r.error());
-    return db::query_rows(conn, std::string(kEntryColumns) + "WHERE entry_date >= ?1 AND entry_date <= ?2 ORDER BY entry_date DESC",
-                          row_to_entry, start, end);
+    static const std::string sql =
+        db::select_sql<models::JournalEntry>() + " WHERE entry_date >= ?1 AND entry_date <= ?2 ORDER BY entry_date DESC";
+    return db::query_rows(conn, sql, row_to_entry, start, end);
 }
 
 Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connection& conn, const std::string& start,
@@ -92,7 +67,7 @@ Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connect
         "(SELECT count(*) FROM attachments a WHERE a.entity_type = 'journal_entry' AND a.entity_id = e.id) "
         "FROM journal_entries e "
         "WHERE e.entry_date >= ?1 AND e.entry_date <= ?2 ORDER BY e.entry_date ASC",
-        db::read_row<models::JournalDayIndicator>, start, end);
+        db::row_of<models::JournalDayIndicator>, start, end);
 }
 
 Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, const std::string& query,

@@ -9,12 +9,13 @@
 
 namespace fennmoor::commands::seed {
 
-Result<std::vector<models::SeedPacket>> list_seed_inventory(db::Db& db);
+Result<ipc::Encoded<std::vector<models::SeedPacket>>> list_seed_inventory(db::Db& db);
 Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const models::SeedPacketUpsert& payload);
 Result<void> delete_seed_packet(db::Db& db, std::int64_t id);
 
-// One row of the packet selection, with its age and flags as of the UTC day `today`.
-Result<models::SeedPacket> packet_row(const db::Statement& row, std::chrono::sys_days today);
+// Reads one row of the packet selection into `packet`, with its age and flags as of the UTC day
+// `today`.
+Result<void> fill_packet(const db::Statement& row, models::SeedPacket& packet, std::chrono::sys_days today);
 
 void register_commands(ipc::CommandTable& table);
 

@@ -1,6 +1,7 @@
 #include "commands/system.hpp"
 
 #include "db/app_dir.hpp"
+#include "db/meta.hpp"
 #include "text/utf8.hpp"
 
 namespace fennmoor::commands::system {
@@ -9,7 +10,7 @@ Result<models::AppInfo> get_app_info(App& app, db::Db& db) {
     auto dir = db::resolve_app_dir(app);
     if (!dir) return std::unexpected(dir.error());
     const auto db_path = *dir / "fennmoor.db";
-    auto attachments = db::attachments_dir(app);
+    auto attachments = db::attachments_dir(*dir);
     if (!attachments) return std::unexpected(attachments.error());
     std::error_code ec;
     const auto size = std::filesystem::file_size(db_path, ec);
@@ -20,14 +21,10 @@ Result<models::AppInfo> get_app_info(App& app, db::Db& db) {
                          .attachments_dir = text::lossy_utf8(attachments->string()),
                          .db_size_bytes = ec ? 0 : static_cast<std::uint64_t>(size)};
     auto versions = db.with_conn([&](db::Connection& conn) -> Result<void> {
-        auto stmt = conn.prepare("SELECT value FROM app_meta WHERE key = 'app_version'");
-        if (!stmt) return std::unexpected(stmt.error());
-        auto row = stmt->step();
-        if (!row) return std::unexpected(row.error());
-        if (!*row) return std::unexpected(db::no_rows_error());
-        auto version = stmt->get_text(0);
+        auto version = db::get_meta(conn, "app_version");
         if (!version) return std::unexpected(version.error());
-        info.app_version = std::move(*version);
+        if (!*version) return std::unexpected(db::no_rows_error());
+        info.app_version = std::move(**version);
 
         // A missing or unreadable history reads as schema version 0, never as an error.
         if (auto max = conn.prepare("SELECT MAX(version) FROM refinery_schema_history")) {

@@ -36,12 +36,16 @@ Result<std::filesystem::path> resolve_app_dir(const App& app) {
     return dir;
 }
 
+Result<std::filesystem::path> attachments_dir(const std::filesystem::path& app_dir) {
+    auto path = app_dir / "attachments";
+    if (auto r = ensure_folder(path); !r) return std::unexpected(r.error());
+    return path;
+}
+
 Result<std::filesystem::path> attachments_dir(const App& app) {
     auto dir = resolve_app_dir(app);
     if (!dir) return dir;
-    auto path = *dir / "attachments";
-    if (auto r = ensure_folder(path); !r) return std::unexpected(r.error());
-    return path;
+    return attachments_dir(*dir);
 }
 
 }  // namespace fennmoor::db

@@ -16,7 +16,26 @@ Result<Connection> Connection::open(const std::filesystem::path& file) {
 }
 
 Connection::~Connection() {
+    for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);
     if (conn_) sqlite3_close_v2(conn_);
+}
+
+Result<Statement> Connection::prepare(std::string_view sql) const {
+    auto at = cache_.find(sql);
+    if (at != cache_.end()) {
+        if (at->second.in_use) return Statement::prepare(conn_, sql);
+        at->second.in_use = true;
+        return Statement::lease(conn_, at->second.stmt, at->second.in_use);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(conn_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return std::unexpected(sqlite_error(conn_, rc));
+    }
+    auto& cached = cache_.emplace(std::string(sql), Cached{stmt, true}).first->second;
+    return Statement::lease(conn_, stmt, cached.in_use);
 }
 
 Result<void> Connection::exec(const std::string& sql) const {

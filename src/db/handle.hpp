@@ -4,8 +4,10 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "db/statement.hpp"
@@ -17,20 +19,31 @@ class Connection {
 public:
     // Opens read-write, creating the file, with URI names and without SQLite's own mutex.
     static Result<Connection> open(const std::filesystem::path& file);
-    Connection(Connection&& other) noexcept : conn_(std::exchange(other.conn_, nullptr)) {}
+    Connection(Connection&& other) noexcept
+        : conn_(std::exchange(other.conn_, nullptr)), cache_(std::move(other.cache_)) {}
     Connection& operator=(Connection&&) = delete;
     ~Connection();
 
     sqlite3* raw() const { return conn_; }
-    Result<Statement> prepare(std::string_view sql) const { return Statement::prepare(conn_, sql); }
+    // The statement for `sql`, prepared once and kept for the connection's life: later calls
+    // with the same text reuse it. A text whose statement is still in use (a read inside a read
+    // of the same text) gets a fresh one of its own.
+    Result<Statement> prepare(std::string_view sql) const;
     // Runs a batch of statements separated by semicolons (trigger bodies included).
     Result<void> exec(const std::string& sql) const;
     std::int64_t last_insert_rowid() const { return sqlite3_last_insert_rowid(conn_); }
     int changes() const { return sqlite3_changes(conn_); }
 
 private:
+    struct Cached {
+        sqlite3_stmt* stmt;
+        bool in_use;
+    };
     explicit Connection(sqlite3* conn) : conn_(conn) {}
     sqlite3* conn_;
+    // Only ever touched under Db's mutex, like the connection itself. Map nodes do not move, so
+    // a lease's flag stays where it points.
+    mutable std::map<std::string, Cached, std::less<>> cache_;
 };
 
 // Rolls back unless commit() ran.

@@ -1,13 +1,18 @@
 #pragma once
-// One-call forms of the usual statement work: run a write, write an upsert's row, read every row,
-// read at most one row, read exactly one row. Arguments bind to ?1, ?2, ... in order; `map` turns the current row into
-// a value (a table's row-mapping function).
+// One-call forms of the usual statement work: run a write, write a payload's row, read every
+// row (as values or straight into a reply), read at most one row, read exactly one row.
+// Arguments bind to ?1, ?2, ... in order; `map` turns the current row into a value and `fill`
+// reads it into a record (a table's row-mapping function).
+#include <atomic>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "db/handle.hpp"
+#include "db/row.hpp"
+#include "db/row_sql.hpp"
+#include "ipc/json_text.hpp"
 
 namespace fennmoor::db {
 
@@ -26,22 +31,94 @@ Result<void> execute(const Connection& conn, std::string_view sql, const Args&..
     return stmt->run();
 }
 
-// The write of an upsert: with an id, `update_sql` with the values bound to ?1, ?2, ... and the
-// id after them (whether a row changed is not looked at); without, `insert_sql` with the values.
-// Gives the id of the row written.
-template <class... Args>
-Result<std::int64_t> upsert_row(const Connection& conn, const std::optional<std::int64_t>& id,
-                                std::string_view insert_sql, std::string_view update_sql, const Args&... values) {
+namespace detail {
+
+// Binds the payload's written fields to ?1, ?2, ..., through a field's text codec where one is
+// given for its type; gives the next free parameter index.
+template <class Payload, class... Codecs>
+Result<int> bind_written(Statement& stmt, const Payload& payload, const Codecs&... codecs) {
+    Result<void> outcome;
+    int index = 0;
+    auto bind_one = [&](const auto& def) {
+        if (!outcome || def.name == "id") return;
+        const auto& value = payload.*(def.member);
+        using M = std::remove_cvref_t<decltype(value)>;
+        if constexpr (kHasCodec<M, Codecs...>) outcome = stmt.bind(++index, codec_for<M>(codecs...).write(value));
+        else outcome = stmt.bind(++index, value);
+    };
+    std::apply([&](const auto&... def) { (bind_one(def), ...); }, Payload::fields());
+    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    return index + 1;
+}
+
+}  // namespace detail
+
+// The write of a payload (db::Writes): with an id, its UPDATE (whether a row changed is not looked
+// at); without, its INSERT. `now` fills the timestamps the table's writes set. Gives the id of
+// the row written (for an insert on conflict, the last inserted row id as SQLite reports it).
+template <class Payload, class... Codecs>
+Result<std::int64_t> upsert_row(const Connection& conn, const Payload& payload, std::string_view now,
+                                const Codecs&... codecs) {
+    std::optional<std::int64_t> id;
+    if constexpr (requires { payload.id; }) id = payload.id;
+    auto stmt = conn.prepare(id ? update_sql<Payload>() : insert_sql<Payload>());
+    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    auto next = detail::bind_written(*stmt, payload, codecs...);
+    if (!next) return std::unexpected(std::move(next.error()));
+    if (writes<Payload>().stamps == Stamps::Both) {
+        if (auto bound = stmt->bind((*next)++, now); !bound) return std::unexpected(std::move(bound.error()));
+    }
     if (id) {
-        if (auto updated = execute(conn, update_sql, values..., *id); !updated) {
-            return std::unexpected(std::move(updated.error()));
+        if (auto bound = stmt->bind(*next, *id); !bound) return std::unexpected(std::move(bound.error()));
+    }
+    if (auto written = stmt->run(); !written) return std::unexpected(std::move(written.error()));
+    return id ? *id : conn.last_insert_rowid();
+}
+
+// Inserts a result record's stored columns (db::insert_stored_sql); gives the new row's id.
+template <class Record>
+Result<std::int64_t> insert_stored(const Connection& conn, const Record& record) {
+    auto stmt = conn.prepare(insert_stored_sql<Record>());
+    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    Result<void> outcome;
+    int index = 0;
+    auto bind_one = [&](const auto& def) {
+        if (!outcome || is_derived<Record>(def.name) || !joined_of<Record>(def.name).empty() || def.name == "id" ||
+            def.name == "created_at" || def.name == "updated_at") {
+            return;
         }
-        return *id;
-    }
-    if (auto inserted = execute(conn, insert_sql, values...); !inserted) {
-        return std::unexpected(std::move(inserted.error()));
-    }
+        outcome = stmt->bind(++index, record.*(def.member));
+    };
+    std::apply([&](const auto&... def) { (bind_one(def), ...); }, Record::fields());
+    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    if (auto written = stmt->run(); !written) return std::unexpected(std::move(written.error()));
     return conn.last_insert_rowid();
+}
+
+// Steps `sql` and writes every row, read with `fill` into one record reused from row to row,
+// straight into the reply's JSON array: a long list costs no list of records and no
+// allocation per row. The text is reserved at the size of the previous answer.
+template <class Record, class Fill, class... Args>
+Result<ipc::Encoded<std::vector<Record>>> query_json(const Connection& conn, std::string_view sql, Fill fill,
+                                                     const Args&... args) {
+    static std::atomic<std::size_t> last_size{0};
+    auto stmt = prepare_bound(conn, sql, args...);
+    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    ipc::Encoded<std::vector<Record>> out;
+    out.json.reserve(last_size.load(std::memory_order_relaxed));
+    out.json += '[';
+    Record record{};
+    for (bool first = true;; first = false) {
+        auto more = stmt->step();
+        if (!more) return std::unexpected(std::move(more.error()));
+        if (!*more) break;
+        if (auto row = fill(*stmt, record); !row) return std::unexpected(std::move(row.error()));
+        if (!first) out.json += ',';
+        ipc::append_json(out.json, record);
+    }
+    out.json += ']';
+    last_size.store(out.json.size(), std::memory_order_relaxed);
+    return out;
 }
 
 template <class Map>

@@ -1,11 +1,14 @@
 #pragma once
-// Reading a result row by position: into a record (field i from column i, each as its field's
-// type) or into a tuple of given types. A column that does not hold its type fails with the
-// statement's "Invalid column type ..." error.
+// Reading a result row into a record: each field that is not derived from the column of its
+// position in the table's SELECT (db/row_sql.hpp), as its field's type, or through the field's
+// text codec. A column that does not hold its type fails with the statement's "Invalid column
+// type ..." error. Builds with FENNMOOR_CHECK_COLUMN_NAMES (the test builds) also compare each
+// column's origin with the field it fills, so a SELECT whose columns are out of order fails.
 #include <cstddef>
 #include <tuple>
 #include <utility>
 
+#include "db/columns.hpp"
 #include "db/statement.hpp"
 #include "ipc/record.hpp"
 
@@ -14,33 +17,79 @@ namespace fennmoor::db {
 template <class Record>
 inline constexpr std::size_t kFieldCount = std::tuple_size_v<decltype(Record::fields())>;
 
-// Fills the fields [First, Last) from the columns of the same positions; the other fields are
-// left to the caller (values derived after the read, or columns that need more than a type).
-template <class Record, std::size_t First = 0, std::size_t Last = kFieldCount<Record>>
-Result<void> read_fields(const Statement& stmt, Record& record) {
-    static_assert(First <= Last && Last <= kFieldCount<Record>);
+namespace detail {
+
+template <class M, class... Codecs>
+const TextCodec<M>& codec_for(const Codecs&... codecs) {
+    const TextCodec<M>* found = nullptr;
+    auto pick = [&](const auto& codec) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(codec)>, TextCodec<M>>) found = &codec;
+    };
+    (pick(codecs), ...);
+    return *found;
+}
+
+template <class M, class... Codecs>
+inline constexpr bool kHasCodec = (std::is_same_v<Codecs, TextCodec<M>> || ...);
+
+// The table column a field's SELECT expression reads: "c.name" and "b.name AS bed_name" read
+// name, a stored field its own name.
+constexpr std::string_view origin_of(std::string_view expression) {
+    if (const auto as = expression.find(' '); as != std::string_view::npos) expression = expression.substr(0, as);
+    if (const auto dot = expression.rfind('.'); dot != std::string_view::npos) expression = expression.substr(dot + 1);
+    return expression;
+}
+
+}  // namespace detail
+
+template <class Record, class... Codecs>
+Result<void> read_record(const Statement& stmt, Record& record, const Codecs&... codecs) {
     constexpr auto fields = Record::fields();
     Result<void> outcome;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        auto read_one = [&](auto index) {
-            if (!outcome) return;
-            const auto& def = std::get<index>(fields);
-            using M = std::remove_cvref_t<decltype(record.*(def.member))>;
-            auto value = stmt.get<M>(static_cast<int>(index.value));
-            if (!value) outcome = std::unexpected(std::move(value.error()));
-            else record.*(def.member) = std::move(*value);
-        };
-        (read_one(std::integral_constant<std::size_t, First + I>{}), ...);
-    }(std::make_index_sequence<Last - First>{});
+    int column = 0;
+#ifdef FENNMOOR_CHECK_COLUMN_NAMES
+    // Once per run of the statement: the columns are the same for every row.
+    const bool check = stmt.first_read();
+#endif
+    auto read_one = [&](const auto& def) {
+        if (!outcome) return;
+        if constexpr (HasColumns<Record>) {
+            if (is_derived<Record>(def.name)) return;
+#ifdef FENNMOOR_CHECK_COLUMN_NAMES
+            const auto joined = joined_of<Record>(def.name);
+            const auto expected = joined.empty() ? def.name : detail::origin_of(joined);
+            if (auto checked = check ? stmt.check_origin(column, expected) : Result<void>{}; !checked) {
+                outcome = std::move(checked);
+                return;
+            }
+#endif
+        }
+        auto& target = record.*(def.member);
+        using M = std::remove_cvref_t<decltype(target)>;
+        if constexpr (detail::kHasCodec<M, Codecs...>) {
+            auto stored = stmt.get_text(column);
+            if (!stored) outcome = std::unexpected(std::move(stored.error()));
+            else target = detail::codec_for<M>(codecs...).read(*stored);
+        } else {
+            outcome = stmt.get_into(column, target);
+        }
+        ++column;
+    };
+    std::apply([&](const auto&... def) { (read_one(def), ...); }, fields);
     return outcome;
 }
 
-template <class Record>
-Result<Record> read_row(const Statement& stmt) {
+template <class Record, class... Codecs>
+Result<Record> read_row(const Statement& stmt, const Codecs&... codecs) {
     Record record{};
-    if (auto r = read_fields(stmt, record); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = read_record(stmt, record, codecs...); !r) return std::unexpected(std::move(r.error()));
     return record;
 }
+
+// The row functions of a record without codecs, as the query functions take them.
+template <class Record>
+inline constexpr auto row_of = [](const Statement& stmt) { return read_row<Record>(stmt); };
+inline constexpr auto fill_record = [](const Statement& stmt, auto& record) { return read_record(stmt, record); };
 
 // Columns 0, 1, ... read as the given types, for rows that are not a record.
 template <class... T>

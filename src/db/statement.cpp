@@ -32,7 +32,14 @@ Result<Statement> Statement::prepare(sqlite3* conn, std::string_view sql) {
 }
 
 Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (!stmt_) return;
+    if (!in_use_) {
+        sqlite3_finalize(stmt_);
+        return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    *in_use_ = false;
 }
 
 Result<void> Statement::check_bind(int code) {
@@ -74,6 +81,14 @@ AppError Statement::invalid_type(int column) const {
     const char* name = sqlite3_column_name(stmt_, column);
     return AppError::database(std::string("Invalid column type ") + type_name(sqlite3_column_type(stmt_, column)) +
                               " at index: " + std::to_string(column) + ", name: " + (name ? name : ""));
+}
+
+Result<void> Statement::check_origin(int column, std::string_view expected) const {
+    const char* origin = sqlite3_column_origin_name(stmt_, column);
+    if (origin && expected == origin) return {};
+    return std::unexpected(AppError::database("column " + std::to_string(column) + " reads " +
+                                              (origin ? origin : "an expression") + ", expected " +
+                                              std::string(expected)));
 }
 
 AppError Statement::out_of_range(int column, std::int64_t value) const {

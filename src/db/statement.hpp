@@ -21,10 +21,22 @@ AppError sqlite_error(sqlite3* conn, int code);
 // The error of a one-row read that found no row.
 AppError no_rows_error();
 
+template <class T>
+struct IsOptionalValue : std::false_type {};
+template <class T>
+struct IsOptionalValue<std::optional<T>> : std::true_type {};
+
 class Statement {
 public:
     static Result<Statement> prepare(sqlite3* conn, std::string_view sql);
-    Statement(Statement&& other) noexcept : conn_(other.conn_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    // A statement kept by a cache: released, it is reset and its bindings cleared instead of
+    // finalized, and `in_use` is cleared for its next lease.
+    static Statement lease(sqlite3* conn, sqlite3_stmt* stmt, bool& in_use) { return Statement(conn, stmt, &in_use); }
+    Statement(Statement&& other) noexcept
+        : conn_(other.conn_),
+          stmt_(std::exchange(other.stmt_, nullptr)),
+          in_use_(other.in_use_),
+          read_before_(other.read_before_) {}
     Statement& operator=(Statement&&) = delete;
     ~Statement();
 
@@ -83,16 +95,46 @@ public:
         }
     }
 
+    // Reads column `column` into `out`, reusing its storage (a text's buffer), as get<T> reads it.
+    template <class T>
+    Result<void> get_into(int column, T& out) const {
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return std::unexpected(invalid_type(column));
+            out.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+            return {};
+        } else if constexpr (IsOptionalValue<T>::value) {
+            if (is_null(column)) {
+                out.reset();
+                return {};
+            }
+            if (!out) out.emplace();
+            return get_into(column, *out);
+        } else {
+            auto value = get<T>(column);
+            if (!value) return std::unexpected(std::move(value.error()));
+            out = std::move(*value);
+            return {};
+        }
+    }
+
+    // Fails unless column `column` reads the table column named `expected`.
+    Result<void> check_origin(int column, std::string_view expected) const;
+    // True at the first call after the statement was made or leased.
+    bool first_read() const { return !std::exchange(read_before_, true); }
+
     sqlite3_stmt* raw() const { return stmt_; }
 
 private:
-    Statement(sqlite3* conn, sqlite3_stmt* stmt) : conn_(conn), stmt_(stmt) {}
+    Statement(sqlite3* conn, sqlite3_stmt* stmt, bool* in_use = nullptr) : conn_(conn), stmt_(stmt), in_use_(in_use) {}
     AppError invalid_type(int column) const;
     AppError out_of_range(int column, std::int64_t value) const;
     Result<void> check_bind(int code);
 
     sqlite3* conn_;
     sqlite3_stmt* stmt_;
+    bool* in_use_;  // set for a cached statement
+    mutable bool read_before_ = false;
 };
 
 }  // namespace fennmoor::db

@@ -73,10 +73,16 @@ std::expected<T, std::string> read_key(const Body& body, std::string_view key) {
     return std::move(*value);
 }
 
+template <class T>
+struct IsEncoded : std::false_type {};
+template <class T>
+struct IsEncoded<Encoded<T>> : std::true_type {};
+
 template <class R>
 Reply encode(Result<R>&& result) {
     if (!result) return error_reply(result.error().message());
     if constexpr (std::is_void_v<R>) return Reply{true, "null"};
+    else if constexpr (IsEncoded<R>::value) return Reply{true, std::move(result->json)};
     else return Reply{true, to_json_text(*result)};
 }
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "ipc/json_text.hpp"
+
 namespace fennmoor::ipc {
 namespace {
 
@@ -80,7 +82,11 @@ std::optional<Json> parse_json(std::string_view text) {
     return builder.take();
 }
 
-std::string dump_json(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string dump_json(const Json& value) {
+    std::string out;
+    append_json_value(out, value);
+    return out;
+}
 
 Json with_sorted_members(const Json& value) {
     if (value.is_array()) {

@@ -17,7 +17,8 @@ inline constexpr std::size_t kMaxDepth = 128;
 // Parses one JSON text; none when it is not JSON (or nests deeper than kMaxDepth).
 std::optional<Json> parse_json(std::string_view text);
 
-// Serialises a value; text that is not valid UTF-8 is written with U+FFFD in its place.
+// Serialises a value compactly, as replies are written: text that is not valid UTF-8 with U+FFFD
+// in its place, numbers in their shortest form.
 std::string dump_json(const Json& value);
 
 // The value with the members of every object, at every level, in ascending byte order of their

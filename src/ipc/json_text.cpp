@@ -1,5 +1,6 @@
 #include "ipc/json_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -9,11 +10,17 @@ namespace fennmoor::ipc {
 
 void append_json_string(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    bool ascii = true;
-    for (unsigned char c : text) ascii = ascii && c < 0x80;
+    const bool ascii = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     const std::string repaired = ascii ? std::string() : text::lossy_utf8(text);
+    if (!ascii) text = repaired;
     out += '"';
-    for (unsigned char c : ascii ? text : std::string_view(repaired)) {
+    // Runs of bytes that need no escape are copied whole.
+    std::size_t pending = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + pending, i - pending);
+        pending = i + 1;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -23,15 +30,12 @@ void append_json_string(std::string& out, std::string_view text) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xf];
-                } else {
-                    out += static_cast<char>(c);
-                }
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xf];
         }
     }
+    out.append(text.data() + pending, text.size() - pending);
     out += '"';
 }
 
@@ -43,9 +47,56 @@ void append_json_number(std::string& out, double value) {
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
     const std::string_view digits(buf, end - buf);
-    out += digits;
-    // Keep a float recognisable as one, as the JSON library writes it: 2.0, not 2.
-    if (digits.find_first_of(".e") == std::string_view::npos) out += ".0";
+    const auto e = digits.find('e');
+    if (e == std::string_view::npos) {
+        out += digits;
+        // Keep a float recognisable as one, as the JSON library writes it: 2.0, not 2.
+        if (digits.find('.') == std::string_view::npos) out += ".0";
+        return;
+    }
+    // to_chars writes the exponent as "e+21" or "e-07"; the shortest form is "e21", "e-7".
+    out += digits.substr(0, e + 1);
+    std::string_view exponent = digits.substr(e + 1);
+    if (exponent.front() == '-') out += '-';
+    if (exponent.front() == '-' || exponent.front() == '+') exponent.remove_prefix(1);
+    while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+    out += exponent;
+}
+
+void append_json_value(std::string& out, const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null: out += "null"; break;
+        case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
+        case Json::value_t::number_integer: append_json_integer(out, value.get<std::int64_t>()); break;
+        case Json::value_t::number_unsigned: append_json_unsigned(out, value.get<std::uint64_t>()); break;
+        case Json::value_t::number_float: append_json_number(out, value.get<double>()); break;
+        case Json::value_t::string: append_json_string(out, value.get_ref<const std::string&>()); break;
+        case Json::value_t::array: {
+            out += '[';
+            bool first = true;
+            for (const Json& element : value.get_ref<const Json::array_t&>()) {
+                if (!first) out += ',';
+                first = false;
+                append_json_value(out, element);
+            }
+            out += ']';
+            break;
+        }
+        case Json::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (const auto& [name, member] : value.get_ref<const Json::object_t&>()) {
+                if (!first) out += ',';
+                first = false;
+                append_json_string(out, name);
+                out += ':';
+                append_json_value(out, member);
+            }
+            out += '}';
+            break;
+        }
+        default: out += "null"; break;  // binary values: never parsed from a body
+    }
 }
 
 void append_json_integer(std::string& out, std::int64_t value) {

@@ -11,8 +11,11 @@ namespace fennmoor::ipc {
 
 // A JSON string; bytes that are not valid UTF-8 are written as U+FFFD.
 void append_json_string(std::string& out, std::string_view text);
-// The shortest text that reads back as the same value; not finite: null.
+// The shortest text that reads back as the same value, exponents as "1e-7" and "1e21"; a whole
+// number keeps ".0" ("2.0"); not finite: null.
 void append_json_number(std::string& out, double value);
+// A free-form value, members in their stored order, numbers as append_json_number writes them.
+void append_json_value(std::string& out, const Json& value);
 void append_json_integer(std::string& out, std::int64_t value);
 void append_json_unsigned(std::string& out, std::uint64_t value);
 
@@ -58,9 +61,17 @@ void append_json(std::string& out, const T& value) {
     } else if constexpr (std::is_integral_v<T>) {
         append_json_integer(out, static_cast<std::int64_t>(value));
     } else {
-        out += dump_json(write(value));  // free-form values (ipc::Json)
+        static_assert(std::is_same_v<T, Json>, "no JSON writer for this type");
+        append_json_value(out, value);
     }
 }
+
+// A result already written as its reply text; T is the value it stands for (the reply's shape).
+template <class T>
+struct Encoded {
+    using value_type = T;
+    std::string json;
+};
 
 template <class T>
 std::string to_json_text(const T& value) {

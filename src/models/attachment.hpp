@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "db/columns.hpp"
 #include "ipc/record.hpp"
 
 namespace fennmoor::models {
@@ -23,5 +24,8 @@ FENNMOOR_RECORD(Attachment,
     (std::string, created_at),
     (std::string, file_path),
     (std::optional<std::string>, thumbnail_path));
+constexpr db::Columns columns_of(const Attachment*) {
+    return {.table = "attachments", .derived = {"file_path", "thumbnail_path"}};
+}
 
 }  // namespace fennmoor::models

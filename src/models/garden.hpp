@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "db/columns.hpp"
 #include "ipc/json.hpp"
 #include "ipc/record.hpp"
 
@@ -23,6 +25,7 @@ FENNMOOR_RECORD(Bed,
     (std::string, notes),
     (std::string, created_at),
     (std::string, updated_at));
+constexpr db::Columns columns_of(const Bed*) { return {.table = "beds"}; }
 
 FENNMOOR_RECORD(BedUpsert,
     (std::optional<std::int64_t>, id),
@@ -32,6 +35,7 @@ FENNMOOR_RECORD(BedUpsert,
     (double, x),
     (double, y),
     (std::string, notes));
+constexpr db::Writes writes_of(const BedUpsert*) { return {.table = "beds", .stamps = db::Stamps::Both}; }
 
 FENNMOOR_RECORD(Crop,
     (std::int64_t, id),
@@ -43,6 +47,7 @@ FENNMOOR_RECORD(Crop,
     (std::string, color),
     (std::string, notes),
     (std::string, created_at));
+constexpr db::Columns columns_of(const Crop*) { return {.table = "crops"}; }
 
 FENNMOOR_RECORD(CropUpsert,
     (std::optional<std::int64_t>, id),
@@ -53,6 +58,8 @@ FENNMOOR_RECORD(CropUpsert,
     (std::optional<double>, spacing_inches),
     (std::string, color),
     (std::string, notes));
+// A new crop's created_at is the column's default; the table has no updated_at.
+constexpr db::Writes writes_of(const CropUpsert*) { return {.table = "crops"}; }
 
 FENNMOOR_RECORD(Planting,
     (std::int64_t, id),
@@ -73,6 +80,13 @@ FENNMOOR_RECORD(Planting,
     (std::string, crop_variety),
     (std::string, crop_color),
     (std::optional<std::string>, bed_name));
+constexpr db::Columns columns_of(const Planting*) {
+    return {.table = "plantings",
+            .alias = "p",
+            .joins = "JOIN crops c ON c.id = p.crop_id LEFT JOIN beds b ON b.id = p.bed_id",
+            .joined = {{{"crop_name", "c.name"}, {"crop_variety", "c.variety"}, {"crop_color", "c.color"},
+                        {"bed_name", "b.name"}}}};
+}
 
 FENNMOOR_RECORD(PlantingUpsert,
     (std::optional<std::int64_t>, id),
@@ -87,6 +101,9 @@ FENNMOOR_RECORD(PlantingUpsert,
     (std::optional<std::string>, actual_harvest_date),
     (std::optional<std::int64_t>, quantity_planted),
     (std::string, notes));
+constexpr db::Writes writes_of(const PlantingUpsert*) {
+    return {.table = "plantings", .stamps = db::Stamps::Both};
+}
 
 // One dated job of the week schedule, derived from one stored date of one planting.
 FENNMOOR_RECORD(ScheduleItem,
@@ -108,6 +125,7 @@ FENNMOOR_RECORD(HarvestEvent,
     (std::string, disposition),
     (std::string, notes),
     (std::string, created_at));
+constexpr db::Columns columns_of(const HarvestEvent*) { return {.table = "harvest_events"}; }
 
 FENNMOOR_RECORD(HarvestEventUpsert,
     (std::optional<std::int64_t>, id),
@@ -117,6 +135,8 @@ FENNMOOR_RECORD(HarvestEventUpsert,
     (std::string, unit),
     (std::string, disposition),
     (std::string, notes));
+// created_at is the column's default; the table has no updated_at.
+constexpr db::Writes writes_of(const HarvestEventUpsert*) { return {.table = "harvest_events"}; }
 
 FENNMOOR_RECORD(MonthlyHarvestCell,
     (std::string, crop_name),
@@ -135,7 +155,7 @@ FENNMOOR_RECORD(HarvestRollup,
     (std::vector<DispositionTotal>, totals_by_disposition),
     (std::vector<MonthTotal>, totals_by_month));
 
-// The stored columns come first (in SELECT order); the last three are derived on every read.
+// The crop's name and variety are joined; the last three fields are derived on every read.
 FENNMOOR_RECORD(SeedPacket,
     (std::int64_t, id),
     (std::int64_t, crop_id),
@@ -151,6 +171,13 @@ FENNMOOR_RECORD(SeedPacket,
     (std::optional<double>, age_years),
     (bool, is_low),
     (bool, is_stale));
+constexpr db::Columns columns_of(const SeedPacket*) {
+    return {.table = "seed_inventory",
+            .alias = "s",
+            .joins = "JOIN crops c ON c.id = s.crop_id",
+            .joined = {{{"crop_name", "c.name"}, {"crop_variety", "c.variety"}}},
+            .derived = {"age_years", "is_low", "is_stale"}};
+}
 
 FENNMOOR_RECORD(SeedPacketUpsert,
     (std::optional<std::int64_t>, id),
@@ -160,9 +187,12 @@ FENNMOOR_RECORD(SeedPacketUpsert,
     (double, quantity_remaining),
     (std::string, quantity_unit),
     (std::string, viability_notes));
+constexpr db::Writes writes_of(const SeedPacketUpsert*) {
+    return {.table = "seed_inventory", .stamps = db::Stamps::Both};
+}
 
 // size_grade_distribution holds any JSON value: the page sends an object of grade to count, but
-// the core keeps whatever it is given.
+// the core keeps whatever it is given, as text (kGradeText).
 FENNMOOR_RECORD(GarlicRecord,
     (std::int64_t, id),
     (std::int64_t, year),
@@ -179,6 +209,12 @@ FENNMOOR_RECORD(GarlicRecord,
     (std::string, notes),
     (std::string, created_at),
     (std::string, updated_at));
+constexpr db::Columns columns_of(const GarlicRecord*) {
+    return {.table = "garlic_records",
+            .alias = "g",
+            .joins = "LEFT JOIN beds b ON b.id = g.bed_id",
+            .joined = {{{"bed_name", "b.name AS bed_name"}}}};
+}
 
 FENNMOOR_RECORD(GarlicRecordUpsert,
     (std::optional<std::int64_t>, id),
@@ -193,6 +229,16 @@ FENNMOOR_RECORD(GarlicRecordUpsert,
     (std::int64_t, replant_cloves),
     (ipc::Json, size_grade_distribution),
     (std::string, notes));
+constexpr db::Writes writes_of(const GarlicRecordUpsert*) {
+    return {.table = "garlic_records", .stamps = db::Stamps::Both};
+}
+
+// The stored text of a size-grade value: compact, with object members sorted at every level, so
+// one map has one stored text. Text that another tool stored and that is not JSON reads as an
+// empty map rather than failing the whole list.
+ipc::Json grades_from_text(std::string_view stored);
+std::string grades_to_text(const ipc::Json& grades);
+inline constexpr db::TextCodec<ipc::Json> kGradeText{&grades_from_text, &grades_to_text};
 
 FENNMOOR_RECORD(GarlicVarietySummary,
     (std::string, variety),

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "db/columns.hpp"
 #include "ipc/record.hpp"
 
 namespace fennmoor::models {
 
+// The tags are kept as one text (journal::kTagText).
 FENNMOOR_RECORD(JournalEntry,
     (std::int64_t, id),
     (std::string, entry_date),
@@ -17,12 +19,16 @@ FENNMOOR_RECORD(JournalEntry,
     (std::vector<std::string>, tags),
     (std::string, created_at),
     (std::string, updated_at));
+constexpr db::Columns columns_of(const JournalEntry*) { return {.table = "journal_entries"}; }
 
-// There is no id: the date is the key.
+// There is no id: the date is the key, and a second entry for a day replaces the first.
 FENNMOOR_RECORD(JournalEntryUpsert,
     (std::string, entry_date),
     (std::string, text),
     (std::vector<std::string>, tags));
+constexpr db::Writes writes_of(const JournalEntryUpsert*) {
+    return {.table = "journal_entries", .stamps = db::Stamps::Both, .conflict = "entry_date"};
+}
 
 FENNMOOR_RECORD(JournalSearchHit,
     (std::int64_t, id),
@@ -46,5 +52,7 @@ std::string normalize_tags(const std::vector<std::string>& tags);
 
 // The stored text back into tags: split at ",", each piece trimmed, empty pieces dropped.
 std::vector<std::string> split_tags(std::string_view stored);
+
+inline constexpr db::TextCodec<std::vector<std::string>> kTagText{&split_tags, &normalize_tags};
 
 }  // namespace fennmoor::models::journal

@@ -66,7 +66,8 @@ TEST_F(GarlicTest, StoresTheSizeGradeValueCompactWithSortedKeysAndReadsItBack) {
         {R"({"S":1,"S":2})", R"({"S":2})"},
         {R"("large")", R"("large")"},
         {R"([1,2])", R"([1,2])"},
-        {R"(-1e100)", R"(-1e+100)"},
+        {R"(-1e100)", R"(-1e100)"},
+        {R"({"S":1.5e-7,"M":2E+21})", R"({"M":2e21,"S":1.5e-7})"},
         {R"({"\u00e9\"":"\n"})", "{\"\xc3\xa9\\\"\":\"\\n\"}"},
     };
     for (const auto& c : cases) {

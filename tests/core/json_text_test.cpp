@@ -30,11 +30,15 @@ TEST(JsonTextTest, StringsAreEscapedAndInvalidUtf8IsReplaced) {
 TEST(JsonTextTest, NumbersAreShortestAndReadBackExactly) {
     const std::pair<double, std::string> cases[] = {
         {2.0, "2.0"}, {250.5, "250.5"}, {0.1, "0.1"}, {0.30000000000000004, "0.30000000000000004"},
-        {-0.0, "-0.0"}, {1e100, "1e+100"}, {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {-0.0, "-0.0"}, {1e100, "1e100"}, {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e308"},
+        {1e-7, "1e-7"}, {-1e-7, "-1e-7"}, {1.5e-10, "1.5e-10"}, {1e21, "1e21"}, {-2.5e21, "-2.5e21"},
+        {1e16, "1e16"}, {123456789012.0, "123456789012.0"}, {0.0001, "1e-4"}, {0.00125, "0.00125"}, {1e-5, "1e-5"},
         {std::numeric_limits<double>::infinity(), "null"}, {std::nan(""), "null"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(to_json_text(value), text);
+        // The tree writer, used for free-form values and stored JSON texts, writes the same.
+        EXPECT_EQ(dump_json(Json(value)), text);
         if (std::isfinite(value)) {
             EXPECT_EQ(parse_json(text)->get<double>(), value) << text;
         }

@@ -1,0 +1,135 @@
+#pragma once
+// The SELECT, INSERT and UPDATE texts of a table, written once from its declaration
+// (db/columns.hpp) and kept for the life of the process.
+#include <string>
+
+#include "db/columns.hpp"
+
+namespace fennmoor::db {
+
+// "SELECT <fields that are not derived, in declaration order> FROM <table> [<alias>] [<joins>]";
+// callers append their WHERE and ORDER BY.
+template <class Record>
+const std::string& select_sql() {
+    static_assert(names_its_fields<Record>(), "the columns declaration names a field the record does not have");
+    static const std::string text = [] {
+        constexpr Columns c = columns<Record>();
+        std::string out = "SELECT ";
+        bool first = true;
+        for (auto name : field_names<Record>()) {
+            if (is_derived<Record>(name)) continue;
+            if (!first) out += ", ";
+            first = false;
+            if (const auto joined = joined_of<Record>(name); !joined.empty()) {
+                out += joined;
+                continue;
+            }
+            if (!c.alias.empty()) (out += c.alias) += '.';
+            out += name;
+        }
+        (out += " FROM ") += c.table;
+        if (!c.alias.empty()) (out += ' ') += c.alias;
+        if (!c.joins.empty()) (out += ' ') += c.joins;
+        return out;
+    }();
+    return text;
+}
+
+// The columns a payload writes: its fields but `id`.
+template <class Payload>
+constexpr auto written_names() {
+    constexpr std::size_t count = [] {
+        std::size_t n = 0;
+        for (auto name : field_names<Payload>()) n += name != "id";
+        return n;
+    }();
+    std::array<std::string_view, count> out{};
+    std::size_t at = 0;
+    for (auto name : field_names<Payload>()) {
+        if (name != "id") out[at++] = name;
+    }
+    return out;
+}
+
+// "INSERT INTO t (c1, ..., cn[, created_at, updated_at]) VALUES (?1, ..., ?n[, ?n+1, ?n+1])", and
+// with a conflict column "ON CONFLICT(k) DO UPDATE SET c = excluded.c, ..." for every other
+// column (updated_at included, created_at kept).
+template <class Payload>
+const std::string& insert_sql() {
+    static const std::string text = [] {
+        constexpr Writes w = writes<Payload>();
+        constexpr auto names = written_names<Payload>();
+        std::string listed;
+        std::string values;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i) listed += ", ", values += ", ";
+            listed += names[i];
+            (values += '?') += std::to_string(i + 1);
+        }
+        if (w.stamps == Stamps::Both) {
+            listed += ", created_at, updated_at";
+            const std::string now = "?" + std::to_string(names.size() + 1);
+            values += ", " + now + ", " + now;
+        }
+        std::string out = "INSERT INTO " + std::string(w.table) + " (" + listed + ") VALUES (" + values + ")";
+        if (!w.conflict.empty()) {
+            (out += " ON CONFLICT(") += w.conflict;
+            out += ") DO UPDATE SET ";
+            bool first = true;
+            auto set = [&](std::string_view name) {
+                if (!first) out += ", ";
+                first = false;
+                ((((out += name) += " = excluded.") += name));
+            };
+            for (auto name : names) {
+                if (name != w.conflict) set(name);
+            }
+            if (w.stamps == Stamps::Both) set("updated_at");
+        }
+        return out;
+    }();
+    return text;
+}
+
+// "UPDATE t SET c1=?1, ..., cn=?n[, updated_at=?n+1] WHERE id=?k".
+template <class Payload>
+const std::string& update_sql() {
+    static const std::string text = [] {
+        constexpr Writes w = writes<Payload>();
+        constexpr auto names = written_names<Payload>();
+        std::string out = "UPDATE " + std::string(w.table) + " SET ";
+        std::size_t index = 0;
+        for (auto name : names) {
+            if (index) out += ", ";
+            ((out += name) += "=?") += std::to_string(++index);
+        }
+        if (w.stamps == Stamps::Both) (out += ", updated_at=?") += std::to_string(++index);
+        (out += " WHERE id=?") += std::to_string(++index);
+        return out;
+    }();
+    return text;
+}
+
+// "INSERT INTO t (c1, ..., cn) VALUES (?1, ..., ?n)" over a result record's stored columns but id
+// and the timestamps, which take their columns' defaults.
+template <class Record>
+const std::string& insert_stored_sql() {
+    static const std::string text = [] {
+        std::string names;
+        std::string values;
+        int index = 0;
+        for (auto name : field_names<Record>()) {
+            if (is_derived<Record>(name) || !joined_of<Record>(name).empty() || name == "id" || name == "created_at" ||
+                name == "updated_at") {
+                continue;
+            }
+            if (index) names += ", ", values += ", ";
+            names += name;
+            (values += '?') += std::to_string(++index);
+        }
+        return "INSERT INTO " + std::string(columns<Record>().table) + " (" + names + ") VALUES (" + values + ")";
+    }();
+    return text;
+}
+
+}  // namespace fennmoor::db
