@@ -62,7 +62,7 @@ std::expected<std::string, std::string> call_in_page(WebKitWebView* view, const 
     return state.result;
 }
 
-bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path) {
+cairo_surface_t* snapshot(WebKitWebView* view) {
     struct State {
         bool done = false;
         cairo_surface_t* surface = nullptr;
@@ -75,10 +75,16 @@ bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path) {
             s->done = true;
         },
         &state);
-    if (!spin_until([&] { return state.done; }) || !state.surface) return false;
+    if (!spin_until([&] { return state.done; })) return nullptr;
+    return state.surface;
+}
+
+bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path) {
+    cairo_surface_t* surface = snapshot(view);
+    if (!surface) return false;
     std::filesystem::create_directories(path.parent_path());
-    const bool written = cairo_surface_write_to_png(state.surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(state.surface);
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
     return written;
 }
 

@@ -25,6 +25,8 @@ bool wait_for_app_page(WebKitWebView* view);
 // is the exception's text).
 std::expected<std::string, std::string> call_in_page(WebKitWebView* view, const std::string& body);
 
+// What the view shows (the caller destroys it), or null.
+cairo_surface_t* snapshot(WebKitWebView* view);
 // Writes what the view shows as a PNG file at `path` (its folder made when missing).
 bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path);
 
