@@ -40,15 +40,15 @@ void append_json(std::string& out, const T& value) {
         append_json(out, value.second);
         out += ']';
     } else if constexpr (IsRecord<T>) {
-        out += '{';
-        bool first = true;
+        // Field names are C++ identifiers, so they are written without escaping.
+        char open = '{';
         std::apply(
             [&](const auto&... def) {
-                ((out += first ? "" : ",", first = false, append_json_string(out, def.name), out += ':',
-                  append_json(out, value.*(def.member))),
+                ((out += open, open = ',', out += '"', out += def.name, out += "\":", append_json(out, value.*(def.member))),
                  ...);
             },
             T::fields());
+        if (open == '{') out += '{';
         out += '}';
     } else if constexpr (std::is_same_v<T, std::string>) {
         append_json_string(out, value);
