@@ -65,5 +65,26 @@ TEST_F(FormControlsTest, ADropDownsTextIsReadableInBothThemes) {
     }
 }
 
+// WebKit fills the parts of an empty date field with today's date; drawn as text, they would read
+// as a date that the record does not hold.
+TEST_F(FormControlsTest, AnEmptyDateFieldShowsNoDate) {
+    const auto box = ipc::parse_json(in_page(R"(
+      location.hash = '#/garlic';
+      (await waitFor(() => button('New record'))).click();
+      const field = await waitFor(() => document.querySelector('[role="dialog"] input[type="date"]'));
+      await new Promise((r) => setTimeout(r, 300));
+      const r = field.getBoundingClientRect();
+      return [field.value, Math.round(r.left), Math.round(r.top), Math.round(r.width), Math.round(r.height)];)"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ((*box)[0], "");
+    cairo_surface_t* shot = snapshot(window_->view());
+    ASSERT_NE(shot, nullptr);
+    // Inside the border and left of the picker's button.
+    EXPECT_LT(text_contrast(shot, int((*box)[1]) + 3, int((*box)[2]) + 3, int((*box)[3]) * 6 / 10, int((*box)[4]) - 6),
+              1.5);
+    cairo_surface_write_to_png(shot, (std::string(FENNMOOR_TEST_ARTIFACTS) + "/empty-date.png").c_str());
+    cairo_surface_destroy(shot);
+}
+
 }  // namespace
 }  // namespace fennmoor::testing

@@ -7,7 +7,17 @@ const field =
   'focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none disabled:cursor-not-allowed disabled:opacity-50';
 
 export function Input({ className, type = 'text', ...props }: ComponentProps<'input'>) {
-  return <input type={type} className={mergeClassNames(field, 'h-9 py-1', className)} {...props} />;
+  // WebKit fills an empty date field's parts with today's date; the mark lets the style sheet
+  // draw them as the empty field they are.
+  const emptyDate = type === 'date' && props.value === '';
+  return (
+    <input
+      type={type}
+      className={mergeClassNames(field, 'h-9 py-1', className)}
+      data-empty-date={emptyDate ? '' : undefined}
+      {...props}
+    />
+  );
 }
 Input.displayName = 'Input';
 
