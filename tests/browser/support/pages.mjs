@@ -1,23 +1,21 @@
 // Opens the page in a browser context of one time zone with the page's clock fixed, and calls the
 // core the way the page's transport does.
-export const zones = [
-  // Each zone with a moment (midday there) inside a week that crosses its change of daylight-saving
-  // time, that week's Sunday and Saturday, and the labels of that week and the two around it.
-  {
-    timezoneId: "America/Los_Angeles",
+// Each zone with a moment (midday there) inside a week that crosses its change of daylight-saving
+// time, that week's Sunday and Saturday, and the labels of that week and the two around it.
+export const dstWeeks = {
+  "America/Los_Angeles": {
     now: "2025-03-12T20:00:00Z",
     week: ["2025-03-09", "2025-03-15"],
     labels: { before: "Mar 2 – Mar 8, 2025", shown: "Mar 9 – Mar 15, 2025", after: "Mar 16 – Mar 22, 2025" },
     around: { before: "2025-03-08", after: "2025-03-16" },
   },
-  {
-    timezoneId: "Pacific/Auckland",
+  "Pacific/Auckland": {
     now: "2025-04-09T00:00:00Z",
     week: ["2025-04-06", "2025-04-12"],
     labels: { before: "Mar 30 – Apr 5, 2025", shown: "Apr 6 – Apr 12, 2025", after: "Apr 13 – Apr 19, 2025" },
     around: { before: "2025-04-05", after: "2025-04-13" },
   },
-];
+};
 
 export async function openPage(browser, server, zone, path) {
   const context = await browser.newContext({ timezoneId: zone.timezoneId, acceptDownloads: true, viewport: { width: 1400, height: 900 } });
