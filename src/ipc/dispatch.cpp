@@ -20,38 +20,32 @@ std::string arg_error(std::string_view key, std::string_view command, std::strin
     return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(reason);
 }
 
-void CommandTable::insert(std::string_view name, Handler handler) {
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
-                               [](const auto& entry, std::string_view n) { return less(entry.first, n); });
-    if (at != entries_.end() && at->first == name) {
-        std::fprintf(stderr, "command %.*s registered twice\n", int(name.size()), name.data());
+void CommandTable::insert(Command command) {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), command.name,
+                               [](const auto& entry, std::string_view n) { return less(entry.name, n); });
+    if (at != entries_.end() && at->name == command.name) {
+        std::fprintf(stderr, "command %s registered twice\n", command.name.c_str());
         std::abort();
     }
-    entries_.insert(at, {std::string(name), std::move(handler)});
+    entries_.insert(at, std::move(command));
 }
 
 std::optional<Reply> CommandTable::dispatch(App& app, std::string_view name, std::string_view body) const {
     auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
-                               [](const auto& entry, std::string_view n) { return less(entry.first, n); });
-    if (at == entries_.end() || at->first != name) return std::nullopt;
+                               [](const auto& entry, std::string_view n) { return less(entry.name, n); });
+    if (at == entries_.end() || at->name != name) return std::nullopt;
     const auto parsed = parse_json(body);
-    return at->second(app, Body{parsed ? &*parsed : nullptr, name});
+    return at->handler(app, Body{parsed ? &*parsed : nullptr, name});
 }
 
 bool CommandTable::contains(std::string_view name) const {
     return std::binary_search(entries_.begin(), entries_.end(), name, [](const auto& a, const auto& b) {
         auto key = [](const auto& x) -> std::string_view {
             if constexpr (std::is_convertible_v<decltype(x), std::string_view>) return x;
-            else return x.first;
+            else return x.name;
         };
         return less(key(a), key(b));
     });
-}
-
-std::vector<std::string> CommandTable::names() const {
-    std::vector<std::string> out;
-    for (const auto& entry : entries_) out.push_back(entry.first);
-    return out;
 }
 
 Reply answer(const CommandTable& table, App& app, std::string_view name, std::string_view body) {

@@ -6,7 +6,8 @@
 //   table.add("delete_bed", &garden::delete_bed, {"id"});
 //
 // A function's parameters are, in order, `App&` (where it takes the application handle),
-// `db::Db&` (all but one) and one parameter per key, whose C++ type gives the key's kind.
+// `db::Db&` (all but one) and one parameter per key, whose C++ type gives the key's kind. The
+// table keeps those kinds and the reply's beside each name, for the page's generated catalogue.
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "app_handle.hpp"
 #include "error.hpp"
 #include "ipc/convert.hpp"
+#include "ipc/kind.hpp"
 #include "ipc/json_text.hpp"
 
 namespace fennmoor::ipc {
@@ -36,6 +38,23 @@ struct Body {
 };
 
 using Handler = std::function<Reply(App&, const Body&)>;
+
+struct Key {
+    std::string name;
+    const Kind* kind;
+};
+
+// What the page may send a command and what it answers.
+struct Signature {
+    std::vector<Key> keys;  // in the order the command reads them
+    const Kind* reply;
+};
+
+struct Command {
+    std::string name;
+    Signature signature;
+    Handler handler;
+};
 
 Reply error_reply(const std::string& message);
 std::string not_found_message(std::string_view name);
@@ -73,11 +92,6 @@ std::expected<T, std::string> read_key(const Body& body, std::string_view key) {
     return std::move(*value);
 }
 
-template <class T>
-struct IsEncoded : std::false_type {};
-template <class T>
-struct IsEncoded<Encoded<T>> : std::true_type {};
-
 template <class R>
 Reply encode(Result<R>&& result) {
     if (!result) return error_reply(result.error().message());
@@ -93,6 +107,17 @@ decltype(auto) pass(T& slot) {
 }
 
 }  // namespace detail
+
+template <class R, class... P>
+Signature make_signature(Result<R> (*)(P...), const std::vector<std::string>& keys) {
+    Signature signature{{}, &kind_of<R>()};
+    auto next_key = keys.begin();
+    auto add = [&]<class Param>() {
+        if constexpr (detail::kIsKey<Param>) signature.keys.push_back({*next_key++, &kind_of<detail::Slot<Param>>()});
+    };
+    (add.template operator()<P>(), ...);
+    return signature;
+}
 
 template <class R, class... P>
 Handler make_handler(Result<R> (*fn)(P...), std::vector<std::string> keys) {
@@ -125,7 +150,8 @@ public:
     // Registers a command; a second registration of the same name is a programming error.
     template <class R, class... P>
     void add(std::string_view name, Result<R> (*fn)(P...), std::vector<std::string> keys = {}) {
-        insert(name, make_handler(fn, std::move(keys)));
+        auto handler = make_handler(fn, keys);  // first: it refuses keys that do not match the function
+        insert(Command{std::string(name), make_signature(fn, keys), std::move(handler)});
     }
 
     // Answers one request, or none when `name` is no command (the caller then answers
@@ -134,12 +160,12 @@ public:
     std::optional<Reply> dispatch(App& app, std::string_view name, std::string_view body) const;
 
     bool contains(std::string_view name) const;
-    std::vector<std::string> names() const;
+    // Sorted by (length, bytes): selection compares no more than it must and allocates nothing.
+    const std::vector<Command>& commands() const { return entries_; }
 
 private:
-    void insert(std::string_view name, Handler handler);
-    // Sorted by (length, bytes): selection compares no more than it must and allocates nothing.
-    std::vector<std::pair<std::string, Handler>> entries_;
+    void insert(Command command);
+    std::vector<Command> entries_;
 };
 
 // The full answer the shell gives: the command's reply, or the not-found rejection.

@@ -74,6 +74,11 @@ struct Encoded {
 };
 
 template <class T>
+struct IsEncoded : std::false_type {};
+template <class T>
+struct IsEncoded<Encoded<T>> : std::true_type {};
+
+template <class T>
 std::string to_json_text(const T& value) {
     std::string out;
     append_json(out, value);

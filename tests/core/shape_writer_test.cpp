@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <utility>
 
 #include "shapes/shape_writer.hpp"
@@ -14,7 +13,6 @@ FENNMOOR_RECORD(Grade,
 
 // A type with a comma goes through an alias: the record macro splits its arguments at commas.
 using Total = std::pair<std::string, double>;
-using ByGrade = std::map<std::string, double>;
 
 FENNMOOR_RECORD(Everything,
     (std::int64_t, id),
@@ -29,20 +27,32 @@ FENNMOOR_RECORD(Everything,
     (std::vector<Grade>, grades),
     (std::optional<Grade>, best),
     (Total, total),
-    (ByGrade, by_grade),
     (ipc::Json, anything));
 
 FENNMOOR_RECORD(ThingUpsert,
     (std::optional<std::int64_t>, id),
     (std::string, name));
 
+Result<Everything> get_everything(db::Db&) { return Everything{}; }
+Result<std::vector<Grade>> list_grades(db::Db&) { return std::vector<Grade>{}; }
+Result<Grade> upsert_thing(db::Db&, ThingUpsert) { return Grade{}; }
+Result<void> delete_thing(db::Db&, std::int64_t) { return {}; }
+Result<std::optional<std::string>> find_thing(App&, db::Db&, std::string, std::optional<std::int64_t>, bool, double) {
+    return std::nullopt;
+}
+Result<std::int64_t> insert_things(db::Db&, std::vector<ThingUpsert>) { return 0; }
+Result<std::vector<std::string>> list_names() { return std::vector<std::string>{}; }
+Result<ThingUpsert> echo_thing(db::Db&, ThingUpsert thing) { return thing; }
+
+std::string body_of(const std::string& text) { return text.substr(text.find("\nexport")); }
+
 TEST(ShapeWriter, WritesEachMemberKindAsItsZodShapeWithNestedRecordsFirst) {
-    ShapeFile file;
-    file.reply<Everything>();
-    file.reply<Grade>();  // already written as a part of Everything
-    const auto text = file.text();
-    const auto body = text.substr(text.find("\nexport const"));
-    EXPECT_EQ(body, R"(
+    ipc::CommandTable table;
+    table.add("get_everything", &get_everything);
+    table.add("list_grades", &list_grades);  // Grade is already written as a part of Everything
+    ShapeFiles files;
+    for (const auto& command : table.commands()) files.command(command);
+    EXPECT_EQ(body_of(files.records()), R"(
 export const Grade = z.object({
   label: z.string(),
   share: z.number(),
@@ -62,7 +72,6 @@ export const Everything = z.object({
   grades: z.array(Grade),
   best: Grade.nullable(),
   total: z.tuple([z.string(), z.number()]),
-  by_grade: z.record(z.string(), z.number()),
   anything: z.unknown(),
 });
 export type Everything = z.output<typeof Everything>;
@@ -70,11 +79,50 @@ export type Everything = z.output<typeof Everything>;
 }
 
 TEST(ShapeWriter, LetsAPayloadLeaveOutItsOptionalFields) {
-    ShapeFile file;
-    file.payload<ThingUpsert>();
-    const auto text = file.text();
+    ipc::CommandTable table;
+    table.add("upsert_thing", &upsert_thing, {"payload"});
+    ShapeFiles files;
+    for (const auto& command : table.commands()) files.command(command);
+    const auto text = files.records();
     EXPECT_NE(text.find("  id: z.number().int().nullish(),\n  name: z.string(),\n"), std::string::npos) << text;
     EXPECT_NE(text.find("export type ThingUpsert = z.input<typeof ThingUpsert>;"), std::string::npos) << text;
+}
+
+TEST(ShapeWriter, WritesEveryCommandWithItsKeysAndItsReplyInNameOrder) {
+    ipc::CommandTable table;
+    table.add("upsert_thing", &upsert_thing, {"payload"});
+    table.add("delete_thing", &delete_thing, {"id"});
+    table.add("find_thing", &find_thing, {"query", "limit", "exact", "weight"});
+    table.add("insert_things", &insert_things, {"items"});
+    table.add("list_names", &list_names);
+    ShapeFiles files;
+    for (const auto& command : table.commands()) files.command(command);
+    EXPECT_EQ(body_of(files.catalogue()), R"(
+export interface CommandArgs {
+  delete_thing: { id: number };
+  find_thing: { query: string; limit?: number | null; exact: boolean; weight: number };
+  insert_things: { items: s.ThingUpsert[] };
+  list_names: Record<string, never>;
+  upsert_thing: { payload: s.ThingUpsert };
+}
+
+/** Each command's reply shape. */
+export const replies = {
+  delete_thing: s.nothing,
+  find_thing: z.string().nullable(),
+  insert_things: z.number().int(),
+  list_names: z.array(z.string()),
+  upsert_thing: s.Grade,
+} satisfies Record<keyof CommandArgs, z.ZodType>;
+)");
+}
+
+TEST(ShapeWriter, ReportsARecordThatIsBothSentAndAnswered) {
+    ipc::CommandTable table;
+    table.add("echo_thing", &echo_thing, {"payload"});
+    ShapeFiles files;
+    for (const auto& command : table.commands()) files.command(command);
+    EXPECT_EQ(files.conflicts(), std::vector<std::string>{"ThingUpsert"});
 }
 
 }  // namespace

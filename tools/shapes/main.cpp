@@ -1,71 +1,50 @@
-// fennmoor-shapes FILE: writes the page's reply and payload shapes to FILE.
-// fennmoor-shapes --check FILE: fails when FILE differs from what would be written.
-// A new record is one line below (and its area's header one include).
+// fennmoor-shapes DIR: writes the page's record shapes (DIR/shapes.ts) and command catalogue
+// (DIR/commands.ts) from the core's command table.
+// fennmoor-shapes --check DIR: fails when either file differs from what would be written.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 
-#include "models/attachment.hpp"
-#include "models/garden.hpp"
-#include "models/journal.hpp"
-#include "models/settings.hpp"
-#include "models/system.hpp"
+#include "app.hpp"
 #include "shape_writer.hpp"
-
-namespace {
-
-std::string shapes() {
-    using namespace fennmoor::models;
-    fennmoor::tools::ShapeFile file;
-    file.reply<AppInfo>();
-    file.reply<FarmProfile>();
-    file.payload<FarmProfileUpdate>();
-    file.reply<Bed>();
-    file.payload<BedUpsert>();
-    file.reply<Crop>();
-    file.payload<CropUpsert>();
-    file.reply<Planting>();
-    file.payload<PlantingUpsert>();
-    file.reply<ScheduleItem>();
-    file.reply<HarvestEvent>();
-    file.payload<HarvestEventUpsert>();
-    file.reply<HarvestRollup>();
-    file.reply<SeedPacket>();
-    file.payload<SeedPacketUpsert>();
-    file.reply<GarlicRecord>();
-    file.payload<GarlicRecordUpsert>();
-    file.reply<GarlicVarietySummary>();
-    file.reply<JournalEntry>();
-    file.payload<JournalEntryUpsert>();
-    file.reply<JournalSearchHit>();
-    file.reply<JournalDayIndicator>();
-    file.reply<Attachment>();
-    return file.text();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const bool check = argc == 3 && std::string(argv[1]) == "--check";
     if (argc != 2 && !check) {
-        std::cerr << "usage: fennmoor-shapes [--check] FILE\n";
+        std::cerr << "usage: fennmoor-shapes [--check] DIR\n";
         return 2;
     }
-    const std::string path = argv[argc - 1];
-    const std::string text = shapes();
-    if (check) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string current{std::istreambuf_iterator<char>(in), {}};
-        if (current == text) return 0;
-        std::cerr << path << " does not match the records: run `cmake --build build --target shapes` and commit it\n";
-        return 1;
+    const std::filesystem::path dir = argv[argc - 1];
+    const auto table = fennmoor::build_command_table();
+    fennmoor::tools::ShapeFiles files;
+    for (const auto& command : table.commands()) files.command(command);
+    for (const auto& record : files.conflicts()) {
+        std::cerr << "record " << record << " is both sent and answered; give each use its own record\n";
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-        std::cerr << "cannot write " << path << "\n";
-        return 1;
+    if (!files.conflicts().empty()) return 1;
+    const std::pair<std::string, std::string> outputs[] = {{"shapes.ts", files.records()},
+                                                           {"commands.ts", files.catalogue()}};
+    int status = 0;
+    for (const auto& [name, text] : outputs) {
+        const auto path = dir / name;
+        if (check) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string current{std::istreambuf_iterator<char>(in), {}};
+            if (current == text) continue;
+            std::cerr << path.string()
+                      << " does not match the command table: run `cmake --build build --target shapes` and commit it\n";
+            status = 1;
+            continue;
+        }
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::cerr << "cannot write " << path.string() << "\n";
+            status = 1;
+        }
     }
-    return 0;
+    return status;
 }

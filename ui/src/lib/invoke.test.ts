@@ -4,7 +4,6 @@ import { installChannel, removeChannel } from '../test-channel';
 import { getAppInfo } from './commands/system';
 import { getFarmProfile, updateFarmProfile } from './commands/farmProfile';
 import { invokeCommand } from './invoke';
-import { nothing } from './shapes';
 
 const appInfo = {
   app_version: '0.1.0',
@@ -50,7 +49,7 @@ describe('invokeCommand', () => {
     ['no value', { raw: JSON.stringify({ ok: true }) }],
   ])('resolves a command that returns nothing when the reply is %s', async (_, answer) => {
     installChannel({ delete_bed: () => answer });
-    await expect(invokeCommand('delete_bed', { id: 3 }, nothing)).resolves.toBeUndefined();
+    await expect(invokeCommand('delete_bed', { id: 3 })).resolves.toBeUndefined();
   });
 
   it.each([

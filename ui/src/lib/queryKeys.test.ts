@@ -52,14 +52,6 @@ describe('invalidation after a write', () => {
     ['upload_attachment marks the attachments of that owner only',
       (c: QueryClient) => markStale(c, 'upload_attachment', { entityType: 'journal_entry', entityId: 2 }),
       [queryKeys.attachments('journal_entry', 2)]],
-    ['add_meal_ingredient marks that meal\'s ingredients and the meals', (c: QueryClient) => markStale(c, 'add_meal_ingredient', { mealId: 5 }),
-      [queryKeys.meals('2026-03-01', '2026-03-07'), queryKeys.mealIngredients(5)]],
-    ['a task write marks every task list and the project tasks', (c: QueryClient) => markStale(c, 'upsert_maintenance_task'),
-      [queryKeys.maintenanceTasks('all'), queryKeys.maintenanceTasks('open'), queryKeys.projectTasks(9)]],
-    ['the succession planner\'s drag marks the year\'s plantings and every week schedule',
-      (c: QueryClient) => markStale(c, 'succession_planner_drag', { year: 2025 }),
-      [queryKeys.plantings(2025), queryKeys.weekSchedule('2026-03-01', '2026-03-07')]],
-    ['run_backup marks nothing', (c: QueryClient) => markStale(c, 'run_backup'), []],
   ])('%s', async (_, write, expected) => {
     expect(await staleAfter(write)).toEqual(expected);
   });

@@ -1,6 +1,8 @@
-// Reply shapes of the page. The records' own shapes are generated from the core's declarations
-// (./generated/shapes.ts); this module adds the reply kinds that are not records and the few
-// rules that a field's C++ type cannot express, for the areas' shapes to build on.
+// Reply shapes of the page. The records' own shapes are generated from the core's command table
+// (./generated/shapes.ts); this module adds the reply of a command that returns nothing and the
+// few rules that a field's C++ type cannot express. The generated catalogue of commands
+// (./generated/commands.ts) names every reply's records through this module, so a record refined
+// here is checked by its rule wherever a reply carries it.
 import { z } from 'zod';
 
 import * as generated from './generated/shapes';

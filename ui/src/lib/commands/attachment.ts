@@ -1,20 +1,9 @@
-import { z } from 'zod';
-
+import type { CommandArgs } from '../generated/commands';
 import { invokeCommand } from '../invoke';
-import { Attachment, nothing } from '../shapes';
 
-export interface AttachmentUpload {
-  entityType: string;
-  entityId: number;
-  /** Absolute path of the file to attach. */
-  sourcePath: string;
-}
-
-export const uploadAttachment = ({ entityType, entityId, sourcePath }: AttachmentUpload) =>
-  invokeCommand('upload_attachment', { entityType, entityId, sourcePath }, Attachment);
-
+/** The attachment's owner and the absolute path of the file to attach. */
+export const uploadAttachment = (upload: CommandArgs['upload_attachment']) => invokeCommand('upload_attachment', upload);
 /** Oldest first. */
 export const listAttachments = (entityType: string, entityId: number) =>
-  invokeCommand('list_attachments', { entityType, entityId }, z.array(Attachment));
-
-export const deleteAttachment = (id: number) => invokeCommand('delete_attachment', { id }, nothing);
+  invokeCommand('list_attachments', { entityType, entityId });
+export const deleteAttachment = (id: number) => invokeCommand('delete_attachment', { id });

@@ -1,4 +1,3 @@
 import { invokeCommand } from '../invoke';
-import { AppInfo } from '../shapes';
 
-export const getAppInfo = () => invokeCommand('get_app_info', {}, AppInfo);
+export const getAppInfo = () => invokeCommand('get_app_info');
