@@ -112,7 +112,7 @@ template <class R, class... P>
 Signature make_signature(Result<R> (*)(P...), const std::vector<std::string>& keys) {
     Signature signature{{}, &kind_of<R>()};
     auto next_key = keys.begin();
-    auto add = [&]<class Param>() {
+    [[maybe_unused]] auto add = [&]<class Param>() {
         if constexpr (detail::kIsKey<Param>) signature.keys.push_back({*next_key++, &kind_of<detail::Slot<Param>>()});
     };
     (add.template operator()<P>(), ...);

@@ -25,9 +25,9 @@ struct FieldKind {
 struct Kind {
     enum class Tag { Nothing, Text, Boolean, Integer, Count, Number, Any, Optional, List, Pair, Record };
     Tag tag;
-    std::vector<const Kind*> parts;  // optional and list: the element; pair: both elements
-    std::string_view record_name;    // record: its name and its fields in declaration order
-    std::vector<FieldKind> fields;
+    std::vector<const Kind*> parts = {};  // optional and list: the element; pair: both elements
+    std::string_view record_name = {};    // record: its name and its fields in declaration order
+    std::vector<FieldKind> fields = {};
 };
 
 template <class T>
