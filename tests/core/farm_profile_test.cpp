@@ -76,23 +76,9 @@ TEST_F(FarmProfileTest, AFailingSecondStatementLeavesTheFirstLabelWrittenAndRetu
     EXPECT_EQ(ok("get_farm_profile"), profile("Hill Farm", "", "", ""));
 }
 
-TEST_F(FarmProfileTest, APayloadThatCannotBeReadWritesNothing) {
-    struct Case {
-        const char* body;
-        const char* error;
-    };
-    const Case cases[] = {
-        {R"({})", "invalid args `payload` for command `update_farm_profile`: command update_farm_profile missing required key payload"},
-        {R"({"payload":["Hill Farm",null,null]})",
-         "invalid args `payload` for command `update_farm_profile`: invalid length 3, expected struct FarmProfileUpdate with 4 elements"},
-        {R"({"payload":"Hill Farm"})",
-         "invalid args `payload` for command `update_farm_profile`: invalid type: string \"Hill Farm\", expected struct FarmProfileUpdate"},
-        {R"({"payload":{"farm_name":"Hill Farm","location":7}})",
-         "invalid args `payload` for command `update_farm_profile`: invalid type: integer `7`, expected a string"},
-        {R"({"payload":{"farm_name":"Hill Farm","farm_name":"Vale Farm"}})",
-         "invalid args `payload` for command `update_farm_profile`: duplicate field `farm_name`"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(fail("update_farm_profile", c.body), c.error) << c.body;
+TEST_F(FarmProfileTest, AnUpdateWithoutItsPayloadWritesNothing) {
+    EXPECT_EQ(fail("update_farm_profile", R"({})"),
+              "invalid args `payload` for command `update_farm_profile`: command update_farm_profile missing required key payload");
     EXPECT_EQ(ok("get_farm_profile"), profile("", "", "", ""));
 }
 

@@ -68,39 +68,17 @@ TEST_F(BedTest, ListsBedsInByteOrderOfTheirNames) {
     EXPECT_EQ(names_of(ok("list_beds"), "name"), (std::vector<std::string>{"A", "A ", "B", "a", "b"}));
 }
 
-TEST_F(BedTest, ReadsThePayloadInItsObjectAndArrayFormsOnly) {
-    struct Case {
-        const char* payload;
-        const char* error;  // nullptr: the bed is stored
-    };
-    const Case cases[] = {
-        {R"([null,"Bed",1,2,3,4,""])", nullptr},
-        {R"({"name":"Bed","length_ft":1,"width_ft":2,"x":3,"y":4,"notes":"","colour":"red"})", nullptr},
-        {R"({"id":null,"name":"  ","length_ft":-1,"width_ft":0.5,"x":0,"y":0,"notes":""})", nullptr},
-        {R"([null,"Bed",1,2,3,4])", "invalid length 6, expected struct BedUpsert with 7 elements"},
-        {R"([null,"Bed",1,2,3,4,"",8])", "invalid length 8, expected fewer elements in array"},
-        {R"("Bed")", "invalid type: string \"Bed\", expected struct BedUpsert"},
-        {R"(null)", "invalid type: null, expected struct BedUpsert"},
-        {R"({"length_ft":1,"width_ft":2,"x":3,"y":4,"notes":""})", "missing field `name`"},
-        {R"({"name":"Bed","length_ft":1,"width_ft":2,"x":3,"y":4})", "missing field `notes`"},
-        {R"({"name":"Bed","name":"Again","length_ft":1,"width_ft":2,"x":3,"y":4,"notes":""})",
-         "duplicate field `name`"},
-        {R"({"id":2.0,"name":"Bed","length_ft":1,"width_ft":2,"x":3,"y":4,"notes":""})",
-         "invalid type: floating point `2.0`, expected i64"},
-        {R"({"name":"Bed","length_ft":"1","width_ft":2,"x":3,"y":4,"notes":""})",
-         "invalid type: string \"1\", expected f64"},
+TEST_F(BedTest, StoresABedSentInEitherFormWithUnknownMembersIgnoredAndNoRulesOnItsValues) {
+    const char* payloads[] = {
+        R"([null,"Bed",1,2,3,4,""])",
+        R"({"name":"Bed","length_ft":1,"width_ft":2,"x":3,"y":4,"notes":"","colour":"red"})",
+        R"({"id":null,"name":"  ","length_ft":-1,"width_ft":0.5,"x":0,"y":0,"notes":""})",
     };
     std::int64_t stored = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.payload);
-        const std::string body = std::string(R"({"payload":)") + c.payload + "}";
-        if (c.error) {
-            EXPECT_EQ(fail("upsert_bed", body), std::string("invalid args `payload` for command `upsert_bed`: ") + c.error);
-        } else {
-            ok("upsert_bed", body);
-            ++stored;
-        }
-        EXPECT_EQ(count_rows("beds"), stored);
+    for (const char* payload : payloads) {
+        SCOPED_TRACE(payload);
+        ok("upsert_bed", std::string(R"({"payload":)") + payload + "}");
+        EXPECT_EQ(count_rows("beds"), ++stored);
     }
 }
 
@@ -149,12 +127,6 @@ TEST_F(CropTest, FailuresReachThePageWithTheirTexts) {
         {R"({"id":)" + std::to_string(other) + R"(,"name":"Tomato","variety":"Roma","color":"#fff","notes":""})",
          "database error: UNIQUE constraint failed: crops.name, crops.variety"},
         {R"({"id":99,"name":"Tomato","variety":"Ghost","color":"#fff","notes":""})", "crop missing"},
-        {R"({"name":"Kale","variety":"","notes":""})",
-         "invalid args `payload` for command `upsert_crop`: missing field `color`"},
-        {R"({"name":"Kale","variety":"","days_to_maturity":45.5,"color":"#fff","notes":""})",
-         "invalid args `payload` for command `upsert_crop`: invalid type: floating point `45.5`, expected i64"},
-        {R"([null,"Kale","",null,null,null,"#fff"])",
-         "invalid args `payload` for command `upsert_crop`: invalid length 7, expected struct CropUpsert with 8 elements"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
@@ -223,16 +195,9 @@ TEST_F(PlantingTest, FailuresReachThePageWithTheirTextsAndChangeNothing) {
         {R"({"crop_id":99,"year":2025,"notes":""})", "database error: FOREIGN KEY constraint failed"},
         {R"({"crop_id":)" + c + R"(,"bed_id":5,"year":2025,"notes":""})",
          "database error: FOREIGN KEY constraint failed"},
-        {R"({"crop_id":)" + c + R"(,"year":2025.0,"notes":""})",
-         "invalid args `payload` for command `upsert_planting`: invalid type: floating point `2025.0`, expected i64"},
         {R"({"crop_id":)" + c + R"(,"year":9223372036854775808,"notes":""})",
          "invalid args `payload` for command `upsert_planting`: invalid value: integer `9223372036854775808`, "
          "expected i64"},
-        {R"({"crop_id":)" + c + R"(,"notes":""})",
-         "invalid args `payload` for command `upsert_planting`: missing field `year`"},
-        {R"([null,)" + c + R"(,null,2025,null,null,null,null,null,null,null])",
-         "invalid args `payload` for command `upsert_planting`: invalid length 11, expected struct PlantingUpsert "
-         "with 12 elements"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.payload);

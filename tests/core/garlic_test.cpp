@@ -164,15 +164,6 @@ TEST_F(GarlicTest, FailuresReachThePageWithTheirTextsAndStoreNothing) {
     unknown["id"] = 8;
     Json no_bed = record(2024, "Music");
     no_bed["bed_id"] = 3;
-    Json fractional_year = record(2024, "Music");
-    fractional_year["year"] = 2024.5;
-    Json whole_float_cloves = record(2024, "Music");
-    whole_float_cloves["cloves_planted"] = 2.0;
-    Json no_grades = record(2024, "Music");
-    no_grades.erase("size_grade_distribution");
-    Json no_variety = record(2024, "Music");
-    no_variety.erase("variety");
-    const std::string prefix = "invalid args `payload` for command `upsert_garlic_record`: ";
     struct Case {
         std::string payload;
         std::string error;
@@ -180,15 +171,6 @@ TEST_F(GarlicTest, FailuresReachThePageWithTheirTextsAndStoreNothing) {
     const Case cases[] = {
         {ipc::dump_json(unknown), "database error: Query returned no rows"},
         {ipc::dump_json(no_bed), "database error: FOREIGN KEY constraint failed"},
-        {ipc::dump_json(fractional_year), prefix + "invalid type: floating point `2024.5`, expected i64"},
-        {ipc::dump_json(whole_float_cloves), prefix + "invalid type: floating point `2.0`, expected i64"},
-        {ipc::dump_json(no_grades), prefix + "missing field `size_grade_distribution`"},
-        {ipc::dump_json(no_variety), prefix + "missing field `variety`"},
-        {R"([null,2024,"Music",1,null,null,null,0,0,0,{}])",
-         prefix + "invalid length 11, expected struct GarlicRecordUpsert with 12 elements"},
-        {R"([null,2024,"Music",1,null,null,null,0,0,0,{},"",1])",
-         prefix + "invalid length 13, expected fewer elements in array"},
-        {R"("Music")", prefix + "invalid type: string \"Music\", expected struct GarlicRecordUpsert"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);

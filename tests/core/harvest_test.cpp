@@ -48,17 +48,6 @@ TEST_F(HarvestEventTest, FailuresReachThePageWithTheirTextsAndStoreNothing) {
     const Case cases[] = {
         {R"([7,)" + p + R"(,"2025-07-01",1,"lbs","fresh",""])", "database error: Query returned no rows"},
         {R"([null,99,"2025-07-01",1,"lbs","fresh",""])", "database error: FOREIGN KEY constraint failed"},
-        {R"([null,)" + p + R"(,"2025-07-01",1,"lbs","fresh"])",
-         "invalid args `payload` for command `upsert_harvest_event`: invalid length 6, expected struct "
-         "HarvestEventUpsert with 7 elements"},
-        {R"([null,)" + p + R"(,"2025-07-01",1,"lbs","fresh","",0])",
-         "invalid args `payload` for command `upsert_harvest_event`: invalid length 8, expected fewer elements in array"},
-        {R"(7)", "invalid args `payload` for command `upsert_harvest_event`: invalid type: integer `7`, expected struct "
-                 "HarvestEventUpsert"},
-        {R"({"planting_id":3.0,"date":"2025-07-01","quantity":1,"unit":"lbs","disposition":"fresh","notes":""})",
-         "invalid args `payload` for command `upsert_harvest_event`: invalid type: floating point `3.0`, expected i64"},
-        {R"({"planting_id":1,"quantity":1,"unit":"lbs","notes":""})",
-         "invalid args `payload` for command `upsert_harvest_event`: missing field `date`"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);

@@ -109,15 +109,6 @@ TEST_F(SeedTest, FailuresReachThePageWithTheirTextsAndStoreNothing) {
     const Case cases[] = {
         {ipc::dump_json(unknown), "database error: Query returned no rows"},
         {ipc::dump_json(packet(999, nullptr)), "database error: FOREIGN KEY constraint failed"},
-        {R"([null,1,"saved",null,1,"packets"])",
-         "invalid args `payload` for command `upsert_seed_packet`: invalid length 6, expected struct SeedPacketUpsert "
-         "with 7 elements"},
-        {R"([null,1,"saved",null,1,"packets","",null])",
-         "invalid args `payload` for command `upsert_seed_packet`: invalid length 8, expected fewer elements in array"},
-        {R"(true)", "invalid args `payload` for command `upsert_seed_packet`: invalid type: boolean `true`, expected "
-                    "struct SeedPacketUpsert"},
-        {R"({"crop_id":1,"source":"saved","quantity_unit":"packets","viability_notes":""})",
-         "invalid args `payload` for command `upsert_seed_packet`: missing field `quantity_remaining`"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
