@@ -34,7 +34,6 @@ FENNMOOR_RECORD(ThingUpsert,
     (std::string, name));
 
 Result<Everything> get_everything(db::Db&) { return Everything{}; }
-Result<std::vector<Grade>> list_grades(db::Db&) { return std::vector<Grade>{}; }
 Result<Grade> upsert_thing(db::Db&, ThingUpsert) { return Grade{}; }
 Result<void> delete_thing(db::Db&, std::int64_t) { return {}; }
 Result<std::optional<std::string>> find_thing(App&, db::Db&, std::string, std::optional<std::int64_t>, bool, double) {
@@ -49,9 +48,7 @@ std::string body_of(const std::string& text) { return text.substr(text.find("\ne
 TEST(ShapeWriter, WritesEachMemberKindAsItsZodShapeWithNestedRecordsFirst) {
     ipc::CommandTable table;
     table.add("get_everything", &get_everything);
-    table.add("list_grades", &list_grades);  // Grade is already written as a part of Everything
-    ShapeFiles files;
-    for (const auto& command : table.commands()) files.command(command);
+    const ShapeFiles files(table);
     EXPECT_EQ(body_of(files.records()), R"(
 export const Grade = z.object({
   label: z.string(),
@@ -81,8 +78,7 @@ export type Everything = z.output<typeof Everything>;
 TEST(ShapeWriter, LetsAPayloadLeaveOutItsOptionalFields) {
     ipc::CommandTable table;
     table.add("upsert_thing", &upsert_thing, {"payload"});
-    ShapeFiles files;
-    for (const auto& command : table.commands()) files.command(command);
+    const ShapeFiles files(table);
     const auto text = files.records();
     EXPECT_NE(text.find("  id: z.number().int().nullish(),\n  name: z.string(),\n"), std::string::npos) << text;
     EXPECT_NE(text.find("export type ThingUpsert = z.input<typeof ThingUpsert>;"), std::string::npos) << text;
@@ -95,8 +91,7 @@ TEST(ShapeWriter, WritesEveryCommandWithItsKeysAndItsReplyInNameOrder) {
     table.add("find_thing", &find_thing, {"query", "limit", "exact", "weight"});
     table.add("insert_things", &insert_things, {"items"});
     table.add("list_names", &list_names);
-    ShapeFiles files;
-    for (const auto& command : table.commands()) files.command(command);
+    const ShapeFiles files(table);
     EXPECT_EQ(body_of(files.catalogue()), R"(
 export interface CommandArgs {
   delete_thing: { id: number };
@@ -120,8 +115,7 @@ export const replies = {
 TEST(ShapeWriter, ReportsARecordThatIsBothSentAndAnswered) {
     ipc::CommandTable table;
     table.add("echo_thing", &echo_thing, {"payload"});
-    ShapeFiles files;
-    for (const auto& command : table.commands()) files.command(command);
+    const ShapeFiles files(table);
     EXPECT_EQ(files.conflicts(), std::vector<std::string>{"ThingUpsert"});
 }
 

@@ -18,9 +18,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[argc - 1];
-    const auto table = fennmoor::build_command_table();
-    fennmoor::tools::ShapeFiles files;
-    for (const auto& command : table.commands()) files.command(command);
+    const fennmoor::tools::ShapeFiles files(fennmoor::build_command_table());
     for (const auto& record : files.conflicts()) {
         std::cerr << "record " << record << " is both sent and answered; give each use its own record\n";
     }

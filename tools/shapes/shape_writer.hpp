@@ -18,16 +18,8 @@ namespace fennmoor::tools {
 
 class ShapeFiles {
 public:
-    void command(const ipc::Command& command) {
-        std::ostringstream args;
-        for (const auto& key : command.signature.keys) {
-            const bool optional = key.kind->tag == ipc::Kind::Tag::Optional;
-            args << (args.tellp() > 0 ? "; " : "") << key.name << (optional ? "?: " : ": ")
-                 << ts_type(*key.kind);
-        }
-        const std::string keys = args.str();
-        commands_.push_back({command.name, keys.empty() ? "Record<string, never>" : "{ " + keys + " }",
-                             zod(*command.signature.reply, Use::Reply, "s.")});
+    explicit ShapeFiles(const ipc::CommandTable& table) {
+        for (const auto& command : table.commands()) add_command(command);
     }
 
     std::string records() const {
@@ -64,6 +56,18 @@ private:
     struct Entry {
         std::string name, args, reply;
     };
+
+    void add_command(const ipc::Command& command) {
+        std::ostringstream args;
+        for (const auto& key : command.signature.keys) {
+            const bool optional = key.kind->tag == ipc::Kind::Tag::Optional;
+            args << (args.tellp() > 0 ? "; " : "") << key.name << (optional ? "?: " : ": ")
+                 << ts_type(*key.kind);
+        }
+        const std::string keys = args.str();
+        commands_.push_back({command.name, keys.empty() ? "Record<string, never>" : "{ " + keys + " }",
+                             zod(*command.signature.reply, Use::Reply, "s.")});
+    }
 
     // The zod expression of one kind; records are written (nested ones first) and named.
     std::string zod(const ipc::Kind& kind, Use use, std::string_view prefix) {
