@@ -112,9 +112,13 @@ Result<ipc::Encoded<std::vector<Record>>> query_json(const Connection& conn, std
         auto more = stmt->step();
         if (!more) return std::unexpected(std::move(more.error()));
         if (!*more) break;
-        if (auto row = fill(*stmt, record); !row) return std::unexpected(std::move(row.error()));
         if (!first) out.json += ',';
-        ipc::append_json(out.json, record);
+        if constexpr (kWrittenFromColumns<Record> && std::is_same_v<Fill, std::remove_cvref_t<decltype(fill_record)>>) {
+            if (auto row = append_row_json<Record>(*stmt, out.json); !row) return std::unexpected(std::move(row.error()));
+        } else {
+            if (auto row = fill(*stmt, record); !row) return std::unexpected(std::move(row.error()));
+            ipc::append_json(out.json, record);
+        }
     }
     out.json += ']';
     last_size.store(out.json.size(), std::memory_order_relaxed);

@@ -4,12 +4,15 @@
 // text codec. A column that does not hold its type fails with the statement's "Invalid column
 // type ..." error. Builds with FENNMOOR_CHECK_COLUMN_NAMES (the test builds) also compare each
 // column's origin with the field it fills, so a SELECT whose columns are out of order fails.
+#include <array>
 #include <cstddef>
+#include <string>
 #include <tuple>
 #include <utility>
 
 #include "db/columns.hpp"
 #include "db/statement.hpp"
+#include "ipc/json_text.hpp"
 #include "ipc/record.hpp"
 
 namespace fennmoor::db {
@@ -42,27 +45,36 @@ constexpr std::string_view origin_of(std::string_view expression) {
 
 }  // namespace detail
 
+// Builds with FENNMOOR_CHECK_COLUMN_NAMES: fails unless each column reads the field it fills.
+// Once per run of the statement: the columns are the same for every row.
+template <class Record>
+Result<void> check_column_origins([[maybe_unused]] const Statement& stmt) {
+#ifdef FENNMOOR_CHECK_COLUMN_NAMES
+    if constexpr (HasColumns<Record>) {
+        if (!stmt.first_read()) return {};
+        Result<void> outcome;
+        int column = 0;
+        auto check_one = [&](const auto& def) {
+            if (!outcome || is_derived<Record>(def.name)) return;
+            const auto joined = joined_of<Record>(def.name);
+            outcome = stmt.check_origin(column++, joined.empty() ? def.name : detail::origin_of(joined));
+        };
+        std::apply([&](const auto&... def) { (check_one(def), ...); }, Record::fields());
+        return outcome;
+    }
+#endif
+    return {};
+}
+
 template <class Record, class... Codecs>
 Result<void> read_record(const Statement& stmt, Record& record, const Codecs&... codecs) {
-    constexpr auto fields = Record::fields();
+    if (auto checked = check_column_origins<Record>(stmt); !checked) return checked;
     Result<void> outcome;
     int column = 0;
-#ifdef FENNMOOR_CHECK_COLUMN_NAMES
-    // Once per run of the statement: the columns are the same for every row.
-    const bool check = stmt.first_read();
-#endif
     auto read_one = [&](const auto& def) {
         if (!outcome) return;
         if constexpr (HasColumns<Record>) {
             if (is_derived<Record>(def.name)) return;
-#ifdef FENNMOOR_CHECK_COLUMN_NAMES
-            const auto joined = joined_of<Record>(def.name);
-            const auto expected = joined.empty() ? def.name : detail::origin_of(joined);
-            if (auto checked = check ? stmt.check_origin(column, expected) : Result<void>{}; !checked) {
-                outcome = std::move(checked);
-                return;
-            }
-#endif
         }
         auto& target = record.*(def.member);
         using M = std::remove_cvref_t<decltype(target)>;
@@ -75,7 +87,70 @@ Result<void> read_record(const Statement& stmt, Record& record, const Codecs&...
         }
         ++column;
     };
-    std::apply([&](const auto&... def) { (read_one(def), ...); }, fields);
+    std::apply([&](const auto&... def) { (read_one(def), ...); }, Record::fields());
+    return outcome;
+}
+
+// A record whose every field is a column of its SELECT can be written to a reply straight from
+// the row: its texts go from SQLite's buffer into the reply, with no copy into a record first.
+template <class Record>
+constexpr bool kWrittenFromColumns = [] {
+    if constexpr (HasColumns<Record>) {
+        for (auto derived : columns<Record>().derived) {
+            if (!derived.empty()) return false;
+        }
+        return true;
+    } else {
+        return false;
+    }
+}();
+
+namespace detail {
+
+template <class M>
+Result<void> append_column_json(const Statement& stmt, int column, std::string& out) {
+    if constexpr (ipc::IsOptional<M>::value) {
+        if (stmt.is_null(column)) {
+            out += "null";
+            return {};
+        }
+        return append_column_json<typename M::value_type>(stmt, column, out);
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        auto text = stmt.get_text_view(column);
+        if (!text) return std::unexpected(std::move(text.error()));
+        ipc::append_json_string(out, *text);
+        return {};
+    } else {
+        auto value = stmt.get<M>(column);
+        if (!value) return std::unexpected(std::move(value.error()));
+        ipc::append_json(out, *value);
+        return {};
+    }
+}
+
+}  // namespace detail
+
+// Writes the current row as the JSON object of the record read from it, without the record.
+template <class Record>
+    requires kWrittenFromColumns<Record>
+Result<void> append_row_json(const Statement& stmt, std::string& out) {
+    if (auto checked = check_column_origins<Record>(stmt); !checked) return checked;
+    // Each field's `{"name":` or `,"name":`, made once: a row is mostly these and short values.
+    static const auto prefixes = std::apply(
+        [](const auto&... def) {
+            char open = '{';
+            return std::array{(std::string(1, std::exchange(open, ',')) + '"' + std::string(def.name) + "\":")...};
+        },
+        Record::fields());
+    Result<void> outcome;
+    int column = 0;
+    auto write_one = [&]<class Member>(const ipc::FieldDef<Record, Member>&) {
+        if (!outcome) return;
+        out += prefixes[static_cast<std::size_t>(column)];
+        outcome = detail::append_column_json<Member>(stmt, column++, out);
+    };
+    std::apply([&](const auto&... def) { (write_one(def), ...); }, Record::fields());
+    out += '}';
     return outcome;
 }
 

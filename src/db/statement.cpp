@@ -112,9 +112,15 @@ Result<bool> Statement::get_bool(int column) const {
 }
 
 Result<std::string> Statement::get_text(int column) const {
+    auto text = get_text_view(column);
+    if (!text) return std::unexpected(std::move(text.error()));
+    return std::string(*text);
+}
+
+Result<std::string_view> Statement::get_text_view(int column) const {
     if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return std::unexpected(invalid_type(column));
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 }  // namespace fennmoor::db

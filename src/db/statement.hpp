@@ -73,6 +73,8 @@ public:
     Result<double> get_double(int column) const;
     Result<bool> get_bool(int column) const;
     Result<std::string> get_text(int column) const;
+    // The text in SQLite's own buffer, valid until the next step or reset.
+    Result<std::string_view> get_text_view(int column) const;
 
     // get<T>(i) for the kinds that records hold, optional ones reading NULL as none.
     template <class T>

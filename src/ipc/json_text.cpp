@@ -1,6 +1,7 @@
 #include "ipc/json_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -8,7 +9,29 @@
 
 namespace fennmoor::ipc {
 
+namespace {
+
+// Bytes that a JSON string holds as they are: printable ASCII but the quote and the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+}  // namespace
+
 void append_json_string(std::string& out, std::string_view text) {
+    // Most stored texts (dates, names, timestamps) need neither repair nor escape: one scan tells,
+    // and they are copied whole.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t plain = 0;
+    while (plain < text.size() && kPlain[bytes[plain]]) ++plain;
+    if (plain == text.size()) {
+        out += '"';
+        out.append(text);
+        out += '"';
+        return;
+    }
     static constexpr char kHex[] = "0123456789abcdef";
     const bool ascii = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     const std::string repaired = ascii ? std::string() : text::lossy_utf8(text);

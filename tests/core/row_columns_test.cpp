@@ -87,5 +87,38 @@ TEST_F(RowColumnsTest, AReadInsideAReadOfTheSameTextGetsAStatementOfItsOwn) {
     EXPECT_EQ(ok("list_beds").size(), 2u);
 }
 
+// A list is written straight from its rows, not through records; its text must be the one the
+// records read from those rows would give, awkward texts and nulls included, and a column of the
+// wrong kind must fail it as it fails a record's read.
+TEST_F(RowColumnsTest, AListWrittenFromItsRowsIsTheTextOfTheRecordsItHolds) {
+    ok("upsert_bed", R"({"payload":{"name":"North","length_ft":8,"width_ft":4,"x":1,"y":2,"notes":""}})");
+    auto crop = ok("upsert_crop", R"({"payload":{"name":"Tomato","variety":"Roma","color":"#f00","notes":""}})");
+    const auto crop_id = crop["id"].dump();
+    ok("upsert_planting", R"({"payload":{"crop_id":)" + crop_id +
+                              R"(,"bed_id":1,"year":2025,"quantity_planted":12,"planting_date":"2025-05-01",)"
+                              R"("notes":"a \"quote\", a \\ and\na line\u0001 · ½ 日本"}})");
+    ok("upsert_planting", R"({"payload":{"crop_id":)" + crop_id + R"(,"bed_id":null,"year":2025,"notes":""}})");
+    exec_sql("UPDATE plantings SET notes = CAST(x'66ff6f' AS TEXT) WHERE id = 2");
+
+    const std::string sql = db::select_sql<models::Planting>() + " WHERE p.year = ?1 ORDER BY b.name, c.name";
+    auto records_text = [&]() -> Result<std::string> {
+        auto records = app_.db->with_conn(
+            [&](db::Connection& conn) { return db::query_rows(conn, sql, db::row_of<models::Planting>, 2025); });
+        if (!records) return std::unexpected(records.error());
+        return ipc::to_json_text(*records);
+    };
+    const auto listed = call("list_plantings_by_year", R"({"year":2025})");
+    const auto expected = records_text();
+    ASSERT_TRUE(listed.ok) << listed.json;
+    ASSERT_TRUE(expected.has_value()) << expected.error().message();
+    EXPECT_EQ(listed.json, *expected);
+    EXPECT_NE(listed.json.find("f\uFFFDo"), std::string::npos) << listed.json;
+
+    exec_sql("UPDATE plantings SET quantity_planted = 'twelve' WHERE id = 1");
+    const auto refused = records_text();
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(fail("list_plantings_by_year", R"({"year":2025})"), refused.error().message());
+}
+
 }  // namespace
 }  // namespace fennmoor::testing
