@@ -110,15 +110,4 @@ consteval bool names_its_fields() {
     return true;
 }
 
-// The column a field reads from its row: fields before it that are selected.
-template <class Record>
-constexpr int column_of(std::string_view field) {
-    int column = 0;
-    for (auto name : field_names<Record>()) {
-        if (name == field) return column;
-        if (!is_derived<Record>(name)) ++column;
-    }
-    return -1;
-}
-
 }  // namespace fennmoor::db

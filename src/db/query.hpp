@@ -83,10 +83,7 @@ Result<std::int64_t> insert_stored(const Connection& conn, const Record& record)
     Result<void> outcome;
     int index = 0;
     auto bind_one = [&](const auto& def) {
-        if (!outcome || is_derived<Record>(def.name) || !joined_of<Record>(def.name).empty() || def.name == "id" ||
-            def.name == "created_at" || def.name == "updated_at") {
-            return;
-        }
+        if (!outcome || !is_inserted_stored<Record>(def.name)) return;
         outcome = stmt->bind(++index, record.*(def.member));
     };
     std::apply([&](const auto&... def) { (bind_one(def), ...); }, Record::fields());

@@ -110,8 +110,15 @@ const std::string& update_sql() {
     return text;
 }
 
-// "INSERT INTO t (c1, ..., cn) VALUES (?1, ..., ?n)" over a result record's stored columns but id
-// and the timestamps, which take their columns' defaults.
+// A result record's field that its own insert writes: a stored column but id and the
+// timestamps, which take their columns' defaults.
+template <class Record>
+constexpr bool is_inserted_stored(std::string_view name) {
+    return !is_derived<Record>(name) && joined_of<Record>(name).empty() && name != "id" && name != "created_at" &&
+           name != "updated_at";
+}
+
+// "INSERT INTO t (c1, ..., cn) VALUES (?1, ..., ?n)" over the fields is_inserted_stored names.
 template <class Record>
 const std::string& insert_stored_sql() {
     static const std::string text = [] {
@@ -119,10 +126,7 @@ const std::string& insert_stored_sql() {
         std::string values;
         int index = 0;
         for (auto name : field_names<Record>()) {
-            if (is_derived<Record>(name) || !joined_of<Record>(name).empty() || name == "id" || name == "created_at" ||
-                name == "updated_at") {
-                continue;
-            }
+            if (!is_inserted_stored<Record>(name)) continue;
             if (index) names += ", ", values += ", ";
             names += name;
             (values += '?') += std::to_string(++index);
