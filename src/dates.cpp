@@ -14,6 +14,9 @@ std::optional<int> digits(std::string_view text) {
     return value;
 }
 
+constexpr std::chrono::sys_days kFirstDay{std::chrono::year(1) / std::chrono::January / 1};
+constexpr std::chrono::sys_days kLastDay{std::chrono::year(9999) / std::chrono::December / 31};
+
 }  // namespace
 
 std::optional<std::chrono::year_month_day> parse_iso_date(std::string_view text) {
@@ -33,6 +36,13 @@ std::string format_iso_date(std::chrono::year_month_day day) {
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()),
                   unsigned(day.day()));
     return buf;
+}
+
+std::optional<std::chrono::year_month_day> add_days(std::chrono::year_month_day day, std::int64_t days) {
+    const std::chrono::sys_days from{day};
+    // Compared before adding, so a count near the 64-bit limit is refused instead of wrapping.
+    if (days > (kLastDay - from).count() || days < (kFirstDay - from).count()) return std::nullopt;
+    return std::chrono::year_month_day{from + std::chrono::days{days}};
 }
 
 }  // namespace fennmoor::dates
