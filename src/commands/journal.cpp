@@ -3,12 +3,10 @@
 #include "clock.hpp"
 #include "dates.hpp"
 #include "db/query.hpp"
-#include "search/fts_match_query.hpp"
+#include "search/match_rows.hpp"
 
 namespace fennmoor::commands::journal {
 namespace {
-
-constexpr std::int64_t kDefaultSearchLimit = 25;
 
 // Only validates: statements use the text as received, so the key is exactly what the page sent.
 Result<void> check_date(const std::string& value) {
@@ -72,14 +70,11 @@ Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connect
 
 Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, const std::string& query,
                                                           std::int64_t limit) {
-    const auto match = search::fts_match_query(query);
-    if (match.outcome != search::FtsMatchQuery::Outcome::Expression) return std::vector<models::JournalSearchHit>{};
-    return db::query_rows(
-        conn,
-        "SELECT e.id, e.entry_date, snippet(journal_entries_fts, 0, '<<', '>>', ' \u2026 ', 12), e.tags "
-        "FROM journal_entries_fts JOIN journal_entries e ON e.id = journal_entries_fts.rowid "
-        "WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2",
-        row_to_hit, match.expression, limit);
+    static const std::string sql =
+        "SELECT e.id, e.entry_date, " + search::snippet_sql("journal_entries_fts", 0, 12) +
+        ", e.tags FROM journal_entries_fts JOIN journal_entries e ON e.id = journal_entries_fts.rowid "
+        "WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2";
+    return search::match_rows(conn, sql, row_to_hit, query, limit);
 }
 
 Result<models::JournalEntry> upsert_journal_entry(db::Db& db, models::JournalEntryUpsert payload) {
@@ -108,7 +103,7 @@ Result<void> delete_journal_entry(db::Db& db, std::int64_t id) {
 Result<std::vector<models::JournalSearchHit>> search_journal(db::Db& db, std::string query,
                                                               std::optional<std::int64_t> limit) {
     return db.with_conn(
-        [&](db::Connection& conn) { return search_impl(conn, query, limit.value_or(kDefaultSearchLimit)); });
+        [&](db::Connection& conn) { return search_impl(conn, query, limit.value_or(search::kDefaultSearchLimit)); });
 }
 
 void register_commands(ipc::CommandTable& table) {
