@@ -36,8 +36,9 @@ template <class M, class... Codecs>
 inline constexpr bool kHasCodec = (std::is_same_v<Codecs, TextCodec<M>> || ...);
 
 // The table column a field's SELECT expression reads: "c.name" and "b.name AS bed_name" read
-// name, a stored field its own name.
+// name, a stored field its own name; a subquery "(SELECT count(*) ...)" reads no column (empty).
 constexpr std::string_view origin_of(std::string_view expression) {
+    if (expression.starts_with('(')) return {};
     if (const auto as = expression.find(' '); as != std::string_view::npos) expression = expression.substr(0, as);
     if (const auto dot = expression.rfind('.'); dot != std::string_view::npos) expression = expression.substr(dot + 1);
     return expression;

@@ -85,10 +85,10 @@ AppError Statement::invalid_type(int column) const {
 
 Result<void> Statement::check_origin(int column, std::string_view expected) const {
     const char* origin = sqlite3_column_origin_name(stmt_, column);
-    if (origin && expected == origin) return {};
+    if (origin ? expected == origin : expected.empty()) return {};
     return std::unexpected(AppError::database("column " + std::to_string(column) + " reads " +
                                               (origin ? origin : "an expression") + ", expected " +
-                                              std::string(expected)));
+                                              (expected.empty() ? "an expression" : std::string(expected))));
 }
 
 AppError Statement::out_of_range(int column, std::int64_t value) const {

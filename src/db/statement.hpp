@@ -120,7 +120,7 @@ public:
         }
     }
 
-    // Fails unless column `column` reads the table column named `expected`.
+    // Fails unless column `column` reads the table column named `expected` (an expression when empty).
     Result<void> check_origin(int column, std::string_view expected) const;
     // True at the first call after the statement was made or leased.
     bool first_read() const { return !std::exchange(read_before_, true); }
