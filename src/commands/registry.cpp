@@ -5,6 +5,7 @@
 #include "commands/garlic.hpp"
 #include "commands/harvest.hpp"
 #include "commands/journal.hpp"
+#include "commands/maintenance.hpp"
 #include "commands/seed.hpp"
 #include "commands/system.hpp"
 
@@ -20,6 +21,7 @@ ipc::CommandTable build_command_table() {
     commands::garlic::register_commands(table);
     commands::journal::register_commands(table);
     commands::attachment::register_commands(table);
+    commands::maintenance::register_commands(table);
     return table;
 }
 

@@ -6,18 +6,25 @@ import * as s from '../shapes';
 
 /** Each command's argument keys, in the order the core reads them, with their kinds. */
 export interface CommandArgs {
+  complete_annual_maintenance: { id: number; cost: number; notes: string };
+  delete_annual_maintenance: { id: number };
   delete_attachment: { id: number };
   delete_bed: { id: number };
   delete_crop: { id: number };
   delete_garlic_record: { id: number };
   delete_harvest_event: { id: number };
   delete_journal_entry: { id: number };
+  delete_maintenance_material: { id: number };
+  delete_maintenance_project: { id: number };
+  delete_maintenance_task: { id: number };
   delete_planting: { id: number };
   delete_seed_packet: { id: number };
   garlic_variety_summaries: Record<string, never>;
   get_app_info: Record<string, never>;
   get_farm_profile: Record<string, never>;
   get_journal_entry_by_date: { date: string };
+  get_maintenance_project: { id: number };
+  list_annual_maintenance: Record<string, never>;
   list_attachments: { entityType: string; entityId: number };
   list_beds: Record<string, never>;
   list_crops: Record<string, never>;
@@ -25,37 +32,53 @@ export interface CommandArgs {
   list_harvests_for_planting: { plantingId: number };
   list_journal_day_indicators: { start: string; end: string };
   list_journal_entries_in_range: { start: string; end: string };
+  list_maintenance_materials: { projectId?: number | null };
+  list_maintenance_projects: Record<string, never>;
+  list_maintenance_tasks: { status?: string | null };
+  list_maintenance_tasks_for_project: { projectId: number };
   list_plantings_by_year: { year: number };
   list_seed_inventory: Record<string, never>;
   list_week_schedule: { weekStart: string; weekEnd: string };
   monthly_harvest_rollup: { year: number };
   search_journal: { query: string; limit?: number | null };
+  search_maintenance_tasks: { query: string; limit?: number | null };
   set_planting_bed: { plantingId: number; bedId?: number | null };
   update_farm_profile: { payload: s.FarmProfileUpdate };
   upload_attachment: { entityType: string; entityId: number; sourcePath: string };
+  upsert_annual_maintenance: { payload: s.AnnualMaintenanceUpsert };
   upsert_bed: { payload: s.BedUpsert };
   upsert_crop: { payload: s.CropUpsert };
   upsert_garlic_record: { payload: s.GarlicRecordUpsert };
   upsert_harvest_event: { payload: s.HarvestEventUpsert };
   upsert_journal_entry: { payload: s.JournalEntryUpsert };
+  upsert_maintenance_material: { payload: s.MaintenanceMaterialUpsert };
+  upsert_maintenance_project: { payload: s.MaintenanceProjectUpsert };
+  upsert_maintenance_task: { payload: s.MaintenanceTaskUpsert };
   upsert_planting: { payload: s.PlantingUpsert };
   upsert_seed_packet: { payload: s.SeedPacketUpsert };
 }
 
 /** Each command's reply shape. */
 export const replies = {
+  complete_annual_maintenance: s.AnnualMaintenance,
+  delete_annual_maintenance: s.nothing,
   delete_attachment: s.nothing,
   delete_bed: s.nothing,
   delete_crop: s.nothing,
   delete_garlic_record: s.nothing,
   delete_harvest_event: s.nothing,
   delete_journal_entry: s.nothing,
+  delete_maintenance_material: s.nothing,
+  delete_maintenance_project: s.nothing,
+  delete_maintenance_task: s.nothing,
   delete_planting: s.nothing,
   delete_seed_packet: s.nothing,
   garlic_variety_summaries: z.array(s.GarlicVarietySummary),
   get_app_info: s.AppInfo,
   get_farm_profile: s.FarmProfile,
   get_journal_entry_by_date: s.JournalEntry.nullable(),
+  get_maintenance_project: s.MaintenanceProject.nullable(),
+  list_annual_maintenance: z.array(s.AnnualMaintenance),
   list_attachments: z.array(s.Attachment),
   list_beds: z.array(s.Bed),
   list_crops: z.array(s.Crop),
@@ -63,19 +86,28 @@ export const replies = {
   list_harvests_for_planting: z.array(s.HarvestEvent),
   list_journal_day_indicators: z.array(s.JournalDayIndicator),
   list_journal_entries_in_range: z.array(s.JournalEntry),
+  list_maintenance_materials: z.array(s.MaintenanceMaterial),
+  list_maintenance_projects: z.array(s.MaintenanceProject),
+  list_maintenance_tasks: z.array(s.MaintenanceTask),
+  list_maintenance_tasks_for_project: z.array(s.MaintenanceTask),
   list_plantings_by_year: z.array(s.Planting),
   list_seed_inventory: z.array(s.SeedPacket),
   list_week_schedule: z.array(s.ScheduleItem),
   monthly_harvest_rollup: s.HarvestRollup,
   search_journal: z.array(s.JournalSearchHit),
+  search_maintenance_tasks: z.array(s.MaintenanceTaskHit),
   set_planting_bed: s.Planting,
   update_farm_profile: s.FarmProfile,
   upload_attachment: s.Attachment,
+  upsert_annual_maintenance: s.AnnualMaintenance,
   upsert_bed: s.Bed,
   upsert_crop: s.Crop,
   upsert_garlic_record: s.GarlicRecord,
   upsert_harvest_event: s.HarvestEvent,
   upsert_journal_entry: s.JournalEntry,
+  upsert_maintenance_material: s.MaintenanceMaterial,
+  upsert_maintenance_project: s.MaintenanceProject,
+  upsert_maintenance_task: s.MaintenanceTask,
   upsert_planting: s.Planting,
   upsert_seed_packet: s.SeedPacket,
 } satisfies Record<keyof CommandArgs, z.ZodType>;

@@ -255,6 +255,25 @@ export const JournalEntry = z.object({
 });
 export type JournalEntry = z.output<typeof JournalEntry>;
 
+export const MaintenanceTask = z.object({
+  id: z.number().int(),
+  title: z.string(),
+  category: z.string(),
+  priority: z.string(),
+  location: z.string(),
+  description: z.string(),
+  status: z.string(),
+  opened_at: z.string(),
+  completed_at: z.string().nullable(),
+  cost: z.number(),
+  project_id: z.number().int().nullable(),
+  project_title: z.string().nullable(),
+  attachment_count: z.number().int(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type MaintenanceTask = z.output<typeof MaintenanceTask>;
+
 export const MonthlyHarvestCell = z.object({
   crop_name: z.string(),
   crop_variety: z.string(),
@@ -272,6 +291,54 @@ export const HarvestRollup = z.object({
 });
 export type HarvestRollup = z.output<typeof HarvestRollup>;
 
+export const MaintenanceProject = z.object({
+  id: z.number().int(),
+  title: z.string(),
+  category: z.string(),
+  start_date: z.string().nullable(),
+  completion_date: z.string().nullable(),
+  is_diy: z.boolean(),
+  total_cost: z.number(),
+  hours_spent: z.number(),
+  contractor_name: z.string(),
+  contractor_contact: z.string(),
+  notes: z.string(),
+  task_count: z.number().int(),
+  material_count: z.number().int(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type MaintenanceProject = z.output<typeof MaintenanceProject>;
+
+export const AnnualMaintenance = z.object({
+  id: z.number().int(),
+  name: z.string(),
+  category: z.string(),
+  recurrence_interval_days: z.number().int(),
+  last_completed: z.string().nullable(),
+  next_due: z.string().nullable(),
+  notes: z.string(),
+  days_until_due: z.number().int().nullable(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type AnnualMaintenance = z.output<typeof AnnualMaintenance>;
+
+export const MaintenanceTaskUpsert = z.object({
+  id: z.number().int().nullish(),
+  title: z.string(),
+  category: z.string(),
+  priority: z.string(),
+  location: z.string(),
+  description: z.string(),
+  status: z.string(),
+  opened_at: z.string(),
+  completed_at: z.string().nullish(),
+  cost: z.number(),
+  project_id: z.number().int().nullish(),
+});
+export type MaintenanceTaskUpsert = z.input<typeof MaintenanceTaskUpsert>;
+
 export const GarlicVarietySummary = z.object({
   variety: z.string(),
   total_harvest_lbs: z.number(),
@@ -283,6 +350,60 @@ export const GarlicVarietySummary = z.object({
 });
 export type GarlicVarietySummary = z.output<typeof GarlicVarietySummary>;
 
+export const MaintenanceTaskHit = z.object({
+  id: z.number().int(),
+  title: z.string(),
+  status: z.string(),
+  category: z.string(),
+  location: z.string(),
+  snippet: z.string(),
+});
+export type MaintenanceTaskHit = z.output<typeof MaintenanceTaskHit>;
+
+export const AnnualMaintenanceUpsert = z.object({
+  id: z.number().int().nullish(),
+  name: z.string(),
+  category: z.string(),
+  recurrence_interval_days: z.number().int(),
+  last_completed: z.string().nullish(),
+  next_due: z.string().nullish(),
+  notes: z.string(),
+});
+export type AnnualMaintenanceUpsert = z.input<typeof AnnualMaintenanceUpsert>;
+
+export const MaintenanceMaterial = z.object({
+  id: z.number().int(),
+  name: z.string(),
+  type: z.string(),
+  brand: z.string(),
+  sku: z.string(),
+  color_or_spec: z.string(),
+  location_used: z.string(),
+  purchase_date: z.string().nullable(),
+  vendor: z.string(),
+  project_id: z.number().int().nullable(),
+  project_title: z.string().nullable(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type MaintenanceMaterial = z.output<typeof MaintenanceMaterial>;
+
+export const MaintenanceProjectUpsert = z.object({
+  id: z.number().int().nullish(),
+  title: z.string(),
+  category: z.string(),
+  start_date: z.string().nullish(),
+  completion_date: z.string().nullish(),
+  is_diy: z.boolean(),
+  total_cost: z.number(),
+  hours_spent: z.number(),
+  contractor_name: z.string(),
+  contractor_contact: z.string(),
+  notes: z.string(),
+});
+export type MaintenanceProjectUpsert = z.input<typeof MaintenanceProjectUpsert>;
+
 export const JournalDayIndicator = z.object({
   entry_date: z.string(),
   has_text: z.boolean(),
@@ -290,3 +411,18 @@ export const JournalDayIndicator = z.object({
   attachment_count: z.number().int(),
 });
 export type JournalDayIndicator = z.output<typeof JournalDayIndicator>;
+
+export const MaintenanceMaterialUpsert = z.object({
+  id: z.number().int().nullish(),
+  name: z.string(),
+  type: z.string(),
+  brand: z.string(),
+  sku: z.string(),
+  color_or_spec: z.string(),
+  location_used: z.string(),
+  purchase_date: z.string().nullish(),
+  vendor: z.string(),
+  project_id: z.number().int().nullish(),
+  notes: z.string(),
+});
+export type MaintenanceMaterialUpsert = z.input<typeof MaintenanceMaterialUpsert>;

@@ -1,0 +1,283 @@
+#include "commands/maintenance.hpp"
+
+#include "clock.hpp"
+#include "dates.hpp"
+#include "db/query.hpp"
+#include "search/match_rows.hpp"
+
+namespace fennmoor::commands::maintenance {
+namespace {
+
+using models::AnnualMaintenance;
+using models::MaintenanceMaterial;
+using models::MaintenanceProject;
+using models::MaintenanceTask;
+
+// Open tasks before done ones, then high, med and every other priority, newest opened first.
+constexpr std::string_view kPriorityThenNewest =
+    "CASE t.priority WHEN 'high' THEN 0 WHEN 'med' THEN 1 ELSE 2 END, t.opened_at DESC";
+
+std::chrono::sys_days utc_today() { return std::chrono::floor<std::chrono::days>(clock::now()); }
+
+// `from` plus `days`, as stored text; an error when the sum leaves the years a date can hold.
+Result<std::string> due_after(std::chrono::year_month_day from, std::int64_t days) {
+    const auto due = dates::add_days(from, days);
+    if (!due) {
+        return std::unexpected(AppError::other("next due date " + std::to_string(days) + " days after " +
+                                               dates::format_iso_date(from) + " is outside the years 1 to 9999"));
+    }
+    return dates::format_iso_date(*due);
+}
+
+Result<void> fill_annual(const db::Statement& row, AnnualMaintenance& job, std::chrono::sys_days today) {
+    if (auto r = db::read_record(row, job); !r) return r;
+    job.days_until_due = days_until(job.next_due, today);
+    return {};
+}
+
+Result<AnnualMaintenance> read_annual(const db::Connection& conn, std::int64_t id) {
+    static const std::string sql = db::select_sql<AnnualMaintenance>() + " WHERE id = ?1";
+    const auto today = utc_today();
+    return db::query_one(
+        conn, sql,
+        [today](const db::Statement& row) -> Result<AnnualMaintenance> {
+            AnnualMaintenance job{};
+            if (auto r = fill_annual(row, job, today); !r) return std::unexpected(std::move(r.error()));
+            return job;
+        },
+        id);
+}
+
+Result<void> delete_by_id(db::Db& db, std::string_view sql, std::int64_t id) {
+    return db.with_conn([&](db::Connection& conn) { return db::execute(conn, sql, id); });
+}
+
+}  // namespace
+
+std::optional<std::int64_t> days_until(const std::optional<std::string>& next_due, std::chrono::sys_days today) {
+    if (!next_due) return std::nullopt;
+    const auto due = dates::parse_iso_date(*next_due);
+    if (!due) return std::nullopt;
+    return (std::chrono::sys_days(*due) - today).count();
+}
+
+// Tasks.
+
+Result<ipc::Encoded<std::vector<MaintenanceTask>>> list_maintenance_tasks(db::Db& db,
+                                                                         std::optional<std::string> status) {
+    static const std::string all =
+        db::select_sql<MaintenanceTask>() + " ORDER BY t.status = 'done', " + std::string(kPriorityThenNewest);
+    static const std::string with_status =
+        db::select_sql<MaintenanceTask>() + " WHERE t.status = ?1 ORDER BY " + std::string(kPriorityThenNewest);
+    return db.with_conn([&](db::Connection& conn) {
+        if (status) return db::query_json<MaintenanceTask>(conn, with_status, db::fill_record, *status);
+        return db::query_json<MaintenanceTask>(conn, all, db::fill_record);
+    });
+}
+
+Result<ipc::Encoded<std::vector<MaintenanceTask>>> list_maintenance_tasks_for_project(db::Db& db,
+                                                                                     std::int64_t project_id) {
+    static const std::string sql =
+        db::select_sql<MaintenanceTask>() + " WHERE t.project_id = ?1 ORDER BY t.opened_at DESC";
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::query_json<MaintenanceTask>(conn, sql, db::fill_record, project_id); });
+}
+
+Result<MaintenanceTask> upsert_task_impl(db::Connection& conn, const models::MaintenanceTaskUpsert& payload) {
+    static const std::string read_back = db::select_sql<MaintenanceTask>() + " WHERE t.id = ?1";
+    const auto now = clock::now_iso();
+    // Only a done task has a completion date: the one sent, or today's.
+    auto stored = payload;
+    if (stored.status == "done") {
+        if (!stored.completed_at) stored.completed_at = clock::today_iso();
+    } else {
+        stored.completed_at.reset();
+    }
+    auto id = db::upsert_row(conn, stored, now);
+    if (!id) return std::unexpected(std::move(id.error()));
+    return db::query_one(conn, read_back, db::row_of<MaintenanceTask>, *id);
+}
+
+Result<MaintenanceTask> upsert_maintenance_task(db::Db& db, const models::MaintenanceTaskUpsert& payload) {
+    return db.with_conn([&](db::Connection& conn) { return upsert_task_impl(conn, payload); });
+}
+
+Result<std::vector<models::MaintenanceTaskHit>> search_tasks_impl(db::Connection& conn, const std::string& query,
+                                                                  std::int64_t limit) {
+    static const std::string sql =
+        "SELECT t.id, t.title, t.status, t.category, t.location, " +
+        search::snippet_sql("maintenance_tasks_fts", 1, 10) +
+        " FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
+        "WHERE maintenance_tasks_fts MATCH ?1 ORDER BY rank LIMIT ?2";
+    return search::match_rows(conn, sql, db::row_of<models::MaintenanceTaskHit>, query, limit);
+}
+
+Result<std::vector<models::MaintenanceTaskHit>> search_maintenance_tasks(db::Db& db, std::string query,
+                                                                         std::optional<std::int64_t> limit) {
+    return db.with_conn([&](db::Connection& conn) {
+        return search_tasks_impl(conn, query, limit.value_or(search::kDefaultSearchLimit));
+    });
+}
+
+Result<void> delete_maintenance_task(db::Db& db, std::int64_t id) {
+    return delete_by_id(db, "DELETE FROM maintenance_tasks WHERE id = ?1", id);
+}
+
+// Annual jobs.
+
+Result<ipc::Encoded<std::vector<AnnualMaintenance>>> list_annual_maintenance(db::Db& db) {
+    static const std::string sql = db::select_sql<AnnualMaintenance>() + " ORDER BY next_due IS NULL, next_due";
+    return db.with_conn([](db::Connection& conn) {
+        const auto today = utc_today();
+        return db::query_json<AnnualMaintenance>(
+            conn, sql, [today](const db::Statement& row, AnnualMaintenance& job) { return fill_annual(row, job, today); });
+    });
+}
+
+Result<AnnualMaintenance> upsert_annual_impl(db::Connection& conn, const models::AnnualMaintenanceUpsert& payload) {
+    const auto now = clock::now_iso();
+    // A due date that is sent is kept as sent; otherwise it follows from a last completion that
+    // is a real date, and there is none without one.
+    auto stored = payload;
+    if (!stored.next_due && stored.last_completed) {
+        if (const auto last = dates::parse_iso_date(*stored.last_completed)) {
+            auto due = due_after(*last, stored.recurrence_interval_days);
+            if (!due) return std::unexpected(std::move(due.error()));
+            stored.next_due = std::move(*due);
+        }
+    }
+    auto id = db::upsert_row(conn, stored, now);
+    if (!id) return std::unexpected(std::move(id.error()));
+    return read_annual(conn, *id);
+}
+
+Result<AnnualMaintenance> upsert_annual_maintenance(db::Db& db, const models::AnnualMaintenanceUpsert& payload) {
+    return db.with_conn([&](db::Connection& conn) { return upsert_annual_impl(conn, payload); });
+}
+
+// The job is stamped done today and moved on by its interval, and the work is logged as a done
+// task, in one transaction: either both are written or neither.
+Result<AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_t id, const std::string& notes,
+                                               double cost) {
+    {
+        auto tx = db::Transaction::begin(conn);
+        if (!tx) return std::unexpected(std::move(tx.error()));
+        auto job = db::query_one(conn, "SELECT name, category, recurrence_interval_days FROM annual_maintenance WHERE id = ?1",
+                                 db::read_columns<std::string, std::string, std::int64_t>, id);
+        if (!job) return std::unexpected(std::move(job.error()));
+        auto& [name, category, interval] = *job;
+
+        const std::chrono::year_month_day day{utc_today()};
+        const auto today = dates::format_iso_date(day);
+        auto due = due_after(day, interval);
+        if (!due) return std::unexpected(std::move(due.error()));
+        if (auto r = db::execute(conn,
+                                 "UPDATE annual_maintenance SET last_completed = ?1, next_due = ?2, updated_at = ?3 "
+                                 "WHERE id = ?4",
+                                 today, *due, clock::now_iso(), id);
+            !r) {
+            return std::unexpected(std::move(r.error()));
+        }
+        const models::MaintenanceTaskUpsert logged{.id = std::nullopt,
+                                                   .title = "Annual: " + name,
+                                                   .category = category,
+                                                   .priority = "med",
+                                                   .location = "",
+                                                   .description = notes,
+                                                   .status = "done",
+                                                   .opened_at = today,
+                                                   .completed_at = today,
+                                                   .cost = cost,
+                                                   .project_id = std::nullopt};
+        if (auto r = db::upsert_row(conn, logged, clock::now_iso()); !r) return std::unexpected(std::move(r.error()));
+        if (auto r = tx->commit(); !r) return std::unexpected(std::move(r.error()));
+    }
+    return read_annual(conn, id);
+}
+
+Result<AnnualMaintenance> complete_annual_maintenance(db::Db& db, std::int64_t id, double cost, std::string notes) {
+    return db.with_conn([&](db::Connection& conn) { return complete_annual_impl(conn, id, notes, cost); });
+}
+
+Result<void> delete_annual_maintenance(db::Db& db, std::int64_t id) {
+    return delete_by_id(db, "DELETE FROM annual_maintenance WHERE id = ?1", id);
+}
+
+// Projects.
+
+Result<ipc::Encoded<std::vector<MaintenanceProject>>> list_maintenance_projects(db::Db& db) {
+    static const std::string sql =
+        db::select_sql<MaintenanceProject>() + " ORDER BY p.completion_date IS NOT NULL, p.start_date DESC";
+    return db.with_conn([](db::Connection& conn) { return db::query_json<MaintenanceProject>(conn, sql, db::fill_record); });
+}
+
+Result<std::optional<MaintenanceProject>> get_project_impl(db::Connection& conn, std::int64_t id) {
+    static const std::string sql = db::select_sql<MaintenanceProject>() + " WHERE p.id = ?1";
+    return db::query_optional(conn, sql, db::row_of<MaintenanceProject>, id);
+}
+
+Result<std::optional<MaintenanceProject>> get_maintenance_project(db::Db& db, std::int64_t id) {
+    return db.with_conn([&](db::Connection& conn) { return get_project_impl(conn, id); });
+}
+
+Result<MaintenanceProject> upsert_maintenance_project(db::Db& db, const models::MaintenanceProjectUpsert& payload) {
+    return db.with_conn([&](db::Connection& conn) -> Result<MaintenanceProject> {
+        auto id = db::upsert_row(conn, payload, clock::now_iso());
+        if (!id) return std::unexpected(std::move(id.error()));
+        auto stored = get_project_impl(conn, *id);
+        if (!stored) return std::unexpected(std::move(stored.error()));
+        if (!*stored) return std::unexpected(AppError::other("project missing"));
+        return std::move(**stored);
+    });
+}
+
+Result<void> delete_maintenance_project(db::Db& db, std::int64_t id) {
+    return delete_by_id(db, "DELETE FROM maintenance_projects WHERE id = ?1", id);
+}
+
+// Materials.
+
+Result<ipc::Encoded<std::vector<MaintenanceMaterial>>> list_maintenance_materials(
+    db::Db& db, std::optional<std::int64_t> project_id) {
+    static const std::string all = db::select_sql<MaintenanceMaterial>() + " ORDER BY m.name";
+    static const std::string of_project =
+        db::select_sql<MaintenanceMaterial>() + " WHERE m.project_id = ?1 ORDER BY m.name";
+    return db.with_conn([&](db::Connection& conn) {
+        if (project_id) return db::query_json<MaintenanceMaterial>(conn, of_project, db::fill_record, *project_id);
+        return db::query_json<MaintenanceMaterial>(conn, all, db::fill_record);
+    });
+}
+
+Result<MaintenanceMaterial> upsert_maintenance_material(db::Db& db, const models::MaintenanceMaterialUpsert& payload) {
+    static const std::string read_back = db::select_sql<MaintenanceMaterial>() + " WHERE m.id = ?1";
+    return db.with_conn([&](db::Connection& conn) -> Result<MaintenanceMaterial> {
+        auto id = db::upsert_row(conn, payload, clock::now_iso());
+        if (!id) return std::unexpected(std::move(id.error()));
+        return db::query_one(conn, read_back, db::row_of<MaintenanceMaterial>, *id);
+    });
+}
+
+Result<void> delete_maintenance_material(db::Db& db, std::int64_t id) {
+    return delete_by_id(db, "DELETE FROM maintenance_materials WHERE id = ?1", id);
+}
+
+void register_commands(ipc::CommandTable& table) {
+    table.add("list_maintenance_tasks", &list_maintenance_tasks, {"status"});
+    table.add("list_maintenance_tasks_for_project", &list_maintenance_tasks_for_project, {"projectId"});
+    table.add("upsert_maintenance_task", &upsert_maintenance_task, {"payload"});
+    table.add("delete_maintenance_task", &delete_maintenance_task, {"id"});
+    table.add("search_maintenance_tasks", &search_maintenance_tasks, {"query", "limit"});
+    table.add("list_maintenance_projects", &list_maintenance_projects);
+    table.add("get_maintenance_project", &get_maintenance_project, {"id"});
+    table.add("upsert_maintenance_project", &upsert_maintenance_project, {"payload"});
+    table.add("delete_maintenance_project", &delete_maintenance_project, {"id"});
+    table.add("list_maintenance_materials", &list_maintenance_materials, {"projectId"});
+    table.add("upsert_maintenance_material", &upsert_maintenance_material, {"payload"});
+    table.add("delete_maintenance_material", &delete_maintenance_material, {"id"});
+    table.add("list_annual_maintenance", &list_annual_maintenance);
+    table.add("upsert_annual_maintenance", &upsert_annual_maintenance, {"payload"});
+    table.add("delete_annual_maintenance", &delete_annual_maintenance, {"id"});
+    table.add("complete_annual_maintenance", &complete_annual_maintenance, {"id", "cost", "notes"});
+}
+
+}  // namespace fennmoor::commands::maintenance

@@ -1,0 +1,56 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/handle.hpp"
+#include "ipc/dispatch.hpp"
+#include "models/maintenance.hpp"
+
+namespace fennmoor::commands::maintenance {
+
+Result<ipc::Encoded<std::vector<models::MaintenanceTask>>> list_maintenance_tasks(db::Db& db,
+                                                                                 std::optional<std::string> status);
+Result<ipc::Encoded<std::vector<models::MaintenanceTask>>> list_maintenance_tasks_for_project(db::Db& db,
+                                                                                             std::int64_t project_id);
+Result<models::MaintenanceTask> upsert_maintenance_task(db::Db& db, const models::MaintenanceTaskUpsert& payload);
+Result<std::vector<models::MaintenanceTaskHit>> search_maintenance_tasks(db::Db& db, std::string query,
+                                                                         std::optional<std::int64_t> limit);
+Result<void> delete_maintenance_task(db::Db& db, std::int64_t id);
+
+Result<ipc::Encoded<std::vector<models::AnnualMaintenance>>> list_annual_maintenance(db::Db& db);
+Result<models::AnnualMaintenance> upsert_annual_maintenance(db::Db& db, const models::AnnualMaintenanceUpsert& payload);
+Result<models::AnnualMaintenance> complete_annual_maintenance(db::Db& db, std::int64_t id, double cost,
+                                                              std::string notes);
+Result<void> delete_annual_maintenance(db::Db& db, std::int64_t id);
+
+Result<ipc::Encoded<std::vector<models::MaintenanceProject>>> list_maintenance_projects(db::Db& db);
+Result<std::optional<models::MaintenanceProject>> get_maintenance_project(db::Db& db, std::int64_t id);
+Result<models::MaintenanceProject> upsert_maintenance_project(db::Db& db,
+                                                              const models::MaintenanceProjectUpsert& payload);
+Result<void> delete_maintenance_project(db::Db& db, std::int64_t id);
+
+Result<ipc::Encoded<std::vector<models::MaintenanceMaterial>>> list_maintenance_materials(
+    db::Db& db, std::optional<std::int64_t> project_id);
+Result<models::MaintenanceMaterial> upsert_maintenance_material(db::Db& db,
+                                                                const models::MaintenanceMaterialUpsert& payload);
+Result<void> delete_maintenance_material(db::Db& db, std::int64_t id);
+
+Result<models::MaintenanceTask> upsert_task_impl(db::Connection& conn, const models::MaintenanceTaskUpsert& payload);
+Result<std::vector<models::MaintenanceTaskHit>> search_tasks_impl(db::Connection& conn, const std::string& query,
+                                                                  std::int64_t limit);
+Result<models::AnnualMaintenance> upsert_annual_impl(db::Connection& conn,
+                                                     const models::AnnualMaintenanceUpsert& payload);
+Result<models::AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_t id,
+                                                       const std::string& notes, double cost);
+Result<std::optional<models::MaintenanceProject>> get_project_impl(db::Connection& conn, std::int64_t id);
+
+// Whole days from the UTC day `today` to `next_due` (negative when overdue); none without a
+// due date or with one that is not a real YYYY-MM-DD day.
+std::optional<std::int64_t> days_until(const std::optional<std::string>& next_due, std::chrono::sys_days today);
+
+void register_commands(ipc::CommandTable& table);
+
+}  // namespace fennmoor::commands::maintenance
