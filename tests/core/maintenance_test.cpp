@@ -215,7 +215,7 @@ TEST_F(TaskTest, ListsAProjectsTasksOfEveryStatusNewestOpenedFirst) {
 }
 
 TEST_F(TaskSearchTest, FindsTasksByPrefixesOfTheirWordsInAnyIndexedColumn) {
-    task({{"title", "Clean gutters"}, {"location", "Roof"}, {"description", "Leaves everywhere"}});
+    task({{"title", "Clean gutters"}, {"location", "Roof"}, {"description", "Leaves everywhere, and the well-water tank"}});
     task({{"title", "Fix tap"}, {"location", "Kitchen"}, {"description", "The tap is leaking again"}});
     task({{"title", "Paint fence"}, {"status", "in-progress"}, {"description", "Two coats, don't rush"}});
     const struct {
@@ -228,6 +228,7 @@ TEST_F(TaskSearchTest, FindsTasksByPrefixesOfTheirWordsInAnyIndexedColumn) {
         {"tap leak", {"Fix tap"}},
         {"tap gutters", {}},
         {"in-progress", {}},
+        {"well-water", {"Clean gutters"}},
         {"don't", {"Paint fence"}},
         {"\"two coats\"", {"Paint fence"}},
         {"OR", {}},
