@@ -177,6 +177,30 @@ TEST_F(TaskTest, ListsOpenBeforeDoneThenByPriorityThenNewestOpenedFirst) {
     EXPECT_EQ(field_of(ok("list_maintenance_tasks", R"({"status":""})"), "title"), Texts{"blank"});
 }
 
+TEST_F(MaintenanceTest, RowsWrittenByOtherStatementsTakeTheTablesDefaults) {
+    exec_sql("INSERT INTO maintenance_tasks (title, category) VALUES ('Bare', 'other')");
+    exec_sql("INSERT INTO annual_maintenance (name, category) VALUES ('Bare', 'other')");
+    const auto t = ok("list_maintenance_tasks")[0];
+    EXPECT_EQ(t["priority"], "med");
+    EXPECT_EQ(t["status"], "open");
+    EXPECT_EQ(t["opened_at"], query_text("SELECT strftime('%Y-%m-%d', 'now')"));
+    EXPECT_EQ(ok("list_annual_maintenance")[0]["recurrence_interval_days"], 365);
+}
+
+TEST_F(MaintenanceTest, PayloadsArriveAsArraysInDeclarationOrder) {
+    EXPECT_EQ(ok("upsert_annual_maintenance", R"({"payload":[null,"Sweep","seasonal",30,"2024-01-31",null,""]})")["next_due"],
+              "2024-03-01");
+    EXPECT_EQ(ok("upsert_maintenance_task",
+                 R"({"payload":[null,"Tap","plumbing","low","","","done","2024-01-01",null,3,null]})")["completed_at"],
+              "2024-06-01");
+    EXPECT_EQ(ok("upsert_maintenance_project",
+                 R"({"payload":[null,"Deck","carpentry",null,null,false,1,2,"","",""]})")["is_diy"],
+              false);
+    EXPECT_EQ(ok("upsert_maintenance_material",
+                 R"({"payload":[null,"Paint","paint","","","White","","2024-05-05","",1,""]})")["project_title"],
+              "Deck");
+}
+
 TEST_F(TaskTest, WritesThatNameNoRowFailAndWriteNothing) {
     EXPECT_EQ(upsert_fails("upsert_maintenance_task", task_payload({{"id", 7}})),
               "database error: Query returned no rows");
