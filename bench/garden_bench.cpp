@@ -81,29 +81,9 @@ Fixture& fixture(int plantings = kPlantings) {
     return *farm;
 }
 
-// Steps `sql` to its end with the one connection, reading every column of every row as its
-// stored type; gives the number of rows.
 template <class... Args>
 std::int64_t step_raw(Fixture& f, const char* sql, const Args&... args) {
-    return f.app.db->with_conn([&](db::Connection& conn) {
-        auto stmt = db::prepare_bound(conn, sql, args...);
-        if (!stmt) std::abort();
-        sqlite3_stmt* raw = stmt->raw();
-        std::int64_t rows = 0;
-        const int columns = sqlite3_column_count(raw);
-        while (sqlite3_step(raw) == SQLITE_ROW) {
-            for (int i = 0; i < columns; ++i) {
-                switch (sqlite3_column_type(raw, i)) {
-                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(raw, i)); break;
-                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(raw, i)); break;
-                    case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(raw, i)); break;
-                    default: break;
-                }
-            }
-            ++rows;
-        }
-        return rows;
-    });
+    return f.app.db->with_conn([&](db::Connection& conn) { return bench::step_raw(conn, sql, args...); });
 }
 
 // The texts the commands run (the planting list's, the schedule's and the roll-up's).

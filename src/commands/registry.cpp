@@ -1,6 +1,7 @@
 #include "app.hpp"
 #include "commands/attachment.hpp"
 #include "commands/farm_profile.hpp"
+#include "commands/finance.hpp"
 #include "commands/garden.hpp"
 #include "commands/garlic.hpp"
 #include "commands/harvest.hpp"
@@ -22,6 +23,7 @@ ipc::CommandTable build_command_table() {
     commands::journal::register_commands(table);
     commands::attachment::register_commands(table);
     commands::maintenance::register_commands(table);
+    commands::finance::register_commands(table);
     return table;
 }
 

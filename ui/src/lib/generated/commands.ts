@@ -6,11 +6,15 @@ import * as s from '../shapes';
 
 /** Each command's argument keys, in the order the core reads them, with their kinds. */
 export interface CommandArgs {
+  bulk_insert_financial_transactions: { items: s.FinancialTransactionUpsert[] };
   complete_annual_maintenance: { id: number; cost: number; notes: string };
   delete_annual_maintenance: { id: number };
   delete_attachment: { id: number };
+  delete_barter_exchange: { id: number };
   delete_bed: { id: number };
   delete_crop: { id: number };
+  delete_financial_goal: { id: number };
+  delete_financial_transaction: { id: number };
   delete_garlic_record: { id: number };
   delete_harvest_event: { id: number };
   delete_journal_entry: { id: number };
@@ -19,15 +23,22 @@ export interface CommandArgs {
   delete_maintenance_task: { id: number };
   delete_planting: { id: number };
   delete_seed_packet: { id: number };
+  delete_tractor_service: { id: number };
+  delete_tractor_session: { id: number };
   garlic_variety_summaries: Record<string, never>;
   get_app_info: Record<string, never>;
   get_farm_profile: Record<string, never>;
   get_journal_entry_by_date: { date: string };
   get_maintenance_project: { id: number };
+  get_tractor_status: Record<string, never>;
+  get_ytd_overview: { year: number };
   list_annual_maintenance: Record<string, never>;
   list_attachments: { entityType: string; entityId: number };
+  list_barter_exchanges: Record<string, never>;
   list_beds: Record<string, never>;
   list_crops: Record<string, never>;
+  list_financial_goals: Record<string, never>;
+  list_financial_transactions: { start: string; end: string; category?: string | null };
   list_garlic_records: Record<string, never>;
   list_harvests_for_planting: { plantingId: number };
   list_journal_day_indicators: { start: string; end: string };
@@ -38,6 +49,8 @@ export interface CommandArgs {
   list_maintenance_tasks_for_project: { projectId: number };
   list_plantings_by_year: { year: number };
   list_seed_inventory: Record<string, never>;
+  list_tractor_service: Record<string, never>;
+  list_tractor_sessions: Record<string, never>;
   list_week_schedule: { weekStart: string; weekEnd: string };
   monthly_harvest_rollup: { year: number };
   search_journal: { query: string; limit?: number | null };
@@ -46,8 +59,11 @@ export interface CommandArgs {
   update_farm_profile: { payload: s.FarmProfileUpdate };
   upload_attachment: { entityType: string; entityId: number; sourcePath: string };
   upsert_annual_maintenance: { payload: s.AnnualMaintenanceUpsert };
+  upsert_barter_exchange: { payload: s.BarterExchangeUpsert };
   upsert_bed: { payload: s.BedUpsert };
   upsert_crop: { payload: s.CropUpsert };
+  upsert_financial_goal: { payload: s.FinancialGoalUpsert };
+  upsert_financial_transaction: { payload: s.FinancialTransactionUpsert };
   upsert_garlic_record: { payload: s.GarlicRecordUpsert };
   upsert_harvest_event: { payload: s.HarvestEventUpsert };
   upsert_journal_entry: { payload: s.JournalEntryUpsert };
@@ -56,15 +72,21 @@ export interface CommandArgs {
   upsert_maintenance_task: { payload: s.MaintenanceTaskUpsert };
   upsert_planting: { payload: s.PlantingUpsert };
   upsert_seed_packet: { payload: s.SeedPacketUpsert };
+  upsert_tractor_service: { payload: s.TractorServiceUpsert };
+  upsert_tractor_session: { payload: s.TractorSessionUpsert };
 }
 
 /** Each command's reply shape. */
 export const replies = {
+  bulk_insert_financial_transactions: z.number().int(),
   complete_annual_maintenance: s.AnnualMaintenance,
   delete_annual_maintenance: s.nothing,
   delete_attachment: s.nothing,
+  delete_barter_exchange: s.nothing,
   delete_bed: s.nothing,
   delete_crop: s.nothing,
+  delete_financial_goal: s.nothing,
+  delete_financial_transaction: s.nothing,
   delete_garlic_record: s.nothing,
   delete_harvest_event: s.nothing,
   delete_journal_entry: s.nothing,
@@ -73,15 +95,22 @@ export const replies = {
   delete_maintenance_task: s.nothing,
   delete_planting: s.nothing,
   delete_seed_packet: s.nothing,
+  delete_tractor_service: s.nothing,
+  delete_tractor_session: s.nothing,
   garlic_variety_summaries: z.array(s.GarlicVarietySummary),
   get_app_info: s.AppInfo,
   get_farm_profile: s.FarmProfile,
   get_journal_entry_by_date: s.JournalEntry.nullable(),
   get_maintenance_project: s.MaintenanceProject.nullable(),
+  get_tractor_status: s.TractorStatus,
+  get_ytd_overview: s.YtdOverview,
   list_annual_maintenance: z.array(s.AnnualMaintenance),
   list_attachments: z.array(s.Attachment),
+  list_barter_exchanges: z.array(s.BarterExchange),
   list_beds: z.array(s.Bed),
   list_crops: z.array(s.Crop),
+  list_financial_goals: z.array(s.FinancialGoal),
+  list_financial_transactions: z.array(s.FinancialTransaction),
   list_garlic_records: z.array(s.GarlicRecord),
   list_harvests_for_planting: z.array(s.HarvestEvent),
   list_journal_day_indicators: z.array(s.JournalDayIndicator),
@@ -92,6 +121,8 @@ export const replies = {
   list_maintenance_tasks_for_project: z.array(s.MaintenanceTask),
   list_plantings_by_year: z.array(s.Planting),
   list_seed_inventory: z.array(s.SeedPacket),
+  list_tractor_service: z.array(s.TractorService),
+  list_tractor_sessions: z.array(s.TractorSession),
   list_week_schedule: z.array(s.ScheduleItem),
   monthly_harvest_rollup: s.HarvestRollup,
   search_journal: z.array(s.JournalSearchHit),
@@ -100,8 +131,11 @@ export const replies = {
   update_farm_profile: s.FarmProfile,
   upload_attachment: s.Attachment,
   upsert_annual_maintenance: s.AnnualMaintenance,
+  upsert_barter_exchange: s.BarterExchange,
   upsert_bed: s.Bed,
   upsert_crop: s.Crop,
+  upsert_financial_goal: s.FinancialGoal,
+  upsert_financial_transaction: s.FinancialTransaction,
   upsert_garlic_record: s.GarlicRecord,
   upsert_harvest_event: s.HarvestEvent,
   upsert_journal_entry: s.JournalEntry,
@@ -110,4 +144,6 @@ export const replies = {
   upsert_maintenance_task: s.MaintenanceTask,
   upsert_planting: s.Planting,
   upsert_seed_packet: s.SeedPacket,
+  upsert_tractor_service: s.TractorService,
+  upsert_tractor_session: s.TractorSession,
 } satisfies Record<keyof CommandArgs, z.ZodType>;

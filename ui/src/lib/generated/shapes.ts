@@ -114,6 +114,33 @@ export const FarmProfile = z.object({
 });
 export type FarmProfile = z.output<typeof FarmProfile>;
 
+export const MonthlyCategoryTotal = z.object({
+  year: z.number().int(),
+  month: z.number().int(),
+  category: z.string(),
+  total: z.number(),
+});
+export type MonthlyCategoryTotal = z.output<typeof MonthlyCategoryTotal>;
+
+export const TopExpense = z.object({
+  id: z.number().int(),
+  date: z.string(),
+  category: z.string(),
+  description: z.string(),
+  amount: z.number(),
+});
+export type TopExpense = z.output<typeof TopExpense>;
+
+export const YtdOverview = z.object({
+  year: z.number().int(),
+  total_in: z.number(),
+  total_out: z.number(),
+  by_month_category: z.array(MonthlyCategoryTotal),
+  category_totals: z.array(z.tuple([z.string(), z.number()])),
+  top_expenses_this_month: z.array(TopExpense),
+});
+export type YtdOverview = z.output<typeof YtdOverview>;
+
 export const Attachment = z.object({
   id: z.number().int(),
   entity_type: z.string(),
@@ -130,6 +157,18 @@ export const Attachment = z.object({
   thumbnail_path: z.string().nullable(),
 });
 export type Attachment = z.output<typeof Attachment>;
+
+export const TractorStatus = z.object({
+  current_hours: z.number(),
+  total_sessions: z.number().int(),
+  total_fuel_gal: z.number(),
+  total_service_cost: z.number(),
+  next_service_hours: z.number().nullable(),
+  hours_until_next_service: z.number().nullable(),
+  last_service_hours: z.number().nullable(),
+  last_service_type: z.string().nullable(),
+});
+export type TractorStatus = z.output<typeof TractorStatus>;
 
 export const ScheduleItem = z.object({
   planting_id: z.number().int(),
@@ -199,6 +238,34 @@ export const FarmProfileUpdate = z.object({
 });
 export type FarmProfileUpdate = z.input<typeof FarmProfileUpdate>;
 
+export const FinancialGoal = z.object({
+  id: z.number().int(),
+  name: z.string(),
+  category: z.string(),
+  kind: z.string(),
+  target_amount: z.number(),
+  target_date: z.string().nullable(),
+  progress_amount: z.number(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+  progress_percent: z.number(),
+});
+export type FinancialGoal = z.output<typeof FinancialGoal>;
+
+export const TractorService = z.object({
+  id: z.number().int(),
+  date: z.string(),
+  hours_at_service: z.number(),
+  service_type: z.string(),
+  parts: z.string(),
+  cost: z.number(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type TractorService = z.output<typeof TractorService>;
+
 export const GarlicRecordUpsert = z.object({
   id: z.number().int().nullish(),
   year: z.number().int(),
@@ -255,6 +322,47 @@ export const JournalEntry = z.object({
 });
 export type JournalEntry = z.output<typeof JournalEntry>;
 
+export const BarterExchange = z.object({
+  id: z.number().int(),
+  date: z.string(),
+  counterparty: z.string(),
+  given_item: z.string(),
+  given_quantity: z.string(),
+  received_item: z.string(),
+  received_value: z.string(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type BarterExchange = z.output<typeof BarterExchange>;
+
+export const TractorSession = z.object({
+  id: z.number().int(),
+  date: z.string(),
+  hours_start: z.number(),
+  hours_end: z.number(),
+  activity: z.string(),
+  fuel_added_gal: z.number(),
+  implements_used: z.string(),
+  notes: z.string(),
+  hours_run: z.number(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type TractorSession = z.output<typeof TractorSession>;
+
+export const FinancialGoalUpsert = z.object({
+  id: z.number().int().nullish(),
+  name: z.string(),
+  category: z.string(),
+  kind: z.string(),
+  target_amount: z.number(),
+  target_date: z.string().nullish(),
+  progress_amount: z.number(),
+  notes: z.string(),
+});
+export type FinancialGoalUpsert = z.input<typeof FinancialGoalUpsert>;
+
 export const MaintenanceTask = z.object({
   id: z.number().int(),
   title: z.string(),
@@ -290,6 +398,41 @@ export const HarvestRollup = z.object({
   totals_by_month: z.array(z.tuple([z.number().int(), z.number()])),
 });
 export type HarvestRollup = z.output<typeof HarvestRollup>;
+
+export const BarterExchangeUpsert = z.object({
+  id: z.number().int().nullish(),
+  date: z.string(),
+  counterparty: z.string(),
+  given_item: z.string(),
+  given_quantity: z.string(),
+  received_item: z.string(),
+  received_value: z.string(),
+  notes: z.string(),
+});
+export type BarterExchangeUpsert = z.input<typeof BarterExchangeUpsert>;
+
+export const TractorServiceUpsert = z.object({
+  id: z.number().int().nullish(),
+  date: z.string(),
+  hours_at_service: z.number(),
+  service_type: z.string(),
+  parts: z.string(),
+  cost: z.number(),
+  notes: z.string(),
+});
+export type TractorServiceUpsert = z.input<typeof TractorServiceUpsert>;
+
+export const TractorSessionUpsert = z.object({
+  id: z.number().int().nullish(),
+  date: z.string(),
+  hours_start: z.number(),
+  hours_end: z.number(),
+  activity: z.string(),
+  fuel_added_gal: z.number(),
+  implements_used: z.string(),
+  notes: z.string(),
+});
+export type TractorSessionUpsert = z.input<typeof TractorSessionUpsert>;
 
 export const MaintenanceProject = z.object({
   id: z.number().int(),
@@ -404,6 +547,20 @@ export const MaintenanceProjectUpsert = z.object({
 });
 export type MaintenanceProjectUpsert = z.input<typeof MaintenanceProjectUpsert>;
 
+export const FinancialTransaction = z.object({
+  id: z.number().int(),
+  date: z.string(),
+  amount: z.number(),
+  category: z.string(),
+  description: z.string(),
+  payment_method: z.string(),
+  direction: z.string(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type FinancialTransaction = z.output<typeof FinancialTransaction>;
+
 export const JournalDayIndicator = z.object({
   entry_date: z.string(),
   has_text: z.boolean(),
@@ -426,3 +583,15 @@ export const MaintenanceMaterialUpsert = z.object({
   notes: z.string(),
 });
 export type MaintenanceMaterialUpsert = z.input<typeof MaintenanceMaterialUpsert>;
+
+export const FinancialTransactionUpsert = z.object({
+  id: z.number().int().nullish(),
+  date: z.string(),
+  amount: z.number(),
+  category: z.string(),
+  description: z.string(),
+  payment_method: z.string(),
+  direction: z.string(),
+  notes: z.string(),
+});
+export type FinancialTransactionUpsert = z.input<typeof FinancialTransactionUpsert>;

@@ -1,0 +1,25 @@
+// The barter log: swaps with neighbours, all quantities and values free text.
+#include "commands/finance.hpp"
+#include "commands/finance_rows.hpp"
+#include "db/query.hpp"
+
+namespace fennmoor::commands::finance {
+
+Result<ipc::Encoded<std::vector<models::BarterExchange>>> list_barter_exchanges(db::Db& db) {
+    static const std::string sql = db::select_sql<models::BarterExchange>() + " ORDER BY date DESC, id DESC";
+    return db.with_conn(
+        [](db::Connection& conn) { return db::query_json<models::BarterExchange>(conn, sql, db::fill_record); });
+}
+
+// Every text, the counterparty included, is stored as sent: the page refuses a blank one.
+Result<models::BarterExchange> upsert_barter_exchange(db::Db& db, const models::BarterExchangeUpsert& payload) {
+    if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
+    return upsert_and_read_back<models::BarterExchange>(db, payload);
+}
+
+Result<void> delete_barter_exchange(db::Db& db, std::int64_t id) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM barter_exchanges WHERE id = ?1", id); });
+}
+
+}  // namespace fennmoor::commands::finance

@@ -1,0 +1,117 @@
+#include "commands/finance.hpp"
+
+#include <algorithm>
+
+#include "clock.hpp"
+#include "commands/finance_rows.hpp"
+#include "dates.hpp"
+#include "db/query.hpp"
+
+namespace fennmoor::commands::finance {
+namespace {
+
+// A goal's share reached, 0 to 100; a goal without a positive target has made none.
+Result<void> goal_row(const db::Statement& row, models::FinancialGoal& goal) {
+    if (auto read = db::read_record(row, goal); !read) return read;
+    goal.progress_percent =
+        goal.target_amount > 0 ? std::clamp(goal.progress_amount / goal.target_amount * 100.0, 0.0, 100.0) : 0.0;
+    return {};
+}
+
+}  // namespace
+
+Result<void> check_date(const std::string& text) {
+    if (dates::parse_iso_date(text)) return {};
+    return std::unexpected(AppError::other("invalid date '" + text + "'"));
+}
+
+Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_transactions(
+    db::Db& db, const std::string& start, const std::string& end, const std::optional<std::string>& category) {
+    static const std::string all =
+        db::select_sql<models::FinancialTransaction>() + " WHERE date >= ?1 AND date <= ?2 ORDER BY date DESC, id DESC";
+    static const std::string of_category = db::select_sql<models::FinancialTransaction>() +
+                                           " WHERE date >= ?1 AND date <= ?2 AND category = ?3 ORDER BY date DESC, id DESC";
+    if (auto r = check_date(start); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = check_date(end); !r) return std::unexpected(std::move(r.error()));
+    return db.with_conn([&](db::Connection& conn) {
+        // An empty category is a category like any other; only none means every category.
+        if (category) return db::query_json<models::FinancialTransaction>(conn, of_category, db::fill_record, start, end, *category);
+        return db::query_json<models::FinancialTransaction>(conn, all, db::fill_record, start, end);
+    });
+}
+
+Result<models::FinancialTransaction> upsert_financial_transaction(db::Db& db,
+                                                                  const models::FinancialTransactionUpsert& payload) {
+    if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
+    if (payload.amount < 0) {
+        return std::unexpected(AppError::other("amount must be non-negative; use direction to flag in vs out"));
+    }
+    return upsert_and_read_back<models::FinancialTransaction>(db, payload);
+}
+
+Result<void> delete_financial_transaction(db::Db& db, std::int64_t id) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM financial_transactions WHERE id = ?1", id); });
+}
+
+Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db,
+                                                        std::vector<models::FinancialTransactionUpsert> items) {
+    // All dates first: a bad item anywhere in the batch costs no write and no transaction.
+    for (const auto& item : items) {
+        if (auto r = check_date(item.date); !r) return std::unexpected(std::move(r.error()));
+    }
+    return db.with_conn([&](db::Connection& conn) -> Result<std::int64_t> {
+        auto tx = db::Transaction::begin(conn);
+        if (!tx) return std::unexpected(std::move(tx.error()));
+        const std::string now = clock::now_iso();
+        std::int64_t count = 0;
+        for (auto& item : items) {
+            // A negative amount is left out without a message, as the statement import expects.
+            if (item.amount < 0) continue;
+            // Every item is a new row, even one that names an id.
+            item.id.reset();
+            auto inserted = db::upsert_row(conn, item, now);
+            if (!inserted) return std::unexpected(std::move(inserted.error()));
+            ++count;
+        }
+        if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
+        return count;
+    });
+}
+
+Result<ipc::Encoded<std::vector<models::FinancialGoal>>> list_financial_goals(db::Db& db) {
+    static const std::string sql = db::select_sql<models::FinancialGoal>() + " ORDER BY target_date IS NULL, target_date";
+    return db.with_conn([](db::Connection& conn) { return db::query_json<models::FinancialGoal>(conn, sql, goal_row); });
+}
+
+Result<models::FinancialGoal> upsert_financial_goal(db::Db& db, const models::FinancialGoalUpsert& payload) {
+    return upsert_and_read_back<models::FinancialGoal>(db, payload, goal_row);
+}
+
+Result<void> delete_financial_goal(db::Db& db, std::int64_t id) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM financial_goals WHERE id = ?1", id); });
+}
+
+void register_commands(ipc::CommandTable& table) {
+    table.add("list_financial_transactions", &list_financial_transactions, {"start", "end", "category"});
+    table.add("upsert_financial_transaction", &upsert_financial_transaction, {"payload"});
+    table.add("delete_financial_transaction", &delete_financial_transaction, {"id"});
+    table.add("bulk_insert_financial_transactions", &bulk_insert_financial_transactions, {"items"});
+    table.add("get_ytd_overview", &get_ytd_overview, {"year"});
+    table.add("list_financial_goals", &list_financial_goals);
+    table.add("upsert_financial_goal", &upsert_financial_goal, {"payload"});
+    table.add("delete_financial_goal", &delete_financial_goal, {"id"});
+    table.add("list_tractor_sessions", &list_tractor_sessions);
+    table.add("upsert_tractor_session", &upsert_tractor_session, {"payload"});
+    table.add("delete_tractor_session", &delete_tractor_session, {"id"});
+    table.add("list_tractor_service", &list_tractor_service);
+    table.add("upsert_tractor_service", &upsert_tractor_service, {"payload"});
+    table.add("delete_tractor_service", &delete_tractor_service, {"id"});
+    table.add("get_tractor_status", &get_tractor_status);
+    table.add("list_barter_exchanges", &list_barter_exchanges);
+    table.add("upsert_barter_exchange", &upsert_barter_exchange, {"payload"});
+    table.add("delete_barter_exchange", &delete_barter_exchange, {"id"});
+}
+
+}  // namespace fennmoor::commands::finance

@@ -1,0 +1,48 @@
+#pragma once
+// Money and equipment, one command set: transactions and goals (finance.cpp), the year-to-date
+// overview (finance_overview.cpp), the tractor log (tractor.cpp) and the barter log (barter.cpp).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/handle.hpp"
+#include "ipc/dispatch.hpp"
+#include "models/finance.hpp"
+
+namespace fennmoor::commands::finance {
+
+// A date a command accepts: "YYYY-MM-DD" naming a real day, else "invalid date '<text>'".
+Result<void> check_date(const std::string& text);
+
+Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_transactions(
+    db::Db& db, const std::string& start, const std::string& end, const std::optional<std::string>& category);
+Result<models::FinancialTransaction> upsert_financial_transaction(db::Db& db,
+                                                                  const models::FinancialTransactionUpsert& payload);
+Result<void> delete_financial_transaction(db::Db& db, std::int64_t id);
+// Every item is checked before any is written; all are written in one transaction or none is.
+Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db,
+                                                        std::vector<models::FinancialTransactionUpsert> items);
+
+Result<models::YtdOverview> get_ytd_overview(db::Db& db, std::int64_t year);
+Result<models::YtdOverview> ytd_overview_impl(const db::Connection& conn, std::int64_t year);
+
+Result<ipc::Encoded<std::vector<models::FinancialGoal>>> list_financial_goals(db::Db& db);
+Result<models::FinancialGoal> upsert_financial_goal(db::Db& db, const models::FinancialGoalUpsert& payload);
+Result<void> delete_financial_goal(db::Db& db, std::int64_t id);
+
+Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(db::Db& db);
+Result<models::TractorSession> upsert_tractor_session(db::Db& db, const models::TractorSessionUpsert& payload);
+Result<void> delete_tractor_session(db::Db& db, std::int64_t id);
+Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(db::Db& db);
+Result<models::TractorService> upsert_tractor_service(db::Db& db, const models::TractorServiceUpsert& payload);
+Result<void> delete_tractor_service(db::Db& db, std::int64_t id);
+Result<models::TractorStatus> get_tractor_status(db::Db& db);
+
+Result<ipc::Encoded<std::vector<models::BarterExchange>>> list_barter_exchanges(db::Db& db);
+Result<models::BarterExchange> upsert_barter_exchange(db::Db& db, const models::BarterExchangeUpsert& payload);
+Result<void> delete_barter_exchange(db::Db& db, std::int64_t id);
+
+void register_commands(ipc::CommandTable& table);
+
+}  // namespace fennmoor::commands::finance

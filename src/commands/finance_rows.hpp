@@ -1,0 +1,29 @@
+#pragma once
+// The write-then-read-back of one record of the finance command set: the payload's INSERT or
+// UPDATE with one `now`, then its row read by id as the list reads it (`fill`, the table's
+// row-mapping function). An id that names no row changes nothing and fails with the no-row error.
+#include <string>
+
+#include "clock.hpp"
+#include "db/query.hpp"
+
+namespace fennmoor::commands::finance {
+
+template <class Record, class Payload, class Fill = decltype(db::fill_record)>
+Result<Record> upsert_and_read_back(db::Db& db, const Payload& payload, Fill fill = db::fill_record) {
+    static const std::string read_back = db::select_sql<Record>() + " WHERE id = ?1";
+    return db.with_conn([&](db::Connection& conn) -> Result<Record> {
+        auto id = db::upsert_row(conn, payload, clock::now_iso());
+        if (!id) return std::unexpected(std::move(id.error()));
+        return db::query_one(
+            conn, read_back,
+            [&](const db::Statement& row) -> Result<Record> {
+                Record record{};
+                if (auto read = fill(row, record); !read) return std::unexpected(std::move(read.error()));
+                return record;
+            },
+            *id);
+    });
+}
+
+}  // namespace fennmoor::commands::finance

@@ -1,0 +1,99 @@
+// The tractor log: working sessions, service events and the status derived from both.
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "commands/finance.hpp"
+#include "commands/finance_rows.hpp"
+#include "db/query.hpp"
+
+namespace fennmoor::commands::finance {
+namespace {
+
+// Meter readings at which the tractor is due for service, ascending.
+constexpr std::array<double, 5> kServiceMilestones{250, 500, 1000, 1500, 2000};
+
+constexpr const char* kSessionTotalsSql =
+    "SELECT COALESCE(MAX(hours_end), 0), COUNT(*), COALESCE(SUM(fuel_added_gal), 0) FROM tractor_sessions";
+constexpr const char* kServiceTotalsSql =
+    "SELECT COALESCE(MAX(hours_at_service), 0), COALESCE(SUM(cost), 0) FROM tractor_service";
+// The last service is the one at the highest reading, not the latest date.
+constexpr const char* kLastServiceSql =
+    "SELECT hours_at_service, service_type FROM tractor_service ORDER BY hours_at_service DESC LIMIT 1";
+
+// A reading that equals a milestone has passed it.
+std::optional<double> next_milestone(double current_hours) {
+    for (double milestone : kServiceMilestones) {
+        if (milestone > current_hours) return milestone;
+    }
+    return std::nullopt;
+}
+
+Result<void> session_row(const db::Statement& row, models::TractorSession& session) {
+    if (auto read = db::read_record(row, session); !read) return read;
+    session.hours_run = std::max(session.hours_end - session.hours_start, 0.0);
+    return {};
+}
+
+}  // namespace
+
+Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(db::Db& db) {
+    static const std::string sql = db::select_sql<models::TractorSession>() + " ORDER BY date DESC, id DESC";
+    return db.with_conn([](db::Connection& conn) { return db::query_json<models::TractorSession>(conn, sql, session_row); });
+}
+
+Result<models::TractorSession> upsert_tractor_session(db::Db& db, const models::TractorSessionUpsert& payload) {
+    if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
+    if (payload.hours_start > payload.hours_end) return std::unexpected(AppError::other("hours_end must be >= hours_start"));
+    return upsert_and_read_back<models::TractorSession>(db, payload, session_row);
+}
+
+Result<void> delete_tractor_session(db::Db& db, std::int64_t id) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM tractor_sessions WHERE id = ?1", id); });
+}
+
+Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(db::Db& db) {
+    static const std::string sql = db::select_sql<models::TractorService>() + " ORDER BY hours_at_service DESC, date DESC";
+    return db.with_conn(
+        [](db::Connection& conn) { return db::query_json<models::TractorService>(conn, sql, db::fill_record); });
+}
+
+Result<models::TractorService> upsert_tractor_service(db::Db& db, const models::TractorServiceUpsert& payload) {
+    if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
+    return upsert_and_read_back<models::TractorService>(db, payload);
+}
+
+Result<void> delete_tractor_service(db::Db& db, std::int64_t id) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM tractor_service WHERE id = ?1", id); });
+}
+
+// A statement that fails, or a column that is not a number (a text stored by another tool), is
+// the command's error: a status of zero hours would report the tractor as never run.
+Result<models::TractorStatus> tractor_status_impl(const db::Connection& conn) {
+    auto sessions = db::query_one(conn, kSessionTotalsSql, db::read_columns<double, std::int64_t, double>);
+    if (!sessions) return std::unexpected(std::move(sessions.error()));
+    auto services = db::query_one(conn, kServiceTotalsSql, db::read_columns<double, double>);
+    if (!services) return std::unexpected(std::move(services.error()));
+    auto last = db::query_optional(conn, kLastServiceSql, db::read_columns<double, std::string>);
+    if (!last) return std::unexpected(std::move(last.error()));
+
+    models::TractorStatus status{};
+    const auto [highest_end, count, fuel] = *sessions;
+    const auto [highest_service, cost] = *services;
+    status.current_hours = std::max(highest_end, highest_service);
+    status.total_sessions = count;
+    status.total_fuel_gal = fuel;
+    status.total_service_cost = cost;
+    status.next_service_hours = next_milestone(status.current_hours);
+    if (status.next_service_hours) status.hours_until_next_service = *status.next_service_hours - status.current_hours;
+    if (*last) std::tie(status.last_service_hours, status.last_service_type) = std::move(**last);
+    return status;
+}
+
+Result<models::TractorStatus> get_tractor_status(db::Db& db) {
+    return db.with_conn([](db::Connection& conn) { return tractor_status_impl(conn); });
+}
+
+}  // namespace fennmoor::commands::finance
