@@ -7,6 +7,7 @@
 #include "commands/harvest.hpp"
 #include "commands/journal.hpp"
 #include "commands/maintenance.hpp"
+#include "commands/planning.hpp"
 #include "commands/seed.hpp"
 #include "commands/system.hpp"
 
@@ -24,6 +25,7 @@ ipc::CommandTable build_command_table() {
     commands::attachment::register_commands(table);
     commands::maintenance::register_commands(table);
     commands::finance::register_commands(table);
+    commands::planning::register_commands(table);
     return table;
 }
 

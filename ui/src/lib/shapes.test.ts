@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { AppInfo, FarmProfile, FarmProfileUpdate, GarlicRecord, numberMap, twelveMonths } from './shapes';
+import { AppInfo, FarmProfile, FarmProfileUpdate, GarlicRecord, numberMap, twelveMonths, YearAtAGlance } from './shapes';
 
 const appInfo = { app_version: '0.1.0', schema_version: 7, db_path: '/d/fennmoor.db', attachments_dir: '/d/attachments', db_size_bytes: 0 };
 const profile = { farm_name: 'Hill Farm', description: '', location: '', owner_name: '' };
@@ -62,6 +62,18 @@ describe('the garlic record', () => {
   ])('with a grade map %s gives %j', (_, map, outcome) => {
     const checked = GarlicRecord.safeParse({ ...record, size_grade_distribution: map });
     expect(checked.success ? { success: true, map: checked.data.size_grade_distribution } : { success: false }).toEqual(outcome);
+  });
+});
+
+describe('the year at a glance', () => {
+  const row = (months: number[]) => ({ label: 'Kale', kind: 'crop', color: '#16a34a', months });
+
+  it.each([
+    ['no rows', [], true],
+    ['a row of twelve months', [row(Array(12).fill(0))], true],
+    ['a row of eleven months', [row(Array(12).fill(0)), row(Array(11).fill(0))], false],
+  ])('with %s passes: %s', (_, rows, passes) => {
+    expect(YearAtAGlance.safeParse({ year: 2026, rows }).success).toBe(passes);
   });
 });
 

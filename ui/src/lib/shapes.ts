@@ -31,3 +31,9 @@ export const twelveMonths = z.array(z.number()).length(12);
 // The core keeps a garlic record's grade map as free JSON; the page takes it by the rule above.
 export const GarlicRecord = generated.GarlicRecord.extend({ size_grade_distribution: numberMap });
 export type GarlicRecord = z.output<typeof GarlicRecord>;
+
+// Every row of the year at a glance holds one value per month.
+export const YearAtAGlanceRow = generated.YearAtAGlanceRow.extend({ months: twelveMonths });
+export type YearAtAGlanceRow = z.output<typeof YearAtAGlanceRow>;
+export const YearAtAGlance = generated.YearAtAGlance.extend({ rows: z.array(YearAtAGlanceRow) });
+export type YearAtAGlance = z.output<typeof YearAtAGlance>;

@@ -6,8 +6,10 @@ import * as s from '../shapes';
 
 /** Each command's argument keys, in the order the core reads them, with their kinds. */
 export interface CommandArgs {
+  apply_succession_template: { payload: s.SuccessionTemplate };
   bulk_insert_financial_transactions: { items: s.FinancialTransactionUpsert[] };
   complete_annual_maintenance: { id: number; cost: number; notes: string };
+  delete_annual_goal: { id: number };
   delete_annual_maintenance: { id: number };
   delete_attachment: { id: number };
   delete_barter_exchange: { id: number };
@@ -22,6 +24,7 @@ export interface CommandArgs {
   delete_maintenance_project: { id: number };
   delete_maintenance_task: { id: number };
   delete_planting: { id: number };
+  delete_seasonal_task: { id: number };
   delete_seed_packet: { id: number };
   delete_tractor_service: { id: number };
   delete_tractor_session: { id: number };
@@ -31,7 +34,9 @@ export interface CommandArgs {
   get_journal_entry_by_date: { date: string };
   get_maintenance_project: { id: number };
   get_tractor_status: Record<string, never>;
+  get_year_at_a_glance: { year: number };
   get_ytd_overview: { year: number };
+  list_annual_goals: { year: number };
   list_annual_maintenance: Record<string, never>;
   list_attachments: { entityType: string; entityId: number };
   list_barter_exchanges: Record<string, never>;
@@ -48,6 +53,7 @@ export interface CommandArgs {
   list_maintenance_tasks: { status?: string | null };
   list_maintenance_tasks_for_project: { projectId: number };
   list_plantings_by_year: { year: number };
+  list_seasonal_tasks: { year: number; season: string };
   list_seed_inventory: Record<string, never>;
   list_tractor_service: Record<string, never>;
   list_tractor_sessions: Record<string, never>;
@@ -55,9 +61,12 @@ export interface CommandArgs {
   monthly_harvest_rollup: { year: number };
   search_journal: { query: string; limit?: number | null };
   search_maintenance_tasks: { query: string; limit?: number | null };
+  seed_seasonal: { year: number; season: string; includeTemplates: boolean; includeRollover: boolean };
   set_planting_bed: { plantingId: number; bedId?: number | null };
+  set_seasonal_task_complete: { id: number; completed: boolean };
   update_farm_profile: { payload: s.FarmProfileUpdate };
   upload_attachment: { entityType: string; entityId: number; sourcePath: string };
+  upsert_annual_goal: { payload: s.AnnualGoalUpsert };
   upsert_annual_maintenance: { payload: s.AnnualMaintenanceUpsert };
   upsert_barter_exchange: { payload: s.BarterExchangeUpsert };
   upsert_bed: { payload: s.BedUpsert };
@@ -71,6 +80,7 @@ export interface CommandArgs {
   upsert_maintenance_project: { payload: s.MaintenanceProjectUpsert };
   upsert_maintenance_task: { payload: s.MaintenanceTaskUpsert };
   upsert_planting: { payload: s.PlantingUpsert };
+  upsert_seasonal_task: { payload: s.SeasonalTaskUpsert };
   upsert_seed_packet: { payload: s.SeedPacketUpsert };
   upsert_tractor_service: { payload: s.TractorServiceUpsert };
   upsert_tractor_session: { payload: s.TractorSessionUpsert };
@@ -78,8 +88,10 @@ export interface CommandArgs {
 
 /** Each command's reply shape. */
 export const replies = {
+  apply_succession_template: z.array(z.number().int()),
   bulk_insert_financial_transactions: z.number().int(),
   complete_annual_maintenance: s.AnnualMaintenance,
+  delete_annual_goal: s.nothing,
   delete_annual_maintenance: s.nothing,
   delete_attachment: s.nothing,
   delete_barter_exchange: s.nothing,
@@ -94,6 +106,7 @@ export const replies = {
   delete_maintenance_project: s.nothing,
   delete_maintenance_task: s.nothing,
   delete_planting: s.nothing,
+  delete_seasonal_task: s.nothing,
   delete_seed_packet: s.nothing,
   delete_tractor_service: s.nothing,
   delete_tractor_session: s.nothing,
@@ -103,7 +116,9 @@ export const replies = {
   get_journal_entry_by_date: s.JournalEntry.nullable(),
   get_maintenance_project: s.MaintenanceProject.nullable(),
   get_tractor_status: s.TractorStatus,
+  get_year_at_a_glance: s.YearAtAGlance,
   get_ytd_overview: s.YtdOverview,
+  list_annual_goals: z.array(s.AnnualGoal),
   list_annual_maintenance: z.array(s.AnnualMaintenance),
   list_attachments: z.array(s.Attachment),
   list_barter_exchanges: z.array(s.BarterExchange),
@@ -120,6 +135,7 @@ export const replies = {
   list_maintenance_tasks: z.array(s.MaintenanceTask),
   list_maintenance_tasks_for_project: z.array(s.MaintenanceTask),
   list_plantings_by_year: z.array(s.Planting),
+  list_seasonal_tasks: z.array(s.SeasonalTask),
   list_seed_inventory: z.array(s.SeedPacket),
   list_tractor_service: z.array(s.TractorService),
   list_tractor_sessions: z.array(s.TractorSession),
@@ -127,9 +143,12 @@ export const replies = {
   monthly_harvest_rollup: s.HarvestRollup,
   search_journal: z.array(s.JournalSearchHit),
   search_maintenance_tasks: z.array(s.MaintenanceTaskHit),
+  seed_seasonal: s.SeedSeasonalResult,
   set_planting_bed: s.Planting,
+  set_seasonal_task_complete: s.SeasonalTask,
   update_farm_profile: s.FarmProfile,
   upload_attachment: s.Attachment,
+  upsert_annual_goal: s.AnnualGoal,
   upsert_annual_maintenance: s.AnnualMaintenance,
   upsert_barter_exchange: s.BarterExchange,
   upsert_bed: s.Bed,
@@ -143,6 +162,7 @@ export const replies = {
   upsert_maintenance_project: s.MaintenanceProject,
   upsert_maintenance_task: s.MaintenanceTask,
   upsert_planting: s.Planting,
+  upsert_seasonal_task: s.SeasonalTask,
   upsert_seed_packet: s.SeedPacket,
   upsert_tractor_service: s.TractorService,
   upsert_tractor_session: s.TractorSession,

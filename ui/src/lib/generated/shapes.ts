@@ -60,6 +60,12 @@ export const AppInfo = z.object({
 });
 export type AppInfo = z.output<typeof AppInfo>;
 
+export const SeedSeasonalResult = z.object({
+  rolled_over: z.number().int(),
+  templates_applied: z.number().int(),
+});
+export type SeedSeasonalResult = z.output<typeof SeedSeasonalResult>;
+
 export const JournalSearchHit = z.object({
   id: z.number().int(),
   entry_date: z.string(),
@@ -158,6 +164,19 @@ export const Attachment = z.object({
 });
 export type Attachment = z.output<typeof Attachment>;
 
+export const AnnualGoal = z.object({
+  id: z.number().int(),
+  year: z.number().int(),
+  description: z.string(),
+  category: z.string(),
+  target_date: z.string().nullable(),
+  progress_percent: z.number().int(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type AnnualGoal = z.output<typeof AnnualGoal>;
+
 export const TractorStatus = z.object({
   current_hours: z.number(),
   total_sessions: z.number().int(),
@@ -181,6 +200,17 @@ export const ScheduleItem = z.object({
   year: z.number().int(),
 });
 export type ScheduleItem = z.output<typeof ScheduleItem>;
+
+export const AnnualGoalUpsert = z.object({
+  id: z.number().int().nullish(),
+  year: z.number().int(),
+  description: z.string(),
+  category: z.string(),
+  target_date: z.string().nullish(),
+  progress_percent: z.number().int(),
+  notes: z.string(),
+});
+export type AnnualGoalUpsert = z.input<typeof AnnualGoalUpsert>;
 
 export const SeedPacketUpsert = z.object({
   id: z.number().int().nullish(),
@@ -230,6 +260,20 @@ export const GarlicRecord = z.object({
 });
 export type GarlicRecord = z.output<typeof GarlicRecord>;
 
+export const SeasonalTask = z.object({
+  id: z.number().int(),
+  year: z.number().int(),
+  season: z.string(),
+  title: z.string(),
+  description: z.string(),
+  completed: z.boolean(),
+  completed_at: z.string().nullable(),
+  rolled_over_from_id: z.number().int().nullable(),
+  created_at: z.string(),
+  updated_at: z.string(),
+});
+export type SeasonalTask = z.output<typeof SeasonalTask>;
+
 export const FarmProfileUpdate = z.object({
   farm_name: z.string().nullish(),
   description: z.string().nullish(),
@@ -237,6 +281,20 @@ export const FarmProfileUpdate = z.object({
   owner_name: z.string().nullish(),
 });
 export type FarmProfileUpdate = z.input<typeof FarmProfileUpdate>;
+
+export const YearAtAGlanceRow = z.object({
+  label: z.string(),
+  kind: z.string(),
+  color: z.string(),
+  months: z.array(z.number()),
+});
+export type YearAtAGlanceRow = z.output<typeof YearAtAGlanceRow>;
+
+export const YearAtAGlance = z.object({
+  year: z.number().int(),
+  rows: z.array(YearAtAGlanceRow),
+});
+export type YearAtAGlance = z.output<typeof YearAtAGlance>;
 
 export const FinancialGoal = z.object({
   id: z.number().int(),
@@ -321,6 +379,15 @@ export const JournalEntry = z.object({
   updated_at: z.string(),
 });
 export type JournalEntry = z.output<typeof JournalEntry>;
+
+export const SeasonalTaskUpsert = z.object({
+  id: z.number().int().nullish(),
+  year: z.number().int(),
+  season: z.string(),
+  title: z.string(),
+  description: z.string(),
+});
+export type SeasonalTaskUpsert = z.input<typeof SeasonalTaskUpsert>;
 
 export const BarterExchange = z.object({
   id: z.number().int(),
@@ -502,6 +569,21 @@ export const MaintenanceTaskHit = z.object({
   snippet: z.string(),
 });
 export type MaintenanceTaskHit = z.output<typeof MaintenanceTaskHit>;
+
+export const SuccessionTemplate = z.object({
+  crop_id: z.number().int(),
+  year: z.number().int(),
+  bed_id: z.number().int().nullish(),
+  first_week: z.number().int(),
+  last_week: z.number().int(),
+  interval_weeks: z.number().int(),
+  transplant_offset_days: z.number().int().nullish(),
+  harvest_offset_days: z.number().int(),
+  harvest_window_days: z.number().int(),
+  quantity_per_planting: z.number().int().nullish(),
+  notes: z.string(),
+});
+export type SuccessionTemplate = z.input<typeof SuccessionTemplate>;
 
 export const AnnualMaintenanceUpsert = z.object({
   id: z.number().int().nullish(),

@@ -1,0 +1,56 @@
+#pragma once
+// Seasonal planning: annual goals, seasonal to-do tasks with their templates and rollover,
+// succession plantings made from a template, and the year at a glance.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/handle.hpp"
+#include "ipc/dispatch.hpp"
+#include "models/planning.hpp"
+
+namespace fennmoor::commands::planning {
+
+Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_annual_goals(db::Db& db, std::int64_t year);
+Result<models::AnnualGoal> upsert_annual_goal(db::Db& db, const models::AnnualGoalUpsert& payload);
+Result<void> delete_annual_goal(db::Db& db, std::int64_t id);
+
+Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_seasonal_tasks(db::Db& db, std::int64_t year,
+                                                                            const std::string& season);
+Result<models::SeasonalTask> upsert_seasonal_task(db::Db& db, const models::SeasonalTaskUpsert& payload);
+Result<models::SeasonalTask> set_seasonal_task_complete(db::Db& db, std::int64_t id, bool completed);
+Result<void> delete_seasonal_task(db::Db& db, std::int64_t id);
+Result<models::SeedSeasonalResult> seed_seasonal(db::Db& db, std::int64_t year, const std::string& season,
+                                                 bool include_templates, bool include_rollover);
+
+Result<std::vector<std::int64_t>> apply_succession_template(db::Db& db, const models::SuccessionTemplate& payload);
+Result<models::YearAtAGlance> get_year_at_a_glance(db::Db& db, std::int64_t year);
+
+Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_goals_impl(const db::Connection& conn, std::int64_t year);
+Result<models::AnnualGoal> upsert_goal_impl(const db::Connection& conn, models::AnnualGoalUpsert payload);
+Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_tasks_impl(const db::Connection& conn, std::int64_t year,
+                                                                        const std::string& season);
+Result<models::SeasonalTask> upsert_task_impl(const db::Connection& conn, const models::SeasonalTaskUpsert& payload);
+Result<models::SeasonalTask> set_task_complete_impl(const db::Connection& conn, std::int64_t id, bool completed);
+// All or nothing: the copies of last year's open tasks of the season first, then its templates.
+Result<models::SeedSeasonalResult> seed_season_impl(const db::Connection& conn, std::int64_t year,
+                                                    const std::string& season, bool include_templates,
+                                                    bool include_rollover);
+// All or nothing: one planting per step of the series, their ids in week order.
+Result<std::vector<std::int64_t>> apply_succession_template_impl(const db::Connection& conn,
+                                                                 const models::SuccessionTemplate& payload);
+Result<models::YearAtAGlance> year_at_a_glance_impl(const db::Connection& conn, std::int64_t year);
+
+// Fails unless `season` is exactly one of "spring", "summer", "fall", "winter".
+Result<void> validate_season(std::string_view season);
+// The built-in task titles of a valid season, in the order they are added.
+const std::vector<std::string_view>& season_templates(std::string_view season);
+
+// The "YYYY-MM-DD" text `days` after `date` (before it when negative); fails for a text that is
+// not a date and for a result outside the years 1 to 9999.
+Result<std::string> offset_iso_date(std::string_view date, std::int64_t days);
+
+void register_commands(ipc::CommandTable& table);
+
+}  // namespace fennmoor::commands::planning
