@@ -62,6 +62,15 @@ TEST_F(PlanningTest, RegistersTheTenPlanningCommands) {
     }
 }
 
+TEST_F(PlanningTest, TheSeedsFlagsAreBooleansOnly) {
+    EXPECT_EQ(fail("seed_seasonal", R"({"year":2025,"season":"spring","includeTemplates":1,"includeRollover":false})"),
+              "invalid args `includeTemplates` for command `seed_seasonal`: invalid type: integer `1`, expected a boolean");
+    EXPECT_EQ(fail("seed_seasonal", R"({"year":2025,"season":"spring","includeTemplates":true})"),
+              "invalid args `includeRollover` for command `seed_seasonal`: command seed_seasonal missing required key "
+              "includeRollover");
+    EXPECT_EQ(count_rows("seasonal_tasks"), 0);
+}
+
 TEST_F(PlanningTest, AGoalIsStoredWithItsProgressClampedIntoZeroToAHundred) {
     const std::pair<std::int64_t, std::int64_t> cases[] = {
         {-5, 0}, {150, 100}, {0, 0}, {55, 55}, {100, 100}, {kMinYear, 0}, {std::numeric_limits<std::int64_t>::max(), 100}};
