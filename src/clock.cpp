@@ -1,6 +1,7 @@
 #include "clock.hpp"
 
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 
 namespace fennmoor::clock {
@@ -58,5 +59,14 @@ std::string format_iso_millis(TimePoint instant) { return format_rfc3339(instant
 std::string now_iso() { return format_iso_millis(now()); }
 
 std::string today_iso() { return now_iso().substr(0, 10); }
+
+std::string format_local(TimePoint instant, const char* format) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(instant);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    char buf[64];
+    const std::size_t n = std::strftime(buf, sizeof buf, format, &local);
+    return std::string(buf, n);
+}
 
 }  // namespace fennmoor::clock

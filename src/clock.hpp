@@ -22,6 +22,10 @@ void set_fixed_today(std::chrono::year_month_day day);
 
 std::string format_iso_millis(TimePoint instant);
 
+// The instant in the system's time zone, formatted by strftime's `format` (file names that people
+// read by their own calendar and clock: "%Y-%m-%d", "%Y-%m-%d-%H%M").
+std::string format_local(TimePoint instant, const char* format);
+
 // RFC 3339 in UTC with `digits` fractional digits (0 to 9), "Z" at the end; with
 // `trim_zeros`, trailing zeros of the fraction are dropped (and the dot with them).
 std::string format_rfc3339(TimePoint instant, int digits, bool trim_zeros = false);

@@ -1,5 +1,7 @@
 #include "app.hpp"
 #include "commands/attachment.hpp"
+#include "commands/backup.hpp"
+#include "commands/export.hpp"
 #include "commands/farm_profile.hpp"
 #include "commands/finance.hpp"
 #include "commands/garden.hpp"
@@ -8,6 +10,7 @@
 #include "commands/journal.hpp"
 #include "commands/maintenance.hpp"
 #include "commands/planning.hpp"
+#include "commands/search.hpp"
 #include "commands/seed.hpp"
 #include "commands/system.hpp"
 
@@ -26,6 +29,9 @@ ipc::CommandTable build_command_table() {
     commands::maintenance::register_commands(table);
     commands::finance::register_commands(table);
     commands::planning::register_commands(table);
+    commands::search::register_commands(table);
+    commands::export_csv::register_commands(table);
+    commands::backup::register_commands(table);
     return table;
 }
 

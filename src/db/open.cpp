@@ -2,6 +2,7 @@
 
 #include "db/app_dir.hpp"
 #include "db/migrations.hpp"
+#include "db/sql_functions.hpp"
 #include "log/logging.hpp"
 
 namespace fennmoor::db {
@@ -25,6 +26,7 @@ Result<DbHandle> init(const App& app) {
     auto conn = Connection::open(file);
     if (!conn) return std::unexpected(conn.error());
     if (auto r = apply_pragmas(*conn); !r) return std::unexpected(r.error());
+    if (auto r = register_sql_functions(*conn); !r) return std::unexpected(r.error());
     if (auto r = run_migrations(*conn, builtin_migrations()); !r) return std::unexpected(r.error());
     return std::make_shared<Db>(std::move(*conn));
 }

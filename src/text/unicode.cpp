@@ -35,4 +35,23 @@ std::string to_lower(std::string_view text) {
     return out;
 }
 
+std::string fold_case(std::string_view text) {
+    // Text that is all ASCII folds to its ASCII lower case; ICU is only asked for the rest, since
+    // substring searches fold every row they scan.
+    std::string out(text);
+    bool ascii = true;
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (ascii) return out;
+    auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    out.clear();
+    unicode.foldCase(U_FOLD_CASE_DEFAULT).toUTF8String(out);
+    return out;
+}
+
 }  // namespace fennmoor::text

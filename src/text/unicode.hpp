@@ -1,6 +1,6 @@
 #pragma once
 // Unicode character properties and case mapping (ICU), for the rules that must treat every
-// script alike: tag normalisation and the search-word rule. White space is text/white_space.hpp.
+// script alike: tag normalisation, the search-word rule and case-blind substring matching. White space is text/white_space.hpp.
 #include <string>
 #include <string_view>
 
@@ -11,6 +11,10 @@ bool is_alphanumeric(char32_t c);
 
 // Full Unicode lower-casing, without any language's tailoring (final sigma included).
 std::string to_lower(std::string_view text);
+
+// Full Unicode case folding (CaseFolding.txt, status C and F), without any language's tailoring:
+// the form in which two texts that differ only in case are equal ("Straße", "STRASSE" → "strasse").
+std::string fold_case(std::string_view text);
 
 // Calls `visit(code_point, bytes)` for each character of `text`; an invalid byte sequence is
 // visited as U+FFFD with its own bytes.

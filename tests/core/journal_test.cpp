@@ -6,6 +6,7 @@
 
 #include "clock.hpp"
 #include "support/core_test.hpp"
+#include "support/statement_trace.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -230,21 +231,6 @@ TEST_F(JournalSearchTest, HitsComeBestMatchFirst) {
     save("2024-05-02", "garlic garlic garlic");
     EXPECT_EQ(dates_of(ok("search_journal", R"({"query":"garlic"})")),
               (std::vector<std::string>{"2024-05-02", "2024-05-01"}));
-}
-
-// Counts the full-text queries (statements with MATCH) run while `work` runs.
-template <class Work>
-int full_text_statements(App& app, Work&& work) {
-    int count = 0;
-    auto trace = [](unsigned, void* ctx, void* stmt, void*) -> int {
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (sql && std::string(sql).find(" MATCH ") != std::string::npos) ++*static_cast<int*>(ctx);
-        return 0;
-    };
-    app.db->with_conn([&](db::Connection& conn) { sqlite3_trace_v2(conn.raw(), SQLITE_TRACE_STMT, trace, &count); });
-    work();
-    app.db->with_conn([&](db::Connection& conn) { sqlite3_trace_v2(conn.raw(), 0, nullptr, nullptr); });
-    return count;
 }
 
 TEST_F(JournalSearchTest, ABlankQueryOrOneWithoutASearchableWordRunsNoFullTextStatement) {

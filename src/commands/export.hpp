@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "db/handle.hpp"
+#include "ipc/dispatch.hpp"
+#include "models/export.hpp"
+
+namespace fennmoor::commands::export_csv {
+
+// The names of the exportable datasets, in the order of their fixed table.
+Result<std::vector<std::string>> list_exportable_datasets();
+
+// Writes the dataset as "<dataset>-<local date>.csv" into `target_dir` (created when missing):
+// the whole text is built first and written under a temporary name, then renamed, so a reader of
+// the folder never sees half a file and a failed export leaves the previous file as it was.
+Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, const std::string& dataset,
+                                                    const std::string& target_dir);
+
+Result<models::CsvExportResult> export_dataset_csv(db::Db& db, std::string dataset, std::string target_dir);
+
+void register_commands(ipc::CommandTable& table);
+
+}  // namespace fennmoor::commands::export_csv
