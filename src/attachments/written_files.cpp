@@ -36,6 +36,9 @@ template <class Fill>
 Result<void> WrittenFiles::create(const std::filesystem::path& destination, Fill&& fill) {
     auto temporary = destination;
     temporary.replace_filename("." + destination.filename().string() + ".part");
+    // A part left by a write that never finished (the process was killed) is never kept; without
+    // this, a name that is written again (an export of the same day) could not be written at all.
+    ::unlink(temporary.c_str());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return std::unexpected(last_os_error());
     written_.push_back(temporary);

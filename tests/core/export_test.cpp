@@ -160,6 +160,13 @@ TEST_F(ExportTest, AFolderThatIsAFileFailsWithTheSystemsError) {
     EXPECT_EQ(export_failure("pantry_items", (base() / "plain-file").string()), "io error: Not a directory (os error 20)");
 }
 
+TEST_F(ExportTest, APartLeftByAnExportThatNeverFinishedDoesNotStopTheNextOne) {
+    fs::create_directories(target());
+    std::ofstream(target() / ".pantry_items-2026-03-05.csv.part") << "id,na";
+    EXPECT_EQ(export_to("pantry_items", target())["rows"], 0);
+    EXPECT_EQ(names_in(target()), (std::vector<std::string>{"pantry_items-2026-03-05.csv"}));
+}
+
 TEST_F(ExportTest, AFailedWriteLeavesNoPartOfTheFileBehind) {
     // A folder where the file should go makes the final rename fail after the text is written.
     fs::create_directories(target() / "pantry_items-2026-03-05.csv");
