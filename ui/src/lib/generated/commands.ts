@@ -28,20 +28,24 @@ export interface CommandArgs {
   delete_seed_packet: { id: number };
   delete_tractor_service: { id: number };
   delete_tractor_session: { id: number };
+  export_dataset_csv: { dataset: string; targetDir: string };
   garlic_variety_summaries: Record<string, never>;
   get_app_info: Record<string, never>;
+  get_backup_folder: Record<string, never>;
   get_farm_profile: Record<string, never>;
   get_journal_entry_by_date: { date: string };
   get_maintenance_project: { id: number };
   get_tractor_status: Record<string, never>;
   get_year_at_a_glance: { year: number };
   get_ytd_overview: { year: number };
+  global_search: { query: string; perKindLimit?: number | null };
   list_annual_goals: { year: number };
   list_annual_maintenance: Record<string, never>;
   list_attachments: { entityType: string; entityId: number };
   list_barter_exchanges: Record<string, never>;
   list_beds: Record<string, never>;
   list_crops: Record<string, never>;
+  list_exportable_datasets: Record<string, never>;
   list_financial_goals: Record<string, never>;
   list_financial_transactions: { start: string; end: string; category?: string | null };
   list_garlic_records: Record<string, never>;
@@ -59,9 +63,11 @@ export interface CommandArgs {
   list_tractor_sessions: Record<string, never>;
   list_week_schedule: { weekStart: string; weekEnd: string };
   monthly_harvest_rollup: { year: number };
+  run_backup: { folder?: string | null };
   search_journal: { query: string; limit?: number | null };
   search_maintenance_tasks: { query: string; limit?: number | null };
   seed_seasonal: { year: number; season: string; includeTemplates: boolean; includeRollover: boolean };
+  set_backup_folder: { folder: string };
   set_planting_bed: { plantingId: number; bedId?: number | null };
   set_seasonal_task_complete: { id: number; completed: boolean };
   update_farm_profile: { payload: s.FarmProfileUpdate };
@@ -110,20 +116,24 @@ export const replies = {
   delete_seed_packet: s.nothing,
   delete_tractor_service: s.nothing,
   delete_tractor_session: s.nothing,
+  export_dataset_csv: s.CsvExportResult,
   garlic_variety_summaries: z.array(s.GarlicVarietySummary),
   get_app_info: s.AppInfo,
+  get_backup_folder: z.string().nullable(),
   get_farm_profile: s.FarmProfile,
   get_journal_entry_by_date: s.JournalEntry.nullable(),
   get_maintenance_project: s.MaintenanceProject.nullable(),
   get_tractor_status: s.TractorStatus,
   get_year_at_a_glance: s.YearAtAGlance,
   get_ytd_overview: s.YtdOverview,
+  global_search: s.GlobalSearchResults,
   list_annual_goals: z.array(s.AnnualGoal),
   list_annual_maintenance: z.array(s.AnnualMaintenance),
   list_attachments: z.array(s.Attachment),
   list_barter_exchanges: z.array(s.BarterExchange),
   list_beds: z.array(s.Bed),
   list_crops: z.array(s.Crop),
+  list_exportable_datasets: z.array(z.string()),
   list_financial_goals: z.array(s.FinancialGoal),
   list_financial_transactions: z.array(s.FinancialTransaction),
   list_garlic_records: z.array(s.GarlicRecord),
@@ -141,9 +151,11 @@ export const replies = {
   list_tractor_sessions: z.array(s.TractorSession),
   list_week_schedule: z.array(s.ScheduleItem),
   monthly_harvest_rollup: s.HarvestRollup,
+  run_backup: s.BackupResult,
   search_journal: z.array(s.JournalSearchHit),
   search_maintenance_tasks: z.array(s.MaintenanceTaskHit),
   seed_seasonal: s.SeedSeasonalResult,
+  set_backup_folder: s.nothing,
   set_planting_bed: s.Planting,
   set_seasonal_task_complete: s.SeasonalTask,
   update_farm_profile: s.FarmProfile,

@@ -28,6 +28,15 @@ export const Crop = z.object({
 });
 export type Crop = z.output<typeof Crop>;
 
+export const BackupResult = z.object({
+  backup_path: z.string(),
+  attachments_backup_path: z.string().nullable(),
+  db_size_bytes: z.number().int().nonnegative(),
+  attachments_copied: z.number().int().nonnegative(),
+  timestamp: z.string(),
+});
+export type BackupResult = z.output<typeof BackupResult>;
+
 export const BedUpsert = z.object({
   id: z.number().int().nullish(),
   name: z.string(),
@@ -59,6 +68,23 @@ export const AppInfo = z.object({
   db_size_bytes: z.number().int().nonnegative(),
 });
 export type AppInfo = z.output<typeof AppInfo>;
+
+export const GlobalSearchHit = z.object({
+  entity_type: z.string(),
+  id: z.number().int(),
+  title: z.string(),
+  subtitle: z.string().nullable(),
+  snippet: z.string().nullable(),
+  date: z.string().nullable(),
+  path: z.string(),
+});
+export type GlobalSearchHit = z.output<typeof GlobalSearchHit>;
+
+export const GlobalSearchResults = z.object({
+  query: z.string(),
+  hits: z.array(GlobalSearchHit),
+});
+export type GlobalSearchResults = z.output<typeof GlobalSearchResults>;
 
 export const SeedSeasonalResult = z.object({
   rolled_over: z.number().int(),
@@ -176,6 +202,13 @@ export const AnnualGoal = z.object({
   updated_at: z.string(),
 });
 export type AnnualGoal = z.output<typeof AnnualGoal>;
+
+export const CsvExportResult = z.object({
+  dataset: z.string(),
+  path: z.string(),
+  rows: z.number().int(),
+});
+export type CsvExportResult = z.output<typeof CsvExportResult>;
 
 export const TractorStatus = z.object({
   current_hours: z.number(),
