@@ -4,11 +4,14 @@
 #include "commands/export.hpp"
 #include "commands/farm_profile.hpp"
 #include "commands/finance.hpp"
+#include "commands/freezer.hpp"
 #include "commands/garden.hpp"
 #include "commands/garlic.hpp"
 #include "commands/harvest.hpp"
 #include "commands/journal.hpp"
 #include "commands/maintenance.hpp"
+#include "commands/meals.hpp"
+#include "commands/pantry.hpp"
 #include "commands/planning.hpp"
 #include "commands/search.hpp"
 #include "commands/seed.hpp"
@@ -32,6 +35,9 @@ ipc::CommandTable build_command_table() {
     commands::search::register_commands(table);
     commands::export_csv::register_commands(table);
     commands::backup::register_commands(table);
+    commands::pantry::register_commands(table);
+    commands::freezer::register_commands(table);
+    commands::meals::register_commands(table);
     return table;
 }
 

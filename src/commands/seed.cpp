@@ -44,19 +44,11 @@ Result<ipc::Encoded<std::vector<models::SeedPacket>>> list_seed_inventory(db::Db
 Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const models::SeedPacketUpsert& p) {
     if (p.quantity_remaining < 0) return std::unexpected(AppError::other("quantity_remaining must be a non-negative number"));
     static const std::string read_back = db::select_sql<models::SeedPacket>() + " WHERE s.id = ?1";
-    return db.with_conn([&](db::Connection& conn) -> Result<models::SeedPacket> {
-        const std::string now = clock::now_iso();
-        auto id = db::upsert_row(conn, p, now);
-        if (!id) return std::unexpected(std::move(id.error()));
+    return db.with_conn([&](db::Connection& conn) {
         const auto today = utc_today();
-        return db::query_one(
-            conn, read_back,
-            [today](const db::Statement& row) -> Result<models::SeedPacket> {
-                models::SeedPacket packet{};
-                if (auto r = fill_packet(row, packet, today); !r) return std::unexpected(std::move(r.error()));
-                return packet;
-            },
-            *id);
+        return db::upsert_read_back<models::SeedPacket>(
+            conn, p, clock::now_iso(), read_back,
+            [today](const db::Statement& row, models::SeedPacket& packet) { return fill_packet(row, packet, today); });
     });
 }
 

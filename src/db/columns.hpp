@@ -26,7 +26,8 @@ namespace fennmoor::db {
 
 struct Joined {
     std::string_view field;
-    std::string_view expression;  // "c.name", or "b.name AS bed_name"
+    // "c.name", "b.name AS bed_name", or a computed value in parentheses, "(SELECT COUNT(*) ...)"
+    std::string_view expression;
 };
 
 struct Columns {
@@ -44,7 +45,8 @@ enum class Stamps { None, Both };
 struct Writes {
     std::string_view table;
     Stamps stamps = Stamps::None;
-    // Set: the insert updates the row that already has this column's value instead of failing.
+    // Set: the insert updates the row that already has these columns' values ("date, meal_type")
+    // instead of failing.
     std::string_view conflict{};
 };
 
@@ -80,6 +82,20 @@ constexpr std::string_view joined_of(std::string_view field) {
         if (!joined.field.empty() && joined.field == field) return joined.expression;
     }
     return {};
+}
+
+// Whether `name` is one of the columns of a comma-separated list ("date, meal_type").
+constexpr bool lists_column(std::string_view list, std::string_view name) {
+    while (!list.empty()) {
+        const auto comma = list.find(',');
+        auto item = list.substr(0, comma);
+        while (item.starts_with(' ')) item.remove_prefix(1);
+        while (item.ends_with(' ')) item.remove_suffix(1);
+        if (item == name) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
 }
 
 template <class Record>

@@ -75,6 +75,23 @@ Result<std::int64_t> upsert_row(const Connection& conn, const Payload& payload, 
     return id ? *id : conn.last_insert_rowid();
 }
 
+// upsert_row, then the written row read back with `sql` (its id bound to ?1) through
+// `fill(row, record)`; no row (an update of an id that names none) is the no-row error.
+template <class Record, class Payload, class Fill>
+Result<Record> upsert_read_back(const Connection& conn, const Payload& payload, std::string_view now,
+                                std::string_view sql, Fill fill) {
+    auto id = upsert_row(conn, payload, now);
+    if (!id) return std::unexpected(std::move(id.error()));
+    auto stmt = prepare_bound(conn, sql, *id);
+    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    auto found = stmt->step();
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (!*found) return std::unexpected(no_rows_error());
+    Record record{};
+    if (auto r = fill(*stmt, record); !r) return std::unexpected(std::move(r.error()));
+    return record;
+}
+
 // Inserts a result record's stored columns (db::insert_stored_sql); gives the new row's id.
 template <class Record>
 Result<std::int64_t> insert_stored(const Connection& conn, const Record& record) {
@@ -94,7 +111,9 @@ Result<std::int64_t> insert_stored(const Connection& conn, const Record& record)
 
 // Steps `sql` and writes every row, read with `fill` into one record reused from row to row,
 // straight into the reply's JSON array: a long list costs no list of records and no
-// allocation per row. The text is reserved at the size of the previous answer.
+// allocation per row. With `fill` a db::derived_by rule, only the derived fields go through the
+// record and the rest is written from the row. The text is reserved at the size of the
+// previous answer.
 template <class Record, class Fill, class... Args>
 Result<ipc::Encoded<std::vector<Record>>> query_json(const Connection& conn, std::string_view sql, Fill fill,
                                                      const Args&... args) {
@@ -110,7 +129,10 @@ Result<ipc::Encoded<std::vector<Record>>> query_json(const Connection& conn, std
         if (!more) return std::unexpected(std::move(more.error()));
         if (!*more) break;
         if (!first) out.json += ',';
-        if constexpr (kWrittenFromColumns<Record> && std::is_same_v<Fill, std::remove_cvref_t<decltype(fill_record)>>) {
+        if constexpr (kIsDerivedBy<Fill>) {
+            if (auto derived = fill.derive(*stmt, record); !derived) return std::unexpected(std::move(derived.error()));
+            if (auto row = append_row_json<Record>(*stmt, record, out.json); !row) return std::unexpected(std::move(row.error()));
+        } else if constexpr (kWrittenFromColumns<Record> && std::is_same_v<Fill, std::remove_cvref_t<decltype(fill_record)>>) {
             if (auto row = append_row_json<Record>(*stmt, out.json); !row) return std::unexpected(std::move(row.error()));
         } else {
             if (auto row = fill(*stmt, record); !row) return std::unexpected(std::move(row.error()));

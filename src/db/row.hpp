@@ -131,10 +131,20 @@ Result<void> append_column_json(const Statement& stmt, int column, std::string& 
 
 }  // namespace detail
 
-// Writes the current row as the JSON object of the record read from it, without the record.
+// Which fields, by position, are derived: decided once, not per row.
 template <class Record>
-    requires kWrittenFromColumns<Record>
-Result<void> append_row_json(const Statement& stmt, std::string& out) {
+inline constexpr auto kDerivedFields = [] {
+    constexpr auto names = field_names<Record>();
+    std::array<bool, names.size()> out{};
+    for (std::size_t i = 0; i < names.size(); ++i) out[i] = is_derived<Record>(names[i]);
+    return out;
+}();
+
+// Writes the current row as the JSON object of the record read from it: each stored field
+// straight from its column, each derived field from `derived`, where the caller has put the
+// values it derived from this row. The record's stored fields are not read.
+template <class Record>
+Result<void> append_row_json(const Statement& stmt, const Record& derived, std::string& out) {
     if (auto checked = check_column_origins<Record>(stmt); !checked) return checked;
     // Each field's `{"name":` or `,"name":`, made once: a row is mostly these and short values.
     static const auto prefixes = std::apply(
@@ -144,16 +154,60 @@ Result<void> append_row_json(const Statement& stmt, std::string& out) {
         },
         Record::fields());
     Result<void> outcome;
+    std::size_t field = 0;
     int column = 0;
-    auto write_one = [&]<class Member>(const ipc::FieldDef<Record, Member>&) {
+    auto write_one = [&]<class Member>(const ipc::FieldDef<Record, Member>& def) {
         if (!outcome) return;
-        out += prefixes[static_cast<std::size_t>(column)];
+        if constexpr (HasColumns<Record>) {
+            if (kDerivedFields<Record>[field]) {
+                out += prefixes[field++];
+                ipc::append_json(out, derived.*(def.member));
+                return;
+            }
+        }
+        out += prefixes[field++];
         outcome = detail::append_column_json<Member>(stmt, column++, out);
     };
     std::apply([&](const auto&... def) { (write_one(def), ...); }, Record::fields());
     out += '}';
     return outcome;
 }
+
+// The same for a record whose every field is a column.
+template <class Record>
+    requires kWrittenFromColumns<Record>
+Result<void> append_row_json(const Statement& stmt, std::string& out) {
+    static const Record none{};
+    return append_row_json(stmt, none, out);
+}
+
+// The position of a stored field's column in the record's SELECT (db/row_sql.hpp), for reading
+// one column of a row without the whole record.
+template <class Record>
+consteval int column_of(std::string_view field) {
+    int column = 0;
+    for (auto name : field_names<Record>()) {
+        if (name == field) return column;
+        if (!is_derived<Record>(name)) ++column;
+    }
+    throw "the record has no such field";
+}
+
+// A list's rule for its derived fields: `derive(row, record)` sets the derived fields of `record`
+// from the current row, reading only the columns it needs (db::column_of); query_json then
+// writes the stored fields straight from the row.
+template <class Derive>
+struct DerivedBy {
+    Derive derive;
+};
+template <class Derive>
+DerivedBy<Derive> derived_by(Derive derive) {
+    return {std::move(derive)};
+}
+template <class T>
+inline constexpr bool kIsDerivedBy = false;
+template <class Derive>
+inline constexpr bool kIsDerivedBy<DerivedBy<Derive>> = true;
 
 template <class Record, class... Codecs>
 Result<Record> read_row(const Statement& stmt, const Codecs&... codecs) {

@@ -52,7 +52,7 @@ constexpr auto written_names() {
 }
 
 // "INSERT INTO t (c1, ..., cn[, created_at, updated_at]) VALUES (?1, ..., ?n[, ?n+1, ?n+1])", and
-// with a conflict column "ON CONFLICT(k) DO UPDATE SET c = excluded.c, ..." for every other
+// with conflict columns "ON CONFLICT(k, ...) DO UPDATE SET c = excluded.c, ..." for every other
 // column (updated_at included, created_at kept).
 template <class Payload>
 const std::string& insert_sql() {
@@ -82,7 +82,7 @@ const std::string& insert_sql() {
                 ((((out += name) += " = excluded.") += name));
             };
             for (auto name : names) {
-                if (name != w.conflict) set(name);
+                if (!lists_column(w.conflict, name)) set(name);
             }
             if (w.stamps == Stamps::Both) set("updated_at");
         }

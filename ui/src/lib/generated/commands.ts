@@ -6,6 +6,7 @@ import * as s from '../shapes';
 
 /** Each command's argument keys, in the order the core reads them, with their kinds. */
 export interface CommandArgs {
+  add_meal_ingredient: { payload: s.MealIngredientAdd };
   apply_succession_template: { payload: s.SuccessionTemplate };
   bulk_insert_financial_transactions: { items: s.FinancialTransactionUpsert[] };
   complete_annual_maintenance: { id: number; cost: number; notes: string };
@@ -17,12 +18,16 @@ export interface CommandArgs {
   delete_crop: { id: number };
   delete_financial_goal: { id: number };
   delete_financial_transaction: { id: number };
+  delete_freezer_item: { id: number };
   delete_garlic_record: { id: number };
   delete_harvest_event: { id: number };
   delete_journal_entry: { id: number };
   delete_maintenance_material: { id: number };
   delete_maintenance_project: { id: number };
   delete_maintenance_task: { id: number };
+  delete_meal: { id: number };
+  delete_meal_ingredient: { id: number };
+  delete_pantry_item: { id: number };
   delete_planting: { id: number };
   delete_seasonal_task: { id: number };
   delete_seed_packet: { id: number };
@@ -33,6 +38,7 @@ export interface CommandArgs {
   get_app_info: Record<string, never>;
   get_backup_folder: Record<string, never>;
   get_farm_profile: Record<string, never>;
+  get_freezer_summary: Record<string, never>;
   get_journal_entry_by_date: { date: string };
   get_maintenance_project: { id: number };
   get_tractor_status: Record<string, never>;
@@ -48,6 +54,7 @@ export interface CommandArgs {
   list_exportable_datasets: Record<string, never>;
   list_financial_goals: Record<string, never>;
   list_financial_transactions: { start: string; end: string; category?: string | null };
+  list_freezer_items: Record<string, never>;
   list_garlic_records: Record<string, never>;
   list_harvests_for_planting: { plantingId: number };
   list_journal_day_indicators: { start: string; end: string };
@@ -56,6 +63,9 @@ export interface CommandArgs {
   list_maintenance_projects: Record<string, never>;
   list_maintenance_tasks: { status?: string | null };
   list_maintenance_tasks_for_project: { projectId: number };
+  list_meal_ingredients: { mealId: number };
+  list_meals_for_week: { weekStart: string; weekEnd: string };
+  list_pantry_items: Record<string, never>;
   list_plantings_by_year: { year: number };
   list_seasonal_tasks: { year: number; season: string };
   list_seed_inventory: Record<string, never>;
@@ -68,6 +78,8 @@ export interface CommandArgs {
   search_maintenance_tasks: { query: string; limit?: number | null };
   seed_seasonal: { year: number; season: string; includeTemplates: boolean; includeRollover: boolean };
   set_backup_folder: { folder: string };
+  set_freezer_capacity: { capacityLbs: number };
+  set_meal_consumed: { id: number; consumed: boolean };
   set_planting_bed: { plantingId: number; bedId?: number | null };
   set_seasonal_task_complete: { id: number; completed: boolean };
   update_farm_profile: { payload: s.FarmProfileUpdate };
@@ -79,12 +91,15 @@ export interface CommandArgs {
   upsert_crop: { payload: s.CropUpsert };
   upsert_financial_goal: { payload: s.FinancialGoalUpsert };
   upsert_financial_transaction: { payload: s.FinancialTransactionUpsert };
+  upsert_freezer_item: { payload: s.FreezerItemUpsert };
   upsert_garlic_record: { payload: s.GarlicRecordUpsert };
   upsert_harvest_event: { payload: s.HarvestEventUpsert };
   upsert_journal_entry: { payload: s.JournalEntryUpsert };
   upsert_maintenance_material: { payload: s.MaintenanceMaterialUpsert };
   upsert_maintenance_project: { payload: s.MaintenanceProjectUpsert };
   upsert_maintenance_task: { payload: s.MaintenanceTaskUpsert };
+  upsert_meal: { payload: s.MealUpsert };
+  upsert_pantry_item: { payload: s.PantryItemUpsert };
   upsert_planting: { payload: s.PlantingUpsert };
   upsert_seasonal_task: { payload: s.SeasonalTaskUpsert };
   upsert_seed_packet: { payload: s.SeedPacketUpsert };
@@ -94,6 +109,7 @@ export interface CommandArgs {
 
 /** Each command's reply shape. */
 export const replies = {
+  add_meal_ingredient: s.MealIngredient,
   apply_succession_template: z.array(z.number().int()),
   bulk_insert_financial_transactions: z.number().int(),
   complete_annual_maintenance: s.AnnualMaintenance,
@@ -105,12 +121,16 @@ export const replies = {
   delete_crop: s.nothing,
   delete_financial_goal: s.nothing,
   delete_financial_transaction: s.nothing,
+  delete_freezer_item: s.nothing,
   delete_garlic_record: s.nothing,
   delete_harvest_event: s.nothing,
   delete_journal_entry: s.nothing,
   delete_maintenance_material: s.nothing,
   delete_maintenance_project: s.nothing,
   delete_maintenance_task: s.nothing,
+  delete_meal: s.nothing,
+  delete_meal_ingredient: s.nothing,
+  delete_pantry_item: s.nothing,
   delete_planting: s.nothing,
   delete_seasonal_task: s.nothing,
   delete_seed_packet: s.nothing,
@@ -121,6 +141,7 @@ export const replies = {
   get_app_info: s.AppInfo,
   get_backup_folder: z.string().nullable(),
   get_farm_profile: s.FarmProfile,
+  get_freezer_summary: s.FreezerSummary,
   get_journal_entry_by_date: s.JournalEntry.nullable(),
   get_maintenance_project: s.MaintenanceProject.nullable(),
   get_tractor_status: s.TractorStatus,
@@ -136,6 +157,7 @@ export const replies = {
   list_exportable_datasets: z.array(z.string()),
   list_financial_goals: z.array(s.FinancialGoal),
   list_financial_transactions: z.array(s.FinancialTransaction),
+  list_freezer_items: z.array(s.FreezerItem),
   list_garlic_records: z.array(s.GarlicRecord),
   list_harvests_for_planting: z.array(s.HarvestEvent),
   list_journal_day_indicators: z.array(s.JournalDayIndicator),
@@ -144,6 +166,9 @@ export const replies = {
   list_maintenance_projects: z.array(s.MaintenanceProject),
   list_maintenance_tasks: z.array(s.MaintenanceTask),
   list_maintenance_tasks_for_project: z.array(s.MaintenanceTask),
+  list_meal_ingredients: z.array(s.MealIngredient),
+  list_meals_for_week: z.array(s.Meal),
+  list_pantry_items: z.array(s.PantryItem),
   list_plantings_by_year: z.array(s.Planting),
   list_seasonal_tasks: z.array(s.SeasonalTask),
   list_seed_inventory: z.array(s.SeedPacket),
@@ -156,6 +181,8 @@ export const replies = {
   search_maintenance_tasks: z.array(s.MaintenanceTaskHit),
   seed_seasonal: s.SeedSeasonalResult,
   set_backup_folder: s.nothing,
+  set_freezer_capacity: s.nothing,
+  set_meal_consumed: s.Meal,
   set_planting_bed: s.Planting,
   set_seasonal_task_complete: s.SeasonalTask,
   update_farm_profile: s.FarmProfile,
@@ -167,12 +194,15 @@ export const replies = {
   upsert_crop: s.Crop,
   upsert_financial_goal: s.FinancialGoal,
   upsert_financial_transaction: s.FinancialTransaction,
+  upsert_freezer_item: s.FreezerItem,
   upsert_garlic_record: s.GarlicRecord,
   upsert_harvest_event: s.HarvestEvent,
   upsert_journal_entry: s.JournalEntry,
   upsert_maintenance_material: s.MaintenanceMaterial,
   upsert_maintenance_project: s.MaintenanceProject,
   upsert_maintenance_task: s.MaintenanceTask,
+  upsert_meal: s.Meal,
+  upsert_pantry_item: s.PantryItem,
   upsert_planting: s.Planting,
   upsert_seasonal_task: s.SeasonalTask,
   upsert_seed_packet: s.SeedPacket,

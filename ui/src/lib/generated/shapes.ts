@@ -60,6 +60,29 @@ export const CropUpsert = z.object({
 });
 export type CropUpsert = z.input<typeof CropUpsert>;
 
+export const MealUpsert = z.object({
+  id: z.number().int().nullish(),
+  date: z.string(),
+  meal_type: z.string(),
+  description: z.string(),
+  notes: z.string(),
+});
+export type MealUpsert = z.input<typeof MealUpsert>;
+
+export const Meal = z.object({
+  id: z.number().int(),
+  date: z.string(),
+  meal_type: z.string(),
+  description: z.string(),
+  notes: z.string(),
+  consumed: z.boolean(),
+  consumed_at: z.string().nullable(),
+  created_at: z.string(),
+  updated_at: z.string(),
+  ingredient_count: z.number().int(),
+});
+export type Meal = z.output<typeof Meal>;
+
 export const AppInfo = z.object({
   app_version: z.string(),
   schema_version: z.number().int(),
@@ -203,6 +226,27 @@ export const AnnualGoal = z.object({
 });
 export type AnnualGoal = z.output<typeof AnnualGoal>;
 
+export const PantryItem = z.object({
+  id: z.number().int(),
+  name: z.string(),
+  category: z.string(),
+  quantity: z.number(),
+  unit: z.string(),
+  location: z.string(),
+  date_added: z.string().nullable(),
+  expiration: z.string().nullable(),
+  is_home_canned: z.boolean(),
+  canning_date: z.string().nullable(),
+  canning_batch: z.string().nullable(),
+  headspace_inches: z.number().nullable(),
+  processing_method: z.string().nullable(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+  age_days: z.number().int().nullable(),
+});
+export type PantryItem = z.output<typeof PantryItem>;
+
 export const CsvExportResult = z.object({
   dataset: z.string(),
   path: z.string(),
@@ -221,6 +265,22 @@ export const TractorStatus = z.object({
   last_service_type: z.string().nullable(),
 });
 export type TractorStatus = z.output<typeof TractorStatus>;
+
+export const FreezerItem = z.object({
+  id: z.number().int(),
+  cut: z.string(),
+  source: z.string(),
+  source_name: z.string(),
+  date_frozen: z.string().nullable(),
+  weight_lbs: z.number(),
+  package_count: z.number().int(),
+  notes: z.string(),
+  created_at: z.string(),
+  updated_at: z.string(),
+  age_months: z.number().nullable(),
+  age_warning: z.string().nullable(),
+});
+export type FreezerItem = z.output<typeof FreezerItem>;
 
 export const ScheduleItem = z.object({
   planting_id: z.number().int(),
@@ -244,6 +304,24 @@ export const AnnualGoalUpsert = z.object({
   notes: z.string(),
 });
 export type AnnualGoalUpsert = z.input<typeof AnnualGoalUpsert>;
+
+export const PantryItemUpsert = z.object({
+  id: z.number().int().nullish(),
+  name: z.string(),
+  category: z.string(),
+  quantity: z.number(),
+  unit: z.string(),
+  location: z.string(),
+  date_added: z.string().nullish(),
+  expiration: z.string().nullish(),
+  is_home_canned: z.boolean(),
+  canning_date: z.string().nullish(),
+  canning_batch: z.string().nullish(),
+  headspace_inches: z.number().nullish(),
+  processing_method: z.string().nullish(),
+  notes: z.string(),
+});
+export type PantryItemUpsert = z.input<typeof PantryItemUpsert>;
 
 export const SeedPacketUpsert = z.object({
   id: z.number().int().nullish(),
@@ -273,6 +351,36 @@ export const SeedPacket = z.object({
   is_stale: z.boolean(),
 });
 export type SeedPacket = z.output<typeof SeedPacket>;
+
+export const MealIngredientAdd = z.object({
+  meal_id: z.number().int(),
+  source_type: z.string(),
+  source_id: z.number().int(),
+  quantity: z.number(),
+  notes: z.string(),
+});
+export type MealIngredientAdd = z.input<typeof MealIngredientAdd>;
+
+export const MealIngredient = z.object({
+  id: z.number().int(),
+  meal_id: z.number().int(),
+  source_type: z.string(),
+  source_id: z.number().int(),
+  source_label: z.string(),
+  quantity: z.number(),
+  unit: z.string(),
+  notes: z.string(),
+  created_at: z.string(),
+});
+export type MealIngredient = z.output<typeof MealIngredient>;
+
+export const FreezerSummary = z.object({
+  total_weight_lbs: z.number(),
+  total_packages: z.number().int(),
+  capacity_lbs: z.number(),
+  items: z.array(FreezerItem),
+});
+export type FreezerSummary = z.output<typeof FreezerSummary>;
 
 export const GarlicRecord = z.object({
   id: z.number().int(),
@@ -314,6 +422,18 @@ export const FarmProfileUpdate = z.object({
   owner_name: z.string().nullish(),
 });
 export type FarmProfileUpdate = z.input<typeof FarmProfileUpdate>;
+
+export const FreezerItemUpsert = z.object({
+  id: z.number().int().nullish(),
+  cut: z.string(),
+  source: z.string(),
+  source_name: z.string(),
+  date_frozen: z.string().nullish(),
+  weight_lbs: z.number(),
+  package_count: z.number().int(),
+  notes: z.string(),
+});
+export type FreezerItemUpsert = z.input<typeof FreezerItemUpsert>;
 
 export const YearAtAGlanceRow = z.object({
   label: z.string(),

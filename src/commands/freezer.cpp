@@ -1,0 +1,149 @@
+#include "commands/freezer.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "clock.hpp"
+#include "dates.hpp"
+#include "db/meta.hpp"
+#include "db/query.hpp"
+#include "text/decimal.hpp"
+
+namespace fennmoor::commands::freezer {
+namespace {
+
+constexpr std::string_view kCapacityKey = "freezer_capacity_lbs";
+// The capacity while none is stored, or while the stored text is not a number.
+constexpr double kDefaultCapacityLbs = 300;
+constexpr double kDaysPerMonth = 30.437;
+constexpr double kCautionMonths = 9.0;
+constexpr double kOldMonths = 12.0;
+
+std::chrono::sys_days utc_today() { return std::chrono::floor<std::chrono::days>(clock::now()); }
+
+void set_age(models::FreezerItem& item, std::optional<std::string_view> date_frozen, std::chrono::sys_days today) {
+    item.age_months.reset();
+    if (date_frozen) {
+        if (const auto frozen = dates::parse_iso_date(*date_frozen)) {
+            item.age_months = static_cast<double>((today - std::chrono::sys_days(*frozen)).count()) / kDaysPerMonth;
+        }
+    }
+    item.age_warning = warning_for_age(item.age_months);
+}
+
+Result<void> fill_item(const db::Statement& row, models::FreezerItem& item, std::chrono::sys_days today) {
+    if (auto r = db::read_record(row, item); !r) return r;
+    set_age(item, item.date_frozen, today);
+    return {};
+}
+
+// The age fields alone, from the row's date_frozen: the list writes the other fields from the row.
+Result<void> derive_age(const db::Statement& row, models::FreezerItem& item, std::chrono::sys_days today) {
+    constexpr int kDateFrozen = db::column_of<models::FreezerItem>("date_frozen");
+    if (row.is_null(kDateFrozen)) {
+        set_age(item, std::nullopt, today);
+        return {};
+    }
+    auto date_frozen = row.get_text_view(kDateFrozen);
+    if (!date_frozen) return std::unexpected(std::move(date_frozen.error()));
+    set_age(item, *date_frozen, today);
+    return {};
+}
+
+const std::string& list_sql() {
+    static const std::string sql =
+        db::select_sql<models::FreezerItem>() + " ORDER BY date_frozen IS NULL, date_frozen, cut";
+    return sql;
+}
+
+}  // namespace
+
+std::optional<std::string> warning_for_age(std::optional<double> age_months) {
+    if (!age_months) return std::nullopt;
+    if (*age_months >= kOldMonths) return "old";
+    if (*age_months >= kCautionMonths) return "caution";
+    return std::nullopt;
+}
+
+std::optional<double> read_capacity(std::string_view stored) {
+    double value = 0;
+    const auto end = stored.data() + stored.size();
+    const auto [ptr, ec] = std::from_chars(stored.data(), end, value);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db& db) {
+    return db.with_conn([](db::Connection& conn) {
+        const auto today = utc_today();
+        return db::query_json<models::FreezerItem>(
+            conn, list_sql(), db::derived_by([today](const db::Statement& row, models::FreezerItem& item) {
+                return derive_age(row, item, today);
+            }));
+    });
+}
+
+Result<models::FreezerSummary> summary_impl(const db::Connection& conn) {
+    const auto today = utc_today();
+    auto items = db::query_rows(conn, list_sql(), [today](const db::Statement& row) -> Result<models::FreezerItem> {
+        models::FreezerItem item{};
+        if (auto r = fill_item(row, item, today); !r) return std::unexpected(std::move(r.error()));
+        return item;
+    });
+    if (!items) return std::unexpected(std::move(items.error()));
+    auto stored = db::get_meta(conn, kCapacityKey);
+    if (!stored) return std::unexpected(std::move(stored.error()));
+
+    models::FreezerSummary summary{};
+    for (const auto& item : *items) {
+        summary.total_weight_lbs += item.weight_lbs;
+        // Counts are any 64-bit integer as sent; a sum beyond that fails as SQLite's SUM does.
+        if (__builtin_add_overflow(summary.total_packages, item.package_count, &summary.total_packages)) {
+            return std::unexpected(AppError::database("integer overflow"));
+        }
+    }
+    summary.capacity_lbs = (*stored ? read_capacity(**stored) : std::nullopt).value_or(kDefaultCapacityLbs);
+    summary.items = std::move(*items);
+    return summary;
+}
+
+Result<models::FreezerSummary> get_freezer_summary(db::Db& db) {
+    return db.with_conn([](db::Connection& conn) { return summary_impl(conn); });
+}
+
+Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const models::FreezerItemUpsert& p) {
+    static const std::string read_back = db::select_sql<models::FreezerItem>() + " WHERE id = ?1";
+    return db.with_conn([&](db::Connection& conn) {
+        const auto today = utc_today();
+        return db::upsert_read_back<models::FreezerItem>(
+            conn, p, clock::now_iso(), read_back,
+            [today](const db::Statement& row, models::FreezerItem& item) { return fill_item(row, item, today); });
+    });
+}
+
+Result<void> delete_freezer_item(db::Db& db, std::int64_t id) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM freezer_items WHERE id = ?1", id); });
+}
+
+Result<void> set_capacity_impl(const db::Connection& conn, double capacity_lbs) {
+    if (std::isnan(capacity_lbs) || capacity_lbs < 0) return std::unexpected(AppError::other("capacity must be non-negative"));
+    if (!std::isfinite(capacity_lbs)) return std::unexpected(AppError::other("capacity must be a finite number"));
+    // Adding 0 turns -0 into 0, so the stored text never reads "-0".
+    return db::set_meta(conn, kCapacityKey, text::plain_decimal(capacity_lbs + 0.0));
+}
+
+Result<void> set_freezer_capacity(db::Db& db, double capacity_lbs) {
+    return db.with_conn([&](db::Connection& conn) { return set_capacity_impl(conn, capacity_lbs); });
+}
+
+void register_commands(ipc::CommandTable& table) {
+    table.add("list_freezer_items", &list_freezer_items);
+    table.add("get_freezer_summary", &get_freezer_summary);
+    table.add("upsert_freezer_item", &upsert_freezer_item, {"payload"});
+    table.add("delete_freezer_item", &delete_freezer_item, {"id"});
+    table.add("set_freezer_capacity", &set_freezer_capacity, {"capacityLbs"});
+}
+
+}  // namespace fennmoor::commands::freezer

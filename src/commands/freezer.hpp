@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "db/handle.hpp"
+#include "ipc/dispatch.hpp"
+#include "models/household.hpp"
+
+namespace fennmoor::commands::freezer {
+
+Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db& db);
+Result<models::FreezerSummary> get_freezer_summary(db::Db& db);
+Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const models::FreezerItemUpsert& payload);
+Result<void> delete_freezer_item(db::Db& db, std::int64_t id);
+Result<void> set_freezer_capacity(db::Db& db, double capacity_lbs);
+
+Result<models::FreezerSummary> summary_impl(const db::Connection& conn);
+// Refuses a negative or non-finite capacity, else stores it as its plain decimal text.
+Result<void> set_capacity_impl(const db::Connection& conn, double capacity_lbs);
+
+// The stored capacity text as a number: none unless the whole text is one finite decimal number.
+std::optional<double> read_capacity(std::string_view stored);
+
+// "old" from 12 months, "caution" from 9, else none.
+std::optional<std::string> warning_for_age(std::optional<double> age_months);
+
+void register_commands(ipc::CommandTable& table);
+
+}  // namespace fennmoor::commands::freezer

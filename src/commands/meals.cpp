@@ -1,0 +1,134 @@
+#include "commands/meals.hpp"
+
+#include <tuple>
+
+#include "clock.hpp"
+#include "commands/pantry.hpp"
+#include "db/query.hpp"
+
+namespace fennmoor::commands::meals {
+namespace {
+
+Result<models::Meal> read_meal(const db::Connection& conn, std::int64_t id) {
+    static const std::string sql = db::select_sql<models::Meal>() + " WHERE m.id = ?1";
+    return db::query_one(conn, sql, db::row_of<models::Meal>, id);
+}
+
+using Ingredient = std::tuple<std::string, std::int64_t, double>;  // source_type, source_id, quantity
+
+// Takes the quantity in pounds off the item's weight and, for any quantity above 0, one package.
+Result<void> deduct_freezer(const db::Connection& conn, std::int64_t id, double pounds, const std::string& now) {
+    return db::execute(conn,
+                       "UPDATE freezer_items SET weight_lbs = MAX(0, weight_lbs - ?1), "
+                       "package_count = MAX(0, package_count - CASE WHEN ?1 > 0 THEN 1 ELSE 0 END), "
+                       "updated_at = ?2 WHERE id = ?3",
+                       pounds, now, id);
+}
+
+// The stock moves and the meal's own update, on the caller's open transaction.
+Result<void> cook(const db::Connection& conn, std::int64_t id) {
+    auto ingredients = db::query_rows(conn, "SELECT source_type, source_id, quantity FROM meal_ingredients WHERE meal_id = ?1",
+                                      db::read_columns<std::string, std::int64_t, double>, id);
+    if (!ingredients) return std::unexpected(std::move(ingredients.error()));
+    const std::string now = clock::now_iso();
+    for (const auto& [source_type, source_id, quantity] : *ingredients) {
+        Result<void> deducted;
+        if (source_type == "pantry") deducted = pantry::decrement_impl(conn, source_id, quantity);
+        else if (source_type == "freezer") deducted = deduct_freezer(conn, source_id, quantity, now);
+        else return std::unexpected(AppError::other("unknown ingredient source_type: " + source_type));
+        if (!deducted) return deducted;
+    }
+    return db::execute(conn, "UPDATE meals SET consumed = 1, consumed_at = ?1, updated_at = ?1 WHERE id = ?2", now, id);
+}
+
+}  // namespace
+
+Result<ipc::Encoded<std::vector<models::Meal>>> list_meals_for_week(db::Db& db, const std::string& week_start,
+                                                                    const std::string& week_end) {
+    static const std::string sql =
+        db::select_sql<models::Meal>() + " WHERE m.date >= ?1 AND m.date <= ?2 ORDER BY m.date, m.meal_type";
+    return db.with_conn([&](db::Connection& conn) {
+        return db::query_json<models::Meal>(conn, sql, db::fill_record, week_start, week_end);
+    });
+}
+
+Result<models::Meal> upsert_meal(db::Db& db, const models::MealUpsert& p) {
+    return db.with_conn([&](db::Connection& conn) -> Result<models::Meal> {
+        const std::string now = clock::now_iso();
+        auto written = db::upsert_row(conn, p, now);
+        if (!written) return std::unexpected(std::move(written.error()));
+        if (p.id) return read_meal(conn, *p.id);
+        // An insert that met a taken slot updated that meal and set no new row id.
+        auto id = db::query_one(
+            conn, "SELECT id FROM meals WHERE date = ?1 AND meal_type = ?2",
+            [](const db::Statement& row) { return row.get_int(0); }, p.date, p.meal_type);
+        if (!id) return std::unexpected(std::move(id.error()));
+        return read_meal(conn, *id);
+    });
+}
+
+Result<void> delete_meal(db::Db& db, std::int64_t id) {
+    return db.with_conn([&](db::Connection& conn) { return db::execute(conn, "DELETE FROM meals WHERE id = ?1", id); });
+}
+
+Result<models::Meal> set_consumed_impl(const db::Connection& conn, std::int64_t id, bool consumed) {
+    auto stored = db::query_one(
+        conn, "SELECT consumed FROM meals WHERE id = ?1", [](const db::Statement& row) { return row.get_int(0); }, id);
+    if (!stored) return std::unexpected(std::move(stored.error()));
+    const bool cooked = *stored != 0;
+    if (consumed != cooked) {
+        auto tx = db::Transaction::begin(conn);
+        if (!tx) return std::unexpected(std::move(tx.error()));
+        auto changed = consumed ? cook(conn, id)
+                                : db::execute(conn,
+                                              "UPDATE meals SET consumed = 0, consumed_at = NULL, updated_at = ?1 "
+                                              "WHERE id = ?2",
+                                              clock::now_iso(), id);
+        if (!changed) return std::unexpected(std::move(changed.error()));
+        if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
+    }
+    return read_meal(conn, id);
+}
+
+Result<models::Meal> set_meal_consumed(db::Db& db, std::int64_t id, bool consumed) {
+    return db.with_conn([&](db::Connection& conn) { return set_consumed_impl(conn, id, consumed); });
+}
+
+Result<ipc::Encoded<std::vector<models::MealIngredient>>> list_meal_ingredients(db::Db& db, std::int64_t meal_id) {
+    static const std::string sql = db::select_sql<models::MealIngredient>() + " WHERE mi.meal_id = ?1 ORDER BY mi.created_at, mi.id";
+    return db.with_conn([&](db::Connection& conn) {
+        return db::query_json<models::MealIngredient>(conn, sql, db::fill_record, meal_id);
+    });
+}
+
+Result<models::MealIngredient> add_meal_ingredient(db::Db& db, const models::MealIngredientAdd& p) {
+    if (p.source_type != "pantry" && p.source_type != "freezer") {
+        return std::unexpected(AppError::other("source_type must be pantry or freezer"));
+    }
+    static const std::string read_back = db::select_sql<models::MealIngredient>() + " WHERE mi.id = ?1";
+    return db.with_conn([&](db::Connection& conn) -> Result<models::MealIngredient> {
+        auto id = db::upsert_row(conn, p, {});
+        if (!id) return std::unexpected(std::move(id.error()));
+        auto added = db::query_optional(conn, read_back, db::row_of<models::MealIngredient>, *id);
+        if (!added) return std::unexpected(std::move(added.error()));
+        if (!*added) return std::unexpected(AppError::other("ingredient missing"));
+        return std::move(**added);
+    });
+}
+
+Result<void> delete_meal_ingredient(db::Db& db, std::int64_t id) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM meal_ingredients WHERE id = ?1", id); });
+}
+
+void register_commands(ipc::CommandTable& table) {
+    table.add("list_meals_for_week", &list_meals_for_week, {"weekStart", "weekEnd"});
+    table.add("upsert_meal", &upsert_meal, {"payload"});
+    table.add("delete_meal", &delete_meal, {"id"});
+    table.add("set_meal_consumed", &set_meal_consumed, {"id", "consumed"});
+    table.add("list_meal_ingredients", &list_meal_ingredients, {"mealId"});
+    table.add("add_meal_ingredient", &add_meal_ingredient, {"payload"});
+    table.add("delete_meal_ingredient", &delete_meal_ingredient, {"id"});
+}
+
+}  // namespace fennmoor::commands::meals
