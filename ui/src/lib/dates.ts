@@ -9,3 +9,8 @@ export function toIsoDate(date: Date): string {
 export function todayIsoDate(): string {
   return toIsoDate(new Date());
 }
+
+/** Today's calendar day in UTC, the day the core stamps. */
+export function todayUtcIsoDate(): string {
+  return new Date().toISOString().slice(0, 10);
+}

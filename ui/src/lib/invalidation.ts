@@ -37,6 +37,21 @@ export const staleAfterWrite = {
   delete_seed_packet: () => [k.seeds()],
   upsert_garlic_record: () => [k.garlicRecords(), k.garlicSummaries()],
   delete_garlic_record: () => [k.garlicRecords(), k.garlicSummaries()],
+  upsert_maintenance_task: () => [k.maintenanceTasks(), k.maintenanceProjects(), k.projectTasks()],
+  delete_maintenance_task: () => [k.maintenanceTasks(), k.maintenanceProjects(), k.projectTasks()],
+  upsert_annual_maintenance: () => [k.annualMaintenance()],
+  delete_annual_maintenance: () => [k.annualMaintenance()],
+  complete_annual_maintenance: () => [k.annualMaintenance(), k.maintenanceTasks()],
+  upsert_maintenance_project: () => [k.maintenanceProjects()],
+  // The project's materials lose their project title, so their lists read again.
+  delete_maintenance_project: () => [
+    k.maintenanceProjects(),
+    k.maintenanceTasks(),
+    k.maintenanceMaterials(),
+    k.projectMaterials(),
+  ],
+  upsert_maintenance_material: () => [k.maintenanceMaterials(), k.projectMaterials(), k.maintenanceProjects()],
+  delete_maintenance_material: () => [k.maintenanceMaterials(), k.projectMaterials(), k.maintenanceProjects()],
 } satisfies StaleTable;
 
 export type Write = keyof typeof staleAfterWrite;

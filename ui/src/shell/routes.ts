@@ -8,6 +8,10 @@ import { SeedInventoryPage } from '../pages/garden/SeedInventoryPage';
 import { JournalPage } from '../pages/journal/JournalPage';
 import { MonthCalendarPage } from '../pages/journal/MonthCalendarPage';
 import { WeekCalendarPage } from '../pages/journal/WeekCalendarPage';
+import { AnnualSchedulePage } from '../pages/maintenance/AnnualSchedulePage';
+import { MaintenanceTasksPage } from '../pages/maintenance/MaintenanceTasksPage';
+import { MaterialsPage } from '../pages/maintenance/MaterialsPage';
+import { ProjectLogPage } from '../pages/maintenance/ProjectLogPage';
 import { EmptyPage } from './EmptyPage';
 
 /** The pages of the layout route, "/" being its index; an area puts its page in place of EmptyPage. */
@@ -28,10 +32,10 @@ export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/seasonal', Page: EmptyPage }, // SeasonalTodoPage
   { path: '/year', Page: EmptyPage }, // YearAtAGlancePage
   { path: '/succession', Page: EmptyPage }, // SuccessionPlannerPage
-  { path: '/maintenance', Page: EmptyPage }, // MaintenanceTasksPage
-  { path: '/maintenance/annual', Page: EmptyPage }, // AnnualMaintenancePage
-  { path: '/projects', Page: EmptyPage }, // ProjectLogPage
-  { path: '/materials', Page: EmptyPage }, // MaterialsPage
+  { path: '/maintenance', Page: MaintenanceTasksPage },
+  { path: '/maintenance/annual', Page: AnnualSchedulePage },
+  { path: '/projects', Page: ProjectLogPage },
+  { path: '/materials', Page: MaterialsPage },
   { path: '/finance', Page: EmptyPage }, // FinanceOverviewPage
   { path: '/finance/transactions', Page: EmptyPage }, // TransactionsPage
   { path: '/finance/goals', Page: EmptyPage }, // FinancialGoalsPage

@@ -6,13 +6,20 @@ interface FormDialogProps extends Omit<ModalProps, 'footer'> {
   save: { mutate: () => void; isPending: boolean };
   canSave: boolean;
   saveLabel?: string;
+  /** The button that closes without saving. */
+  cancelLabel?: string;
   /** Shown, at the far left, when the dialog edits a stored record that it may delete. */
   onDelete?: () => void;
   deleting?: boolean;
 }
 
 /** A dialog that edits one record: its fields, then "Cancel" and the save button ("Delete" first when given). */
-export function FormDialog({ save, canSave, saveLabel = 'Save', onDelete, deleting = false, onClose, ...modal }: FormDialogProps) {
+export function FormDialog({
+  save,
+  canSave,
+  saveLabel = 'Save',
+  cancelLabel = 'Cancel',
+  onDelete, deleting = false, onClose, ...modal }: FormDialogProps) {
   return (
     <Modal
       {...modal}
@@ -25,7 +32,7 @@ export function FormDialog({ save, canSave, saveLabel = 'Save', onDelete, deleti
             </Button>
           ) : null}
           <Button type="button" variant="ghost" onClick={onClose}>
-            Cancel
+            {cancelLabel}
           </Button>
           <Button type="button" disabled={save.isPending || !canSave} onClick={() => save.mutate()}>
             {save.isPending ? 'Saving…' : saveLabel}

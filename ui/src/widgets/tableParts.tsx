@@ -3,6 +3,7 @@ import type { ReactNode } from 'react';
 
 import { mergeClassNames } from '../lib/classNames';
 import { Button } from './Button';
+import { Card, CardContent } from './Card';
 
 /** A table's header: small muted captions over a bottom border. */
 export function HeaderRow({ className, children }: { className?: string; children: ReactNode }) {
@@ -40,5 +41,30 @@ export function RowActions({ onEdit, onDelete }: { onEdit: () => void; onDelete:
         <Trash2 className="size-4" />
       </Button>
     </td>
+  );
+}
+
+/** A row's ghost pencil "Edit" button, alone in the last cell. */
+export function EditCell({ onEdit, children }: { onEdit: () => void; children?: ReactNode }) {
+  return (
+    <td className="px-3 py-2 text-right whitespace-nowrap">
+      {children}
+      <Button variant="ghost" size="icon" aria-label="Edit" onClick={onEdit}>
+        <Pencil className="size-4" />
+      </Button>
+    </td>
+  );
+}
+
+/** A card holding one full-width table that scrolls sideways when the window is too narrow. */
+export function TableCard({ testId, children }: { testId?: string; children: ReactNode }) {
+  return (
+    <Card>
+      <CardContent className="overflow-x-auto p-0">
+        <table className="w-full text-sm" data-testid={testId}>
+          {children}
+        </table>
+      </CardContent>
+    </Card>
   );
 }

@@ -1,0 +1,47 @@
+import { completeAnnualMaintenance } from '../../lib/commands/maintenance';
+import type { AnnualMaintenance } from '../../lib/shapes';
+import { numberOf } from '../../lib/useDialogFields';
+import { usePageWrite } from '../../lib/usePageWrite';
+import { FieldLabel } from '../../widgets/FieldLabel';
+import { Input, Textarea } from '../../widgets/fields';
+import { FormDialog } from '../../widgets/FormDialog';
+
+interface Props {
+  /** The job whose completion is recorded; null while closed. */
+  job: AnnualMaintenance | null;
+  cost: string;
+  notes: string;
+  onChange: (changes: { cost?: string; notes?: string }) => void;
+  onClose: () => void;
+  onRecorded: () => void;
+}
+
+export function MarkDoneDialog({ job, cost, notes, onChange, onClose, onRecorded }: Props) {
+  const record = usePageWrite(
+    'complete_annual_maintenance',
+    (id: number) => completeAnnualMaintenance(id, numberOf(cost), notes),
+    { onStored: onRecorded },
+  );
+
+  return (
+    <FormDialog
+      open={job !== null}
+      onClose={onClose}
+      title={`Mark "${job?.name ?? ''}" done`}
+      description="Stamps today, advances next-due, and logs this as a completed Maintenance Task."
+      widthClass="max-w-md"
+      save={{ mutate: () => job && record.mutate(job.id), isPending: record.isPending }}
+      canSave
+      saveLabel="Record completion"
+    >
+      <div className="flex flex-col gap-3">
+        <FieldLabel label="Cost ($)">
+          <Input type="number" step={0.01} min={0} value={cost} onChange={(e) => onChange({ cost: e.target.value })} />
+        </FieldLabel>
+        <FieldLabel label="Notes">
+          <Textarea className="min-h-[72px]" value={notes} onChange={(e) => onChange({ notes: e.target.value })} />
+        </FieldLabel>
+      </div>
+    </FormDialog>
+  );
+}

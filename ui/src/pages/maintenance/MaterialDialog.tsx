@@ -1,0 +1,125 @@
+import { deleteMaintenanceMaterial, upsertMaintenanceMaterial } from '../../lib/commands/maintenance';
+import type { MaintenanceMaterial } from '../../lib/shapes';
+import { useDialogFields } from '../../lib/useDialogFields';
+import { usePageWrite } from '../../lib/usePageWrite';
+import { FieldLabel } from '../../widgets/FieldLabel';
+import { Input, Select, Textarea } from '../../widgets/fields';
+import { FormDialog } from '../../widgets/FormDialog';
+import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
+import { ChoiceField } from './ChoiceField';
+import { projectIdOf, ProjectOptions, useProjectChoices } from './ProjectOptions';
+import { materialTypes } from './vocabulary';
+
+interface Props {
+  open: boolean;
+  onClose: () => void;
+  /** The material to edit, or null for a new one. */
+  editing: MaintenanceMaterial | null;
+}
+
+const fieldsOf = (material: MaintenanceMaterial | null) => ({
+  name: material?.name ?? '',
+  type: material?.type ?? 'paint',
+  brand: material?.brand ?? '',
+  sku: material?.sku ?? '',
+  colorOrSpec: material?.color_or_spec ?? '',
+  locationUsed: material?.location_used ?? '',
+  vendor: material?.vendor ?? '',
+  purchaseDate: material?.purchase_date ?? '',
+  projectId: String(material?.project_id ?? ''),
+  notes: material?.notes ?? '',
+});
+
+export function MaterialDialog({ open, onClose, editing }: Props) {
+  const [fields, update] = useDialogFields([open, editing], () => fieldsOf(editing));
+  const projects = useProjectChoices(open);
+
+  const save = usePageWrite(
+    'upsert_maintenance_material',
+    () =>
+      upsertMaintenanceMaterial({
+        id: editing?.id ?? null,
+        name: fields.name,
+        type: fields.type,
+        brand: fields.brand,
+        sku: fields.sku,
+        color_or_spec: fields.colorOrSpec,
+        location_used: fields.locationUsed,
+        purchase_date: fields.purchaseDate || null,
+        vendor: fields.vendor,
+        project_id: projectIdOf(fields.projectId),
+        notes: fields.notes,
+      }),
+    { onStored: onClose },
+  );
+  const remove = usePageWrite('delete_maintenance_material', deleteMaintenanceMaterial, { onStored: onClose });
+
+  const askDelete = () => {
+    if (editing && window.confirm(`Delete "${editing.name}"?`)) remove.mutate(editing.id);
+  };
+
+  const text = (key: 'name' | 'brand' | 'sku' | 'colorOrSpec' | 'locationUsed' | 'vendor') => ({
+    value: fields[key],
+    onChange: (e: { target: { value: string } }) => update({ [key]: e.target.value }),
+  });
+
+  return (
+    <FormDialog
+      open={open}
+      onClose={onClose}
+      title={editing ? 'Edit material/supply' : 'Add material/supply'}
+      widthClass="max-w-[36rem]"
+      save={save}
+      canSave={fields.name.trim() !== ''}
+      onDelete={editing ? askDelete : undefined}
+      deleting={remove.isPending}
+    >
+      <div className="flex flex-col gap-3">
+        <div className="grid grid-cols-2 gap-3">
+          <FieldLabel label="Name">
+            <Input {...text('name')} />
+          </FieldLabel>
+          <ChoiceField label="Type" value={fields.type} choices={materialTypes} onChange={(type) => update({ type })} />
+        </div>
+        <div className="grid grid-cols-2 gap-3">
+          <FieldLabel label="Brand">
+            <Input {...text('brand')} />
+          </FieldLabel>
+          <FieldLabel label="SKU / part #">
+            <Input {...text('sku')} />
+          </FieldLabel>
+        </div>
+        <FieldLabel label="Color / specification">
+          <Input placeholder={'"Behr Stonefield Gray", "14x1in screws, stainless"…'} {...text('colorOrSpec')} />
+        </FieldLabel>
+        <div className="grid grid-cols-2 gap-3">
+          <FieldLabel label="Location used (room/area)">
+            <Input {...text('locationUsed')} />
+          </FieldLabel>
+          <FieldLabel label="Vendor">
+            <Input {...text('vendor')} />
+          </FieldLabel>
+        </div>
+        <div className="grid grid-cols-2 gap-3">
+          <FieldLabel label="Purchase date">
+            <Input type="date" value={fields.purchaseDate} onChange={(e) => update({ purchaseDate: e.target.value })} />
+          </FieldLabel>
+          <FieldLabel label="Project (optional)">
+            <Select value={fields.projectId} onChange={(e) => update({ projectId: e.target.value })}>
+              <ProjectOptions projects={projects} />
+            </Select>
+          </FieldLabel>
+        </div>
+        <FieldLabel label="Notes">
+          <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
+        </FieldLabel>
+        {editing ? (
+          <div className="flex flex-col gap-2 border-t pt-3">
+            <span className="text-sm font-medium">Receipt</span>
+            <AttachmentsPanel entityType="maintenance_material" entityId={editing.id} />
+          </div>
+        ) : null}
+      </div>
+    </FormDialog>
+  );
+}

@@ -1,0 +1,102 @@
+import { useQuery } from '@tanstack/react-query';
+import { Plus, Ruler } from 'lucide-react';
+import { useState } from 'react';
+
+import { maintenanceMaterialsQuery } from '../../lib/queries/maintenance';
+import type { MaintenanceMaterial } from '../../lib/shapes';
+import { Badge } from '../../widgets/Badge';
+import { Button } from '../../widgets/Button';
+import { Input } from '../../widgets/fields';
+import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { FilterChip } from './FilterChip';
+import { MaterialDialog } from './MaterialDialog';
+import { materialsPassingFilters } from './materialFilter';
+import { materialTypeLabel, materialTypes } from './vocabulary';
+
+const noMaterials: MaintenanceMaterial[] = [];
+
+export function MaterialsPage() {
+  const [type, setType] = useState('all');
+  const [search, setSearch] = useState('');
+  const [dialog, setDialog] = useState<{ editing: MaintenanceMaterial | null } | null>(null);
+
+  const materials = useQuery(maintenanceMaterialsQuery);
+  const all = materials.data ?? noMaterials;
+  const shown = materialsPassingFilters(all, type, search);
+
+  return (
+    <div className="mx-auto flex max-w-[80rem] flex-col gap-4 p-8">
+      <div className="flex items-center gap-2">
+        <Ruler className="size-6 text-primary" />
+        <h1 className="text-2xl font-semibold">Materials & Supplies</h1>
+        <Button size="sm" className="ml-auto" onClick={() => setDialog({ editing: null })}>
+          <Plus className="size-4" />
+          Add item
+        </Button>
+      </div>
+
+      <div className="flex flex-wrap items-center gap-2">
+        <FilterChip selected={type === 'all'} onClick={() => setType('all')}>
+          All
+        </FilterChip>
+        {materialTypes.map((t) => (
+          <FilterChip key={t.value} selected={type === t.value} onClick={() => setType(t.value)}>
+            {t.label}
+          </FilterChip>
+        ))}
+        <Input
+          className="ml-auto w-80"
+          placeholder="Search by name / brand / color / SKU / vendor / room…"
+          value={search}
+          onChange={(e) => setSearch(e.target.value)}
+        />
+      </div>
+
+      <TableCard testId="material-table">
+        <HeaderRow className="bg-muted uppercase">
+          <HeaderCell className="px-3">Item</HeaderCell>
+          <HeaderCell className="px-3">Type</HeaderCell>
+          <HeaderCell className="px-3">Brand</HeaderCell>
+          <HeaderCell className="px-3">Color / spec</HeaderCell>
+          <HeaderCell className="px-3">Location</HeaderCell>
+          <HeaderCell className="px-3">Vendor</HeaderCell>
+          <HeaderCell right className="px-3">
+            Purchased
+          </HeaderCell>
+          <HeaderCell className="px-3">Project</HeaderCell>
+          <th className="py-2" />
+        </HeaderRow>
+        <tbody>
+          {shown.length === 0 ? (
+            <EmptyRow columns={9}>
+              {all.length === 0
+                ? 'No materials tracked yet — track paint colors, part numbers, filter specs.'
+                : 'No items match these filters.'}
+            </EmptyRow>
+          ) : (
+            shown.map((m) => (
+              <tr key={m.id} className="border-t hover:bg-accent">
+                <td className="px-3 py-2">
+                  <div>{m.name}</div>
+                  {m.sku !== '' ? <div className="text-xs text-muted-foreground">SKU: {m.sku}</div> : null}
+                </td>
+                <td className="px-3 py-2">
+                  <Badge variant="muted">{materialTypeLabel(m.type)}</Badge>
+                </td>
+                <td className="px-3 py-2">{m.brand || '—'}</td>
+                <td className="px-3 py-2">{m.color_or_spec || '—'}</td>
+                <td className="px-3 py-2">{m.location_used || '—'}</td>
+                <td className="px-3 py-2">{m.vendor || '—'}</td>
+                <td className="px-3 py-2 text-right font-mono">{m.purchase_date ?? '—'}</td>
+                <td className="px-3 py-2">{m.project_title ?? '—'}</td>
+                <EditCell onEdit={() => setDialog({ editing: m })} />
+              </tr>
+            ))
+          )}
+        </tbody>
+      </TableCard>
+
+      <MaterialDialog open={dialog !== null} editing={dialog?.editing ?? null} onClose={() => setDialog(null)} />
+    </div>
+  );
+}
