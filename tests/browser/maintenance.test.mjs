@@ -100,7 +100,7 @@ describe("the maintenance pages", () => {
     await queueDialogAnswers([[photo]]);
     await button("Add photos", edit).click();
     await edit.getByRole("img", { name: "vent.png" }).waitFor();
-    await button("Close", edit).click();
+    await edit.getByText("Close", { exact: true }).click();
     await edit.waitFor({ state: "detached" });
 
     // The photo panel marks only its own list stale; the task list counts it when it is read again.
