@@ -86,7 +86,7 @@ Fixture& fixture() {
 
 // The statements the command runs, in its order: crops, goals, two counts per season, garlic.
 constexpr const char* kCropsSql =
-    "SELECT c.name, c.variety, c.color, p.seed_start_date, p.transplant_date, p.planting_date, "
+    "SELECT p.crop_id, c.name, c.variety, c.color, p.seed_start_date, p.transplant_date, p.planting_date, "
     "p.expected_harvest_start, p.expected_harvest_end FROM plantings p JOIN crops c ON c.id = p.crop_id "
     "WHERE p.year = ?1";
 constexpr const char* kGoalsSql = "SELECT description, target_date, progress_percent FROM annual_goals WHERE year = ?1";

@@ -2,11 +2,12 @@
 // calendar year, computed afresh on every call.
 #include <algorithm>
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "commands/planning.hpp"
 #include "dates.hpp"
@@ -35,23 +36,13 @@ std::optional<std::size_t> month_in_year(std::string_view date, std::int64_t yea
     return static_cast<unsigned>(day->month()) - 1;
 }
 
-// The crop a planting counts for, ordered by its texts byte by byte.
+// The crop a planting counts for, ordered by its texts byte by byte (name and variety are unique
+// together, so each crop is one row).
 struct CropKey {
     std::string name;
     std::string variety;
     std::string color;
-};
-struct CropKeyView {
-    std::string_view name;
-    std::string_view variety;
-    std::string_view color;
-};
-struct CropKeyOrder {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-        return std::tie(a.name, a.variety, a.color) < std::tie(b.name, b.variety, b.color);
-    }
+    auto operator<=>(const CropKey&) const = default;
 };
 
 // Adds each day from `start` to `end`, both included, to the month of `year` it lies in.
@@ -68,12 +59,15 @@ void add_days_in_ground(Months& months, const std::array<std::chrono::sys_days, 
 Result<void> crop_rows(const db::Connection& conn, std::int64_t year, const MonthStarts& starts,
                        std::vector<models::YearAtAGlanceRow>& rows) {
     auto stmt = db::prepare_bound(conn,
-                                  "SELECT c.name, c.variety, c.color, p.seed_start_date, p.transplant_date, "
+                                  "SELECT p.crop_id, c.name, c.variety, c.color, p.seed_start_date, p.transplant_date, "
                                   "p.planting_date, p.expected_harvest_start, p.expected_harvest_end "
                                   "FROM plantings p JOIN crops c ON c.id = p.crop_id WHERE p.year = ?1",
                                   year);
     if (!stmt) return std::unexpected(std::move(stmt.error()));
-    std::map<CropKey, Months, CropKeyOrder> crops;
+    // Months are summed per crop id while stepping, so a crop's texts are read once per crop
+    // rather than compared once per planting.
+    std::unordered_map<std::int64_t, std::size_t> slot_of_crop;
+    std::vector<std::pair<CropKey, Months>> per_crop;
     for (;;) {
         auto more = stmt->step();
         if (!more) return std::unexpected(std::move(more.error()));
@@ -85,8 +79,8 @@ Result<void> crop_rows(const db::Connection& conn, std::int64_t year, const Mont
             }
             return std::nullopt;
         };
-        const auto start_column = first_stored({3, 4, 5, 6});
-        const auto end_column = first_stored({7, 6, 5, 4});
+        const auto start_column = first_stored({4, 5, 6, 7});
+        const auto end_column = first_stored({8, 7, 6, 5});
         if (!start_column || !end_column) continue;
         auto start_text = stmt->get_text_view(*start_column);
         if (!start_text) return std::unexpected(std::move(start_text.error()));
@@ -95,20 +89,23 @@ Result<void> crop_rows(const db::Connection& conn, std::int64_t year, const Mont
         const auto start = dates::parse_iso_date(*start_text);
         const auto end = dates::parse_iso_date(*end_text);
         if (!start || !end || *end < *start) continue;
-        std::array<std::string_view, 3> key;
-        for (int column = 0; column < 3; ++column) {
-            auto text = stmt->get_text_view(column);
-            if (!text) return std::unexpected(std::move(text.error()));
-            key[static_cast<std::size_t>(column)] = *text;
+        auto crop_id = stmt->get_int(0);
+        if (!crop_id) return std::unexpected(std::move(crop_id.error()));
+        const auto [at, added] = slot_of_crop.try_emplace(*crop_id, per_crop.size());
+        if (added) {
+            std::array<std::string, 3> key;
+            for (int column = 1; column <= 3; ++column) {
+                auto text = stmt->get_text_view(column);
+                if (!text) return std::unexpected(std::move(text.error()));
+                key[static_cast<std::size_t>(column - 1)] = std::string(*text);
+            }
+            per_crop.push_back({CropKey{std::move(key[0]), std::move(key[1]), std::move(key[2])}, Months{}});
         }
-        const CropKeyView view{key[0], key[1], key[2]};
-        auto at = crops.find(view);
-        if (at == crops.end()) {
-            at = crops.emplace(CropKey{std::string(key[0]), std::string(key[1]), std::string(key[2])}, Months{}).first;
-        }
-        if (starts) add_days_in_ground(at->second, *starts, std::chrono::sys_days{*start}, std::chrono::sys_days{*end});
+        if (starts) add_days_in_ground(per_crop[at->second].second, *starts, std::chrono::sys_days{*start},
+                                       std::chrono::sys_days{*end});
     }
-    for (const auto& [crop, months] : crops) {
+    std::sort(per_crop.begin(), per_crop.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [crop, months] : per_crop) {
         std::string label = crop.variety.empty() ? crop.name : crop.name + kDash + crop.variety;
         rows.push_back(make_row(std::move(label), "crop", crop.color, months));
     }
