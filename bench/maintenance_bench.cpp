@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -93,31 +92,9 @@ Fixture& fixture(int tasks) {
     return *f;
 }
 
-// Steps the statement to its end, reading every column as its stored type.
-std::int64_t step_raw(Fixture& f, const std::string& sql, const std::string& match = {}) {
-    return f.app.db->with_conn([&](db::Connection& conn) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(conn.raw(), sql.c_str(), -1, &stmt, nullptr);
-        if (!match.empty()) {
-            sqlite3_bind_text(stmt, 1, match.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_int64(stmt, 2, 25);
-        }
-        std::int64_t rows = 0;
-        std::size_t bytes = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_TEXT: bytes += std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))); break;
-                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, c)); break;
-                    default: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c)); break;
-                }
-            }
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(bytes);
-        return rows;
-    });
+template <class... Args>
+std::int64_t step_raw(Fixture& f, const std::string& sql, const Args&... args) {
+    return f.app.db->with_conn([&](db::Connection& conn) { return bench::step_raw(conn, sql, args...); });
 }
 
 // The texts the commands run, written out here so that the raw figure owes nothing to them.
@@ -175,7 +152,7 @@ void BM_SearchMaintenanceTasks_RawSql(benchmark::State& state) {
     auto& f = fixture(100000);
     const auto match = search::fts_match_query(kQuery).expression;
     measure(state, "search raw", [&] {
-        if (step_raw(f, kTaskSearchSql, match) != 25) std::abort();
+        if (step_raw(f, kTaskSearchSql, match, std::int64_t{25}) != 25) std::abort();
     });
 }
 BENCHMARK(BM_SearchMaintenanceTasks_Dispatcher)->Unit(benchmark::kMillisecond);
