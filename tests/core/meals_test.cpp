@@ -134,7 +134,9 @@ TEST_F(MealTest, CookingDeductsEachIngredientClampedAtZeroAndOnePackagePerFreeze
         ok("set_meal_consumed", args({{"id", meal}, {"consumed", true}}));
         const auto after = ok(pantry ? "list_pantry_items" : "list_freezer_items")[0];
         EXPECT_EQ(after[pantry ? "quantity" : "weight_lbs"].get<double>(), c.left);
-        if (!pantry) EXPECT_EQ(after["package_count"], c.packages_left);
+        if (!pantry) {
+            EXPECT_EQ(after["package_count"], c.packages_left);
+        }
     }
 }
 
