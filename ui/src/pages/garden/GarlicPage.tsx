@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { Flower, Plus } from 'lucide-react';
+import { Flower } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 
@@ -10,9 +10,9 @@ import { garlicRecordsQuery, garlicSummariesQuery } from '../../lib/queries/garl
 import type { GarlicRecord } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
-import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
+import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { garlicGradeColors, garlicGrades, garlicVarietyColor, gradeBars, gradeOrder, harvestByYear } from './garlicCharts';
 import { GarlicRecordDialog } from './GarlicRecordDialog';
 
@@ -48,15 +48,10 @@ export function GarlicPage() {
 
   return (
     <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
-      <div className="flex items-center gap-2">
-        <Flower className="size-6 text-primary" />
-        <h1 className="text-2xl font-semibold">Garlic Bed Tracker</h1>
+      <PageTitle icon={Flower} title="Garlic Bed Tracker">
         <Badge variant="muted">Flagship crop</Badge>
-        <Button size="sm" className="ml-auto" onClick={() => setDialog({ open: true, record: null })}>
-          <Plus className="size-4" />
-          New record
-        </Button>
-      </div>
+        <AddButton onClick={() => setDialog({ open: true, record: null })}>New record</AddButton>
+      </PageTitle>
 
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-3">
         {(summaries.data ?? []).map((s) => (

@@ -23,6 +23,7 @@ import { harvestRollupQuery } from '../../lib/queries/harvest';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
+import { PageTitle } from '../../widgets/PageTitle';
 import { cropRows, cropTotals, dispositionColor, harvestMonthLabels, monthCell, monthlySeries } from './harvestRollup';
 import { pieLabelSpots, type PieSlice } from './pieLabelSpots';
 
@@ -84,9 +85,7 @@ export function MonthlyHarvestPage() {
 
   return (
     <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
-      <div className="flex items-center gap-2">
-        <Package className="size-6 text-primary" />
-        <h1 className="text-2xl font-semibold">Monthly Harvest Record</h1>
+      <PageTitle icon={Package} title="Monthly Harvest Record">
         <div className="ml-auto flex items-center gap-2">
           <Button variant="outline" size="sm" aria-label="Previous year" onClick={() => setYear((y) => y - 1)}>
             <ChevronLeft className="size-4" />
@@ -98,7 +97,7 @@ export function MonthlyHarvestPage() {
             <ChevronRight className="size-4" />
           </Button>
         </div>
-      </div>
+      </PageTitle>
 
       <div className="grid gap-4 md:grid-cols-3">
         <Card className="md:col-span-2">

@@ -4,6 +4,7 @@ import { useState } from 'react';
 
 import { weekScheduleQuery } from '../../lib/queries/harvest';
 import { Button } from '../../widgets/Button';
+import { PageTitle } from '../../widgets/PageTitle';
 import { harvestKinds, plantingKinds } from './scheduleKinds';
 import { ScheduleListCard } from './ScheduleListCard';
 import { shiftWeeks, weekAround } from './scheduleWeek';
@@ -15,10 +16,7 @@ export function PlantingSchedulePage() {
 
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-4 p-6">
-      <div className="flex items-center gap-2">
-        <CalendarRange className="size-6 text-primary" />
-        <h1 className="text-2xl font-semibold">{'Planting & Harvest Schedule'}</h1>
-      </div>
+      <PageTitle icon={CalendarRange} title="Planting & Harvest Schedule" />
       <div className="flex flex-wrap items-center gap-2">
         <Button variant="outline" size="sm" aria-label="Previous week" onClick={() => setAnchor((a) => shiftWeeks(a, -1))}>
           <ChevronLeft className="size-4" />

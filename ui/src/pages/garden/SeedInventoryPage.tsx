@@ -12,6 +12,7 @@ import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { Input } from '../../widgets/fields';
 import { EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
+import { PageTitle } from '../../widgets/PageTitle';
 import { cropTitle } from './plannerChoices';
 import { packetsPassingFilter } from './seedFilter';
 import { SeedPacketDialog } from './SeedPacketDialog';
@@ -52,9 +53,7 @@ export function SeedInventoryPage() {
 
   return (
     <div className="mx-auto flex max-w-6xl flex-col gap-4 p-6">
-      <div className="flex items-center gap-2">
-        <FlaskConical className="size-6 text-primary" />
-        <h1 className="text-2xl font-semibold">Seed Inventory</h1>
+      <PageTitle icon={FlaskConical} title="Seed Inventory">
         <Button
           size="sm"
           className="ml-auto"
@@ -64,7 +63,7 @@ export function SeedInventoryPage() {
           <Plus className="size-4" />
           Add packet
         </Button>
-      </div>
+      </PageTitle>
 
       {crops.isSuccess && cropList.length === 0 ? (
         <Card>

@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { AlarmClock, Calendar, CircleCheck, Plus } from 'lucide-react';
+import { AlarmClock, Calendar, CircleCheck } from 'lucide-react';
 import { useState } from 'react';
 
 import { annualMaintenanceQuery } from '../../lib/queries/maintenance';
@@ -7,6 +7,7 @@ import type { AnnualMaintenance } from '../../lib/shapes';
 import { Button } from '../../widgets/Button';
 import { StatCard } from '../../widgets/StatCard';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { DueBadge } from './DueBadge';
 import { dueCounts } from './dueStatus';
 import { MarkDoneDialog } from './MarkDoneDialog';
@@ -31,14 +32,9 @@ export function AnnualSchedulePage() {
 
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-4 p-6">
-      <div className="flex items-center gap-2">
-        <Calendar className="size-6 text-primary" />
-        <h1 className="text-2xl font-semibold">Annual Maintenance Schedule</h1>
-        <Button size="sm" className="ml-auto" onClick={() => setEditing({ job: null })}>
-          <Plus className="size-4" />
-          Add recurring job
-        </Button>
-      </div>
+      <PageTitle icon={Calendar} title="Annual Maintenance Schedule">
+        <AddButton onClick={() => setEditing({ job: null })}>Add recurring job</AddButton>
+      </PageTitle>
 
       <div className="grid gap-4 sm:grid-cols-3">
         <StatCard label="Recurring jobs" value={all.length} />

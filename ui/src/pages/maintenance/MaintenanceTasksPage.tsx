@@ -1,14 +1,14 @@
 import { useQuery } from '@tanstack/react-query';
-import { CircleAlert, Paperclip, Plus, Wrench } from 'lucide-react';
+import { CircleAlert, Paperclip, Wrench } from 'lucide-react';
 import { useState } from 'react';
 
 import { maintenanceTasksQuery } from '../../lib/queries/maintenance';
 import type { MaintenanceTask } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
-import { Button } from '../../widgets/Button';
 import { Input } from '../../widgets/fields';
 import { StatCard } from '../../widgets/StatCard';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { FilterChip } from './FilterChip';
 import { MaintenanceTaskDialog } from './MaintenanceTaskDialog';
 import { taskCounts, tasksPassingFilters } from './taskFilter';
@@ -36,14 +36,9 @@ export function MaintenanceTasksPage() {
 
   return (
     <div className="mx-auto flex max-w-6xl flex-col gap-4 p-6">
-      <div className="flex items-center gap-2">
-        <Wrench className="size-6 text-primary" />
-        <h1 className="text-2xl font-semibold">Maintenance Tasks</h1>
-        <Button size="sm" className="ml-auto" onClick={() => setDialog({ task: null })}>
-          <Plus className="size-4" />
-          New task
-        </Button>
-      </div>
+      <PageTitle icon={Wrench} title="Maintenance Tasks">
+        <AddButton onClick={() => setDialog({ task: null })}>New task</AddButton>
+      </PageTitle>
 
       <div className="grid gap-4 sm:grid-cols-3">
         <StatCard label="Open" value={counts.open} />

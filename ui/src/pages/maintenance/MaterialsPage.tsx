@@ -1,13 +1,13 @@
 import { useQuery } from '@tanstack/react-query';
-import { Plus, Ruler } from 'lucide-react';
+import { Ruler } from 'lucide-react';
 import { useState } from 'react';
 
 import { maintenanceMaterialsQuery } from '../../lib/queries/maintenance';
 import type { MaintenanceMaterial } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
-import { Button } from '../../widgets/Button';
 import { Input } from '../../widgets/fields';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { FilterChip } from './FilterChip';
 import { MaterialDialog } from './MaterialDialog';
 import { materialsPassingFilters } from './materialFilter';
@@ -26,14 +26,9 @@ export function MaterialsPage() {
 
   return (
     <div className="mx-auto flex max-w-[80rem] flex-col gap-4 p-8">
-      <div className="flex items-center gap-2">
-        <Ruler className="size-6 text-primary" />
-        <h1 className="text-2xl font-semibold">Materials & Supplies</h1>
-        <Button size="sm" className="ml-auto" onClick={() => setDialog({ editing: null })}>
-          <Plus className="size-4" />
-          Add item
-        </Button>
-      </div>
+      <PageTitle icon={Ruler} title="Materials & Supplies">
+        <AddButton onClick={() => setDialog({ editing: null })}>Add item</AddButton>
+      </PageTitle>
 
       <div className="flex flex-wrap items-center gap-2">
         <FilterChip selected={type === 'all'} onClick={() => setType('all')}>

@@ -1,13 +1,13 @@
 import { useQuery } from '@tanstack/react-query';
-import { ClipboardList, DollarSign, Plus, Wrench } from 'lucide-react';
+import { ClipboardList, DollarSign, Wrench } from 'lucide-react';
 import { useState } from 'react';
 
 import { mergeClassNames } from '../../lib/classNames';
 import { maintenanceProjectsQuery } from '../../lib/queries/maintenance';
 import type { MaintenanceProject } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
-import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardHeader, CardTitle } from '../../widgets/Card';
+import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { MaintenanceTaskDialog } from './MaintenanceTaskDialog';
 import { ProjectDetail } from './ProjectDetail';
 import { ProjectDialog } from './ProjectDialog';
@@ -63,14 +63,9 @@ export function ProjectLogPage() {
 
   return (
     <div className="mx-auto flex max-w-[80rem] flex-col gap-4 p-8">
-      <div className="flex items-center gap-2">
-        <ClipboardList className="size-6 text-primary" />
-        <h1 className="text-2xl font-semibold">Project Log</h1>
-        <Button size="sm" className="ml-auto" onClick={() => setProjectDialog({ editing: null })}>
-          <Plus className="size-4" />
-          New project
-        </Button>
-      </div>
+      <PageTitle icon={ClipboardList} title="Project Log">
+        <AddButton onClick={() => setProjectDialog({ editing: null })}>New project</AddButton>
+      </PageTitle>
 
       <div className="grid gap-4 lg:grid-cols-[360px_1fr]">
         <Card className="max-h-[calc(100vh-14rem)] overflow-y-auto">
