@@ -14,6 +14,9 @@ cmake --build build -j"$jobs"
 # The week arithmetic of the pages again on both sides of the date line, across their clock changes.
 (cd ui && for tz in America/Los_Angeles Pacific/Auckland; do
   TZ=$tz npx --no-install vitest run --reporter=dot src/pages/garden/scheduleWeek.test.ts; done)
+# The planning pages' ISO weeks and their chart in three zones: west and east of UTC and UTC itself.
+(cd ui && for tz in America/New_York Australia/Sydney UTC; do
+  TZ=$tz npx --no-install vitest run --reporter=dot src/pages/planning/isoWeeks.test.ts src/pages/planning/ganttGeometry.test.ts; done)
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENNMOOR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests fennmoor_shell_tests fennmoor_server_tests \

@@ -17,6 +17,9 @@ import { toIsoDate } from './dates';
 
 const sundayFirst = { weekStartsOn: 0 } as const;
 
+/** The months' short names, January first. */
+export const monthAbbreviations = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+
 /** The local day that `text` names, or null unless it is exactly "yyyy-MM-dd" of a real day. */
 export function parseIsoDate(text: string | null | undefined): Date | null {
   if (!text || !/^\d{4}-\d{2}-\d{2}$/.test(text)) return null;

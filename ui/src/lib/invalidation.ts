@@ -20,6 +20,11 @@ export type StaleTable = { [C in Command]?: (context: never) => QueryKey[] };
 
 const attachments = ({ entityType, entityId }: AttachmentOwner) => [k.attachments(entityType, entityId)];
 const plantingsOfYear = ({ year }: ShownYear) => [k.plantings(year)];
+// A planting moved on the succession chart also moves on every week of the planting schedule.
+const plantingOfYear = ({ year, shifted = false }: ShownYear & { shifted?: boolean }) =>
+  shifted ? [k.plantings(year), k.weekSchedule()] : [k.plantings(year)];
+const goalWrite = () => [k.goals(), k.yearAtAGlance()];
+const seasonalWrite = () => [k.seasonal(), k.yearAtAGlance()];
 
 export const staleAfterWrite = {
   upsert_journal_entry: () => [k.journalIndicators()],
@@ -30,13 +35,20 @@ export const staleAfterWrite = {
   delete_bed: () => [k.beds(), k.plantings()],
   upsert_crop: () => [k.crops()],
   delete_crop: () => [k.crops(), k.plantings()],
-  upsert_planting: plantingsOfYear,
+  upsert_planting: plantingOfYear,
   set_planting_bed: plantingsOfYear,
   delete_planting: plantingsOfYear,
   upsert_seed_packet: () => [k.seeds()],
   delete_seed_packet: () => [k.seeds()],
   upsert_garlic_record: () => [k.garlicRecords(), k.garlicSummaries()],
   delete_garlic_record: () => [k.garlicRecords(), k.garlicSummaries()],
+  upsert_annual_goal: goalWrite,
+  delete_annual_goal: goalWrite,
+  upsert_seasonal_task: seasonalWrite,
+  seed_seasonal: seasonalWrite,
+  set_seasonal_task_complete: seasonalWrite,
+  delete_seasonal_task: seasonalWrite,
+  apply_succession_template: plantingsOfYear,
   upsert_maintenance_task: () => [k.maintenanceTasks(), k.maintenanceProjects(), k.projectTasks()],
   delete_maintenance_task: () => [k.maintenanceTasks(), k.maintenanceProjects(), k.projectTasks()],
   upsert_annual_maintenance: () => [k.annualMaintenance()],

@@ -35,6 +35,9 @@ describe('invalidation after a write', () => {
     queryKeys.projectTasks(9),
     queryKeys.weekSchedule('2026-03-01', '2026-03-07'),
     queryKeys.farmProfile(),
+    queryKeys.goals(2026),
+    queryKeys.seasonal(2025, 'fall'),
+    queryKeys.yearAtAGlance(2026),
   ];
 
   async function staleAfter(write: (client: QueryClient) => Promise<void>) {
@@ -49,6 +52,15 @@ describe('invalidation after a write', () => {
       [queryKeys.beds(), queryKeys.plantings(2025), queryKeys.plantings(2026)]],
     ['upsert_planting marks the plantings of the year shown only', (c: QueryClient) => markStale(c, 'upsert_planting', { year: 2026 }),
       [queryKeys.plantings(2026)]],
+    ['a planting shifted on the succession chart also marks every week of the schedule',
+      (c: QueryClient) => markStale(c, 'upsert_planting', { year: 2026, shifted: true }),
+      [queryKeys.plantings(2026), queryKeys.weekSchedule('2026-03-01', '2026-03-07')]],
+    ['a goal write marks every year of goals and of the year at a glance', (c: QueryClient) => markStale(c, 'delete_annual_goal'),
+      [queryKeys.goals(2026), queryKeys.yearAtAGlance(2026)]],
+    ['a seasonal seed marks every season and the year at a glance', (c: QueryClient) => markStale(c, 'seed_seasonal'),
+      [queryKeys.seasonal(2025, 'fall'), queryKeys.yearAtAGlance(2026)]],
+    ['a succession template marks the plantings of its year only',
+      (c: QueryClient) => markStale(c, 'apply_succession_template', { year: 2025 }), [queryKeys.plantings(2025)]],
     ['upload_attachment marks the attachments of that owner only',
       (c: QueryClient) => markStale(c, 'upload_attachment', { entityType: 'journal_entry', entityId: 2 }),
       [queryKeys.attachments('journal_entry', 2)]],

@@ -12,6 +12,7 @@ import { AnnualSchedulePage } from '../pages/maintenance/AnnualSchedulePage';
 import { MaintenanceTasksPage } from '../pages/maintenance/MaintenanceTasksPage';
 import { MaterialsPage } from '../pages/maintenance/MaterialsPage';
 import { ProjectLogPage } from '../pages/maintenance/ProjectLogPage';
+import { GoalsPage } from '../pages/planning/GoalsPage';
 import { EmptyPage } from './EmptyPage';
 
 /** The pages of the layout route, "/" being its index; an area puts its page in place of EmptyPage. */
@@ -28,7 +29,7 @@ export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/freezer', Page: EmptyPage }, // FreezerPage
   { path: '/meal-plan', Page: EmptyPage }, // MealPlanPage
   { path: '/harvest', Page: MonthlyHarvestPage },
-  { path: '/goals', Page: EmptyPage }, // AnnualGoalsPage
+  { path: '/goals', Page: GoalsPage },
   { path: '/seasonal', Page: EmptyPage }, // SeasonalTodoPage
   { path: '/year', Page: EmptyPage }, // YearAtAGlancePage
   { path: '/succession', Page: EmptyPage }, // SuccessionPlannerPage

@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { ChevronLeft, ChevronRight, Package } from 'lucide-react';
+import { Package } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import {
   Bar,
@@ -20,10 +20,10 @@ import {
 
 import { axisTick, gridColor, gridDash, legendStyle, primaryColor, tooltipStyle } from '../../lib/chartStyle';
 import { harvestRollupQuery } from '../../lib/queries/harvest';
-import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
 import { PageTitle } from '../../widgets/PageTitle';
+import { YearStepper } from '../../widgets/YearStepper';
 import { cropRows, cropTotals, dispositionColor, harvestMonthLabels, monthCell, monthlySeries } from './harvestRollup';
 import { pieLabelSpots, type PieSlice } from './pieLabelSpots';
 
@@ -86,16 +86,8 @@ export function MonthlyHarvestPage() {
   return (
     <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
       <PageTitle icon={Package} title="Monthly Harvest Record">
-        <div className="ml-auto flex items-center gap-2">
-          <Button variant="outline" size="sm" aria-label="Previous year" onClick={() => setYear((y) => y - 1)}>
-            <ChevronLeft className="size-4" />
-          </Button>
-          <div className="min-w-16 text-center text-sm font-medium" data-testid="harvest-year">
-            {year}
-          </div>
-          <Button variant="outline" size="sm" aria-label="Next year" onClick={() => setYear((y) => y + 1)}>
-            <ChevronRight className="size-4" />
-          </Button>
+        <div className="ml-auto">
+          <YearStepper year={year} onChange={setYear} testId="harvest-year" />
         </div>
       </PageTitle>
 

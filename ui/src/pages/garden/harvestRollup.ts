@@ -1,7 +1,8 @@
+import { monthAbbreviations } from '../../lib/calendar';
 import type { HarvestRollup, MonthlyHarvestCell } from '../../lib/shapes';
 import { cropTitle } from './plannerChoices';
 
-export const harvestMonthLabels = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+export const harvestMonthLabels = monthAbbreviations;
 
 const dispositionColorTable: Record<string, string> = {
   fresh: '#16a34a',

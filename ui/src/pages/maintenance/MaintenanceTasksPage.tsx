@@ -9,7 +9,7 @@ import { Input } from '../../widgets/fields';
 import { StatCard } from '../../widgets/StatCard';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
-import { FilterChip } from './FilterChip';
+import { FilterChip } from '../../widgets/FilterChip';
 import { MaintenanceTaskDialog } from './MaintenanceTaskDialog';
 import { taskCounts, tasksPassingFilters } from './taskFilter';
 import {

@@ -8,7 +8,7 @@ import { Badge } from '../../widgets/Badge';
 import { Input } from '../../widgets/fields';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
-import { FilterChip } from './FilterChip';
+import { FilterChip } from '../../widgets/FilterChip';
 import { MaterialDialog } from './MaterialDialog';
 import { materialsPassingFilters } from './materialFilter';
 import { materialTypeLabel, materialTypes } from './vocabulary';

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 
-import { mergeClassNames } from '../../lib/classNames';
+import { mergeClassNames } from '../lib/classNames';
 
 /** A pill-shaped filter button, filled in the primary colour while it is the chosen one. */
 export function FilterChip({ selected, onClick, children }: { selected: boolean; onClick: () => void; children: ReactNode }) {
