@@ -64,6 +64,17 @@ export const staleAfterWrite = {
   ],
   upsert_maintenance_material: () => [k.maintenanceMaterials(), k.projectMaterials(), k.maintenanceProjects()],
   delete_maintenance_material: () => [k.maintenanceMaterials(), k.projectMaterials(), k.maintenanceProjects()],
+  upsert_financial_transaction: () => [k.transactions(), k.ytdOverview()],
+  delete_financial_transaction: () => [k.transactions(), k.ytdOverview()],
+  bulk_insert_financial_transactions: () => [k.transactions(), k.ytdOverview()],
+  upsert_financial_goal: () => [k.financialGoals()],
+  delete_financial_goal: () => [k.financialGoals()],
+  upsert_tractor_session: () => [k.tractorSessions(), k.tractorStatus()],
+  delete_tractor_session: () => [k.tractorSessions(), k.tractorStatus()],
+  upsert_tractor_service: () => [k.tractorService(), k.tractorStatus()],
+  delete_tractor_service: () => [k.tractorService(), k.tractorStatus()],
+  upsert_barter_exchange: () => [k.barter()],
+  delete_barter_exchange: () => [k.barter()],
 } satisfies StaleTable;
 
 export type Write = keyof typeof staleAfterWrite;

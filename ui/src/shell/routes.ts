@@ -1,5 +1,10 @@
 import type { ComponentType } from 'react';
 
+import { BarterPage } from '../pages/finance/BarterPage';
+import { FinanceOverviewPage } from '../pages/finance/FinanceOverviewPage';
+import { FinancialGoalsPage } from '../pages/finance/FinancialGoalsPage';
+import { TractorPage } from '../pages/finance/TractorPage';
+import { TransactionsPage } from '../pages/finance/TransactionsPage';
 import { GardenPlannerPage } from '../pages/garden/GardenPlannerPage';
 import { GarlicPage } from '../pages/garden/GarlicPage';
 import { MonthlyHarvestPage } from '../pages/garden/MonthlyHarvestPage';
@@ -37,10 +42,10 @@ export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/maintenance/annual', Page: AnnualSchedulePage },
   { path: '/projects', Page: ProjectLogPage },
   { path: '/materials', Page: MaterialsPage },
-  { path: '/finance', Page: EmptyPage }, // FinanceOverviewPage
-  { path: '/finance/transactions', Page: EmptyPage }, // TransactionsPage
-  { path: '/finance/goals', Page: EmptyPage }, // FinancialGoalsPage
-  { path: '/tractor', Page: EmptyPage }, // TractorLogPage
-  { path: '/barter', Page: EmptyPage }, // BarterLogPage
+  { path: '/finance', Page: FinanceOverviewPage },
+  { path: '/finance/transactions', Page: TransactionsPage },
+  { path: '/finance/goals', Page: FinancialGoalsPage },
+  { path: '/tractor', Page: TractorPage },
+  { path: '/barter', Page: BarterPage },
   { path: '/settings', Page: EmptyPage }, // SettingsPage
 ];

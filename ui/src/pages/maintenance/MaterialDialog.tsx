@@ -6,7 +6,7 @@ import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
 import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
-import { ChoiceField } from './ChoiceField';
+import { ChoiceField } from '../../widgets/ChoiceField';
 import { projectIdOf, ProjectOptions, useProjectChoices } from './ProjectOptions';
 import { materialTypes } from './vocabulary';
 

@@ -5,7 +5,7 @@ import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Textarea } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
-import { ChoiceField } from './ChoiceField';
+import { ChoiceField } from '../../widgets/ChoiceField';
 import { maintenanceCategories } from './vocabulary';
 
 interface Props {

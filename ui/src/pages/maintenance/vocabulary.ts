@@ -1,9 +1,8 @@
 // The words of the maintenance pages: each value as the core stores it, with the label shown.
 
-export interface Choice {
-  value: string;
-  label: string;
-}
+import type { Choice } from '../../widgets/ChoiceField';
+
+export type { Choice };
 
 export const maintenanceCategories: readonly Choice[] = [
   { value: 'plumbing', label: 'Plumbing' },

@@ -1,6 +1,11 @@
-import { FieldLabel } from '../../widgets/FieldLabel';
-import { Select } from '../../widgets/fields';
-import type { Choice } from './vocabulary';
+import { FieldLabel } from './FieldLabel';
+import { Select } from './fields';
+
+/** A stored value and the label shown for it. */
+export interface Choice {
+  value: string;
+  label: string;
+}
 
 /** A captioned drop-down of choices: each choice's label shown, its value stored. */
 export function ChoiceField({

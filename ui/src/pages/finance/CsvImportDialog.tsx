@@ -1,0 +1,122 @@
+import { Upload } from 'lucide-react';
+import { useMemo, useState } from 'react';
+
+import { bulkInsertFinancialTransactions } from '../../lib/commands/finance';
+import { openDialog, readTextFile } from '../../lib/shellServices';
+import { usePageWrite } from '../../lib/usePageWrite';
+import { Button } from '../../widgets/Button';
+import { ChoiceField } from '../../widgets/ChoiceField';
+import { ErrorLine } from '../../widgets/ErrorLine';
+import { Modal } from '../../widgets/Modal';
+import {
+  type ColumnChoice,
+  type DirectionMode,
+  fileNameOf,
+  guessColumns,
+  importItems,
+  type ParsedCsv,
+  parseCsv,
+  withoutByteOrderMark,
+} from './csvImport';
+import { financeCategoryOptions } from './vocabulary';
+
+const directionModes = [
+  { value: 'auto', label: 'Auto (sign of amount)' },
+  { value: 'out', label: 'All outgoing' },
+  { value: 'in', label: 'All incoming' },
+];
+
+const noColumns: ColumnChoice = { date: '', description: '', amount: '' };
+const noFile: ParsedCsv = { headers: [], rows: [] };
+
+/** Picks one CSV file and reads it; null when the pick was cancelled or the file could not be read. */
+async function pickStatement(): Promise<{ name: string; text: string } | null> {
+  const path = await openDialog({ directory: false, multiple: false, filters: [{ name: 'CSV', extensions: ['csv'] }] });
+  if (typeof path !== 'string') return null;
+  try {
+    return { name: fileNameOf(path), text: withoutByteOrderMark(await readTextFile(path)) };
+  } catch {
+    return null;
+  }
+}
+
+// The dialog stays mounted with its page, so the file and the choices survive closing it.
+export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () => void }) {
+  const [fileName, setFileName] = useState<string | null>(null);
+  const [file, setFile] = useState<ParsedCsv>(noFile);
+  const [columns, setColumns] = useState<ColumnChoice>(noColumns);
+  const [category, setCategory] = useState('other');
+  const [mode, setMode] = useState<DirectionMode>('auto');
+
+  const items = useMemo(() => importItems(file.rows, columns, category, mode), [file, columns, category, mode]);
+  const importing = usePageWrite('bulk_insert_financial_transactions', bulkInsertFinancialTransactions, { onStored: onClose });
+
+  const choose = async () => {
+    const picked = await pickStatement();
+    if (!picked) return;
+    const parsed = parseCsv(picked.text);
+    setFileName(picked.name);
+    setFile(parsed);
+    setColumns((previous) => guessColumns(parsed.headers, previous));
+  };
+
+  const headerChoices = (none: string) => [{ value: '', label: none }, ...[...new Set(file.headers)].map((h) => ({ value: h, label: h }))];
+  const column = (key: keyof ColumnChoice) => (value: string) => setColumns((c) => ({ ...c, [key]: value }));
+  const rowCount = file.rows.length;
+
+  return (
+    <Modal
+      open={open}
+      onClose={onClose}
+      title="Import transactions from CSV"
+      description="Bank-statement-style CSVs with date, description, amount columns."
+      widthClass="max-w-2xl"
+      footer={
+        <>
+          <Button type="button" variant="ghost" size="sm" onClick={onClose}>
+            Cancel
+          </Button>
+          <Button type="button" size="sm" disabled={importing.isPending || items.length === 0} onClick={() => importing.mutate(items)}>
+            {importing.isPending ? 'Importing…' : items.length > 0 ? `Import ${items.length} rows` : 'Import'}
+          </Button>
+        </>
+      }
+    >
+      <div className="flex flex-col gap-4">
+        <ErrorLine error={importing.error} className="text-xs" />
+        <div className="flex items-center gap-3">
+          <Button type="button" variant="outline" size="sm" onClick={() => void choose()}>
+            <Upload className="size-4" />
+            {fileName === null ? 'Choose CSV' : 'Choose different file'}
+          </Button>
+          {fileName !== null ? (
+            <span className="text-xs text-muted-foreground" data-testid="csv-file">
+              {fileName} · {rowCount} rows
+            </span>
+          ) : null}
+        </div>
+        {file.headers.length > 0 ? (
+          <>
+            <div className="grid grid-cols-3 gap-3">
+              <ChoiceField label="Date column" value={columns.date} choices={headerChoices('— pick —')} onChange={column('date')} />
+              <ChoiceField
+                label="Description column"
+                value={columns.description}
+                choices={headerChoices('— none —')}
+                onChange={column('description')}
+              />
+              <ChoiceField label="Amount column" value={columns.amount} choices={headerChoices('— pick —')} onChange={column('amount')} />
+            </div>
+            <div className="grid grid-cols-2 gap-3">
+              <ChoiceField label="Default category" value={category} choices={financeCategoryOptions} onChange={setCategory} />
+              <ChoiceField label="Direction" value={mode} choices={directionModes} onChange={(m) => setMode(m as DirectionMode)} />
+            </div>
+            <div className="rounded-md border bg-muted p-3 text-sm text-muted-foreground" data-testid="csv-preview">
+              Preview: {items.length} of {rowCount} row{rowCount === 1 ? '' : 's'} ready to import.
+            </div>
+          </>
+        ) : null}
+      </div>
+    </Modal>
+  );
+}

@@ -1,0 +1,207 @@
+import { useQuery } from '@tanstack/react-query';
+import { ChevronLeft, ChevronRight, DollarSign, Filter, TrendingUp } from 'lucide-react';
+import { useState } from 'react';
+import {
+  Area,
+  AreaChart,
+  Bar,
+  BarChart,
+  CartesianGrid,
+  Cell,
+  Legend,
+  ResponsiveContainer,
+  Tooltip,
+  XAxis,
+  YAxis,
+} from 'recharts';
+
+import { axisTick, gridColor, gridDash, legendStyle, tooltipStyle } from '../../lib/chartStyle';
+import { mergeClassNames } from '../../lib/classNames';
+import { ytdOverviewQuery } from '../../lib/queries/finance';
+import { Badge } from '../../widgets/Badge';
+import { Button } from '../../widgets/Button';
+import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { FilterChip } from '../../widgets/FilterChip';
+import { PageTitle } from '../../widgets/PageTitle';
+import { CategoryDot } from './CategoryDot';
+import { buildMonthlySeries, chipCategories, netFigure, wholeDollars } from './overviewFigures';
+import { categoryColor, categoryLabel, dollars2, overviewStartYear } from './vocabulary';
+
+const money2 = (value: unknown) => `$${dollars2(Number(value))}`;
+
+function MoneyCard({ title, text, className }: { title: string; text: string; className?: string }) {
+  return (
+    <Card>
+      <CardHeader className="pb-2">
+        <CardTitle className="text-sm font-medium text-muted-foreground">{title}</CardTitle>
+      </CardHeader>
+      <CardContent className={mergeClassNames('text-3xl font-semibold', className)} data-testid={`stat-${title}`}>
+        {text}
+      </CardContent>
+    </Card>
+  );
+}
+
+export function FinanceOverviewPage() {
+  const [year, setYear] = useState(overviewStartYear);
+  const [selected, setSelected] = useState<string | null>(null);
+
+  const { data: overview } = useQuery(ytdOverviewQuery(year));
+  const chips = chipCategories(overview);
+  const series = overview ? buildMonthlySeries(overview) : [];
+  const charted = chips.filter((c) => c.value !== 'income' && (selected === null || c.value === selected));
+  const topExpenses = (overview?.top_expenses_this_month ?? []).filter((e) => selected === null || e.category === selected);
+  const totals = (overview?.category_totals ?? [])
+    .filter(([category]) => selected === null || category === selected)
+    .map(([category, total]) => ({ category, label: categoryLabel(category), total }));
+  const net = netFigure(overview?.total_in ?? 0, overview?.total_out ?? 0);
+  const toggle = (value: string) => setSelected((s) => (s === value ? null : value));
+
+  return (
+    <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
+      <PageTitle icon={TrendingUp} title="Monthly Financial Overview">
+        <div className="ml-auto flex items-center gap-2">
+          <Button variant="outline" size="sm" aria-label="Previous year" onClick={() => setYear((y) => y - 1)}>
+            <ChevronLeft className="size-4" />
+          </Button>
+          <div className="min-w-[4rem] rounded-md border px-3 py-1 text-center text-sm font-medium" data-testid="shown-year">
+            {year}
+          </div>
+          <Button variant="outline" size="sm" aria-label="Next year" onClick={() => setYear((y) => y + 1)}>
+            <ChevronRight className="size-4" />
+          </Button>
+        </div>
+      </PageTitle>
+
+      <div className="grid gap-4 md:grid-cols-4">
+        <MoneyCard title="Total in" text={`$${wholeDollars(overview?.total_in ?? 0)}`} className="text-primary" />
+        <MoneyCard title="Total out" text={`$${wholeDollars(overview?.total_out ?? 0)}`} />
+        <MoneyCard title="Net" text={`$${net.text}`} className={net.negative ? 'text-destructive' : 'text-primary'} />
+        <MoneyCard title="Categories" text={String(chips.length)} />
+      </div>
+
+      <div className="flex flex-wrap items-center gap-2">
+        <Filter className="size-4 text-muted-foreground" aria-hidden="true" />
+        <FilterChip selected={selected === null} onClick={() => setSelected(null)}>
+          All
+        </FilterChip>
+        {chips.map((c) => (
+          <FilterChip key={c.value} selected={selected === c.value} onClick={() => toggle(c.value)}>
+            <span className="inline-flex items-center gap-1.5">
+              <CategoryDot color={c.color} />
+              {c.label}
+            </span>
+          </FilterChip>
+        ))}
+      </div>
+
+      <div className="grid gap-4 xl:grid-cols-3">
+        <Card className="xl:col-span-2">
+          <CardHeader>
+            <CardTitle>Spending by category · {year}</CardTitle>
+            <CardDescription>Stacked monthly totals (direction = out)</CardDescription>
+          </CardHeader>
+          <CardContent>
+            <div className="h-[20rem]" data-testid="monthly-chart">
+              <ResponsiveContainer width="100%" height="100%">
+                <AreaChart data={series}>
+                  <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
+                  <XAxis dataKey="label" tick={axisTick} />
+                  <YAxis tick={axisTick} />
+                  <Tooltip contentStyle={tooltipStyle} formatter={money2} />
+                  <Legend wrapperStyle={legendStyle} />
+                  {charted.map((c) => (
+                    <Area
+                      key={c.value}
+                      type="monotone"
+                      dataKey={(point: Record<string, unknown>) => (point[c.value] as number | undefined) ?? 0}
+                      name={c.label}
+                      stackId="spending"
+                      stroke={c.color}
+                      fill={c.color}
+                      fillOpacity={0.75}
+                      isAnimationActive={false}
+                    />
+                  ))}
+                </AreaChart>
+              </ResponsiveContainer>
+            </div>
+          </CardContent>
+        </Card>
+
+        <Card>
+          <CardHeader>
+            <CardTitle>Top 5 this month</CardTitle>
+            <CardDescription>Largest expenses in the current month</CardDescription>
+          </CardHeader>
+          <CardContent>
+            {topExpenses.length === 0 ? (
+              <p className="text-sm text-muted-foreground">No expenses yet.</p>
+            ) : (
+              <ul className="flex flex-col gap-3" data-testid="top-expenses">
+                {topExpenses.map((e) => (
+                  <li key={e.id} className="flex items-center gap-3">
+                    <CategoryDot color={categoryColor(e.category)} />
+                    <div className="min-w-0 flex-1">
+                      <div className="truncate text-sm">{e.description === '' ? <em>Untitled</em> : e.description}</div>
+                      <div className="text-xs text-muted-foreground">
+                        {e.date} · {categoryLabel(e.category)}
+                      </div>
+                    </div>
+                    <span className="font-mono text-sm">${dollars2(e.amount)}</span>
+                  </li>
+                ))}
+              </ul>
+            )}
+          </CardContent>
+        </Card>
+      </div>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>YTD totals by category</CardTitle>
+          <CardDescription>Filtered: {selected === null ? 'All categories' : categoryLabel(selected)}</CardDescription>
+        </CardHeader>
+        <CardContent>
+          <div className="relative h-[15rem]" data-testid="category-chart">
+            <ResponsiveContainer width="100%" height="100%">
+              <BarChart data={totals} layout="vertical">
+                <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
+                <XAxis type="number" tick={axisTick} />
+                <YAxis type="category" dataKey="label" width={130} tick={axisTick} />
+                <Tooltip contentStyle={tooltipStyle} formatter={money2} />
+                <Bar dataKey="total" radius={[0, 4, 4, 0]} isAnimationActive={false}>
+                  {totals.map((t) => (
+                    <Cell key={t.category} fill={categoryColor(t.category)} />
+                  ))}
+                </Bar>
+              </BarChart>
+            </ResponsiveContainer>
+            {totals.length === 0 ? (
+              <p className="absolute inset-0 flex items-center justify-center text-sm text-muted-foreground">
+                No data yet — record transactions under the Transactions tab.
+              </p>
+            ) : null}
+          </div>
+        </CardContent>
+      </Card>
+
+      {selected !== null ? (
+        <div className="flex items-center gap-2 text-sm">
+          Filtering by
+          <Badge variant="outline" style={{ borderColor: categoryColor(selected), color: categoryColor(selected) }}>
+            {categoryLabel(selected)}
+          </Badge>
+          <button type="button" className="underline" onClick={() => setSelected(null)}>
+            Clear
+          </button>
+        </div>
+      ) : null}
+
+      <p className="flex items-center gap-1 text-xs text-muted-foreground">
+        <DollarSign className="size-3" aria-hidden="true" />
+        YTD overview loads the full year in one query. Click a category chip above to filter all three panels.
+      </p>
+    </div>
+  );
+}
