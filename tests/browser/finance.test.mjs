@@ -2,8 +2,8 @@
 // through the shell's dialog and imported in one call, then found on the transactions page and in
 // the year's overview; a financial goal; tractor sessions and services moving the milestone card;
 // a barter exchange saved, edited and deleted. The page runs in the evening in California, when
-// the UTC day (the one new records start on) is already the next one. Pictures of the six pages
-// are kept in test-artifacts/.
+// the UTC day (the one new records start on) is already the next one. Pictures of the five pages
+// and the import dialog are kept in test-artifacts/.
 import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
@@ -93,6 +93,7 @@ describe("the finance and equipment pages", () => {
     assert.equal(await form.getByLabel("Amount column").inputValue(), "Debit");
     assert.equal(await form.getByTestId("csv-preview").innerText(), "Preview: 10000 of 10001 rows ready to import.");
     await form.getByLabel("Default category").selectOption({ label: "Food" });
+    await page.screenshot({ path: resolve(artifacts, "finance-csv-import.png") });
     await button("Import 10000 rows", form).click();
     await form.waitFor({ state: "detached" });
 

@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { ChevronLeft, ChevronRight, DollarSign, Filter, TrendingUp } from 'lucide-react';
+import { DollarSign, Filter, TrendingUp } from 'lucide-react';
 import { useState } from 'react';
 import {
   Area,
@@ -19,13 +19,13 @@ import { axisTick, gridColor, gridDash, legendStyle, tooltipStyle } from '../../
 import { mergeClassNames } from '../../lib/classNames';
 import { ytdOverviewQuery } from '../../lib/queries/finance';
 import { Badge } from '../../widgets/Badge';
-import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { FilterChip } from '../../widgets/FilterChip';
 import { PageTitle } from '../../widgets/PageTitle';
+import { YearStepper } from '../../widgets/YearStepper';
 import { CategoryDot } from './CategoryDot';
 import { buildMonthlySeries, chipCategories, netFigure, wholeDollars } from './overviewFigures';
-import { categoryColor, categoryLabel, dollars2, overviewStartYear } from './vocabulary';
+import { categoryColor, categoryLabel, dollars2, knownCategoryColor, overviewStartYear } from './vocabulary';
 
 const money2 = (value: unknown) => `$${dollars2(Number(value))}`;
 
@@ -60,16 +60,8 @@ export function FinanceOverviewPage() {
   return (
     <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
       <PageTitle icon={TrendingUp} title="Monthly Financial Overview">
-        <div className="ml-auto flex items-center gap-2">
-          <Button variant="outline" size="sm" aria-label="Previous year" onClick={() => setYear((y) => y - 1)}>
-            <ChevronLeft className="size-4" />
-          </Button>
-          <div className="min-w-[4rem] rounded-md border px-3 py-1 text-center text-sm font-medium" data-testid="shown-year">
-            {year}
-          </div>
-          <Button variant="outline" size="sm" aria-label="Next year" onClick={() => setYear((y) => y + 1)}>
-            <ChevronRight className="size-4" />
-          </Button>
+        <div className="ml-auto">
+          <YearStepper year={year} onChange={setYear} testId="shown-year" />
         </div>
       </PageTitle>
 
@@ -141,7 +133,7 @@ export function FinanceOverviewPage() {
               <ul className="flex flex-col gap-3" data-testid="top-expenses">
                 {topExpenses.map((e) => (
                   <li key={e.id} className="flex items-center gap-3">
-                    <CategoryDot color={categoryColor(e.category)} />
+                    <CategoryDot color={knownCategoryColor(e.category)} />
                     <div className="min-w-0 flex-1">
                       <div className="truncate text-sm">{e.description === '' ? <em>Untitled</em> : e.description}</div>
                       <div className="text-xs text-muted-foreground">

@@ -116,7 +116,7 @@ export function TransactionsPage() {
                   </td>
                   <td className="px-3 py-2">
                     <Badge variant="outline" className="gap-1.5" style={{ borderColor: color, color }}>
-                      {color ? <CategoryDot color={color} /> : null}
+                      <CategoryDot color={color} />
                       {categoryLabel(t.category)}
                     </Badge>
                   </td>
