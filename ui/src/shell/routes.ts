@@ -18,6 +18,8 @@ import { MaintenanceTasksPage } from '../pages/maintenance/MaintenanceTasksPage'
 import { MaterialsPage } from '../pages/maintenance/MaterialsPage';
 import { ProjectLogPage } from '../pages/maintenance/ProjectLogPage';
 import { GoalsPage } from '../pages/planning/GoalsPage';
+import { SeasonalPage } from '../pages/planning/SeasonalPage';
+import { YearAtAGlancePage } from '../pages/planning/YearAtAGlancePage';
 import { EmptyPage } from './EmptyPage';
 
 /** The pages of the layout route, "/" being its index; an area puts its page in place of EmptyPage. */
@@ -35,8 +37,8 @@ export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/meal-plan', Page: EmptyPage }, // MealPlanPage
   { path: '/harvest', Page: MonthlyHarvestPage },
   { path: '/goals', Page: GoalsPage },
-  { path: '/seasonal', Page: EmptyPage }, // SeasonalTodoPage
-  { path: '/year', Page: EmptyPage }, // YearAtAGlancePage
+  { path: '/seasonal', Page: SeasonalPage },
+  { path: '/year', Page: YearAtAGlancePage },
   { path: '/succession', Page: EmptyPage }, // SuccessionPlannerPage
   { path: '/maintenance', Page: MaintenanceTasksPage },
   { path: '/maintenance/annual', Page: AnnualSchedulePage },
