@@ -50,7 +50,9 @@ Result<void> Connection::exec(const std::string& sql) const {
 }
 
 Result<Transaction> Transaction::begin(const Connection& conn) {
-    if (auto r = conn.exec("BEGIN"); !r) return std::unexpected(r.error());
+    // The write lock is taken at the start: a transaction that read first and wrote later could
+    // not wait for another instance's write, it would fail at once.
+    if (auto r = conn.exec("BEGIN IMMEDIATE"); !r) return std::unexpected(r.error());
     return Transaction(&conn);
 }
 

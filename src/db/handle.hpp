@@ -46,7 +46,8 @@ private:
     mutable std::map<std::string, Cached, std::less<>> cache_;
 };
 
-// Rolls back unless commit() ran.
+// Holds the database's write lock from begin() (waiting up to the busy timeout for another
+// process's write); rolls back unless commit() ran.
 class Transaction {
 public:
     static Result<Transaction> begin(const Connection& conn);

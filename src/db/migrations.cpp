@@ -89,22 +89,31 @@ Result<std::vector<Applied>> read_history(const Connection& conn) {
     return rows;
 }
 
+// Runs `work` as a unit of its own inside the runner's transaction: undone whole when it fails,
+// kept when it succeeds.
+template <class Work>
+Result<void> as_savepoint(const Connection& conn, Work&& work) {
+    if (auto r = conn.exec("SAVEPOINT migration_step"); !r) return r;
+    if (auto r = work(); !r) {
+        (void)conn.exec("ROLLBACK TO migration_step");
+        (void)conn.exec("RELEASE migration_step");
+        return r;
+    }
+    return conn.exec("RELEASE migration_step");
+}
+
 Result<void> apply_one(const Connection& conn, const Migration& m) {
     const std::string applied_on = applied_on_now();
-    {
-        auto tx = Transaction::begin(conn);
-        if (!tx) return std::unexpected(step_failure("error applying update", tx.error()));
-        if (auto r = conn.exec(m.sql); !r) return std::unexpected(step_failure("error applying update", r.error()));
-        if (auto r = tx->commit(); !r) return std::unexpected(step_failure("error applying update", r.error()));
-    }
-    auto tx = Transaction::begin(conn);
-    if (!tx) return std::unexpected(step_failure("error applying update", tx.error()));
-    auto stmt = conn.prepare("INSERT INTO refinery_schema_history (version, name, applied_on, checksum) VALUES (?1, ?2, ?3, ?4)");
-    if (!stmt) return std::unexpected(step_failure("error applying update", stmt.error()));
-    auto bound = stmt->bind_all(std::int64_t{m.version}, m.name, applied_on, std::to_string(m.checksum()));
-    if (!bound) return std::unexpected(step_failure("error applying update", bound.error()));
-    if (auto r = stmt->run(); !r) return std::unexpected(step_failure("error applying update", r.error()));
-    if (auto r = tx->commit(); !r) return std::unexpected(step_failure("error applying update", r.error()));
+    auto script = as_savepoint(conn, [&] { return conn.exec(m.sql); });
+    if (!script) return std::unexpected(step_failure("error applying update", script.error()));
+    auto history = as_savepoint(conn, [&]() -> Result<void> {
+        auto stmt = conn.prepare("INSERT INTO refinery_schema_history (version, name, applied_on, checksum) VALUES (?1, ?2, ?3, ?4)");
+        if (!stmt) return std::unexpected(stmt.error());
+        if (auto bound = stmt->bind_all(std::int64_t{m.version}, m.name, applied_on, std::to_string(m.checksum())); !bound)
+            return std::unexpected(bound.error());
+        return stmt->run();
+    });
+    if (!history) return std::unexpected(step_failure("error applying update", history.error()));
     return {};
 }
 
@@ -121,15 +130,18 @@ std::uint64_t Migration::checksum() const {
 }
 
 Result<void> run_migrations(const Connection& conn, std::span<const Migration> migrations) {
-    {
-        auto tx = Transaction::begin(conn);
-        if (!tx) return std::unexpected(step_failure("error asserting migrations table", tx.error()));
-        auto r = conn.exec(
-            "CREATE TABLE IF NOT EXISTS refinery_schema_history("
-            "version INT4 PRIMARY KEY, name VARCHAR(255), applied_on VARCHAR(255), checksum VARCHAR(255));");
-        if (!r) return std::unexpected(step_failure("error asserting migrations table", r.error()));
-        if (auto c = tx->commit(); !c) return std::unexpected(step_failure("error asserting migrations table", c.error()));
-    }
+    // The whole run holds the write lock, the history read included: a second instance starting
+    // on the same fresh file waits here, then finds every script recorded, instead of reading an
+    // empty history and running the scripts a second time.
+    auto lock = Transaction::begin(conn);
+    if (!lock) return std::unexpected(step_failure("error asserting migrations table", lock.error()));
+    if (auto r = as_savepoint(conn, [&] {
+            return conn.exec(
+                "CREATE TABLE IF NOT EXISTS refinery_schema_history("
+                "version INT4 PRIMARY KEY, name VARCHAR(255), applied_on VARCHAR(255), checksum VARCHAR(255));");
+        });
+        !r)
+        return std::unexpected(step_failure("error asserting migrations table", r.error()));
 
     auto history = read_history(conn);
     if (!history) return std::unexpected(history.error());
@@ -166,14 +178,16 @@ Result<void> run_migrations(const Connection& conn, std::span<const Migration> m
     std::vector<const Migration*> pending;
     for (const Migration* m : ordered)
         if (!highest || m->version > *highest) pending.push_back(m);
-    if (pending.empty()) {
-        log_info("no migrations to apply");
-        return {};
-    }
+    if (pending.empty()) log_info("no migrations to apply");
     for (const Migration* m : pending) {
         log_info("applying migration: " + m->full_name());
-        if (auto r = apply_one(conn, *m); !r) return r;
+        if (auto r = apply_one(conn, *m); !r) {
+            // The scripts before the failing one stay applied, as their own transactions would.
+            if (auto c = lock->commit(); !c) return std::unexpected(step_failure("error applying update", c.error()));
+            return r;
+        }
     }
+    if (auto c = lock->commit(); !c) return std::unexpected(step_failure("error applying update", c.error()));
     return {};
 }
 

@@ -24,8 +24,9 @@ struct Migration {
 const std::vector<Migration>& builtin_migrations();
 
 // Applies the pending migrations of `migrations` (in ascending version order, whatever their
-// order here). Each script runs in a transaction of its own and its history row in a second.
-// Fails with AppError::Migration.
+// order here). The run holds the write lock from the history read to the end; inside it, each
+// script is a unit of its own and its history row a second one, so a failing script is undone
+// whole while the ones before it stay applied. Fails with AppError::Migration.
 Result<void> run_migrations(const Connection& conn, std::span<const Migration> migrations);
 
 }  // namespace fennmoor::db

@@ -8,9 +8,11 @@
 namespace fennmoor::db {
 
 Result<void> apply_pragmas(const Connection& conn) {
-    // journal_mode answers with a row, so each pragma is stepped as a statement of its own.
-    for (const char* sql : {"PRAGMA journal_mode = 'WAL'", "PRAGMA foreign_keys = 'ON'", "PRAGMA synchronous = 'NORMAL'",
-                            "PRAGMA busy_timeout = 5000"}) {
+    // journal_mode answers with a row, so each pragma is stepped as a statement of its own. The busy
+    // timeout comes first: switching a fresh file to WAL takes a lock that a second instance
+    // starting at the same moment may hold, and only a set timeout makes this one wait for it.
+    for (const char* sql : {"PRAGMA busy_timeout = 5000", "PRAGMA journal_mode = 'WAL'", "PRAGMA foreign_keys = 'ON'",
+                            "PRAGMA synchronous = 'NORMAL'"}) {
         auto stmt = conn.prepare(sql);
         if (!stmt) return std::unexpected(stmt.error());
         if (auto r = stmt->run(); !r) return r;

@@ -2,35 +2,21 @@
 // and the page's assets as the build compressed them.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ipc/json.hpp"
 #include "shell/assets.hpp"
+#include "support/free_port.hpp"
 #include "support/server_process.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fennmoor::testing {
 namespace {
-
-// A port that nothing listens on now: the system's pick for a socket bound and closed again.
-int free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ADD_FAILURE() << "no free port";
-    }
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 class TestServerTest : public ::testing::Test {
 protected:
@@ -100,6 +86,32 @@ TEST_F(TestServerTest, AttachmentsAreSentWithTheirLengthEvenWhenEmpty) {
         EXPECT_EQ(reply->get_header_value("Content-Length"), std::to_string(content.size())) << name;
         EXPECT_EQ(reply->body, content) << name;
     }
+}
+
+// The local address of every listening socket on `port`, as the kernel lists them
+// ("0100007F" is 127.0.0.1; tcp6 lists IPv6 ones).
+std::vector<std::string> listening_addresses(int port) {
+    char port_hex[8];
+    std::snprintf(port_hex, sizeof port_hex, "%04X", port);
+    std::vector<std::string> found;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);  // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            const auto colon = local.rfind(':');
+            if (state == "0A" && local.substr(colon + 1) == port_hex) found.push_back(local.substr(0, colon));
+        }
+    }
+    return found;
+}
+
+TEST_F(TestServerTest, ListensOnTheLoopbackAddressOnly) {
+    ASSERT_FALSE(server_.url().empty());
+    EXPECT_EQ(listening_addresses(port_), std::vector<std::string>{"0100007F"});
 }
 
 }  // namespace

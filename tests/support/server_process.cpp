@@ -1,5 +1,6 @@
 #include "support/server_process.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,7 +15,9 @@ namespace fennmoor::testing {
 ServerProcess::ServerProcess(const std::string& program, const std::filesystem::path& data_home,
                              std::vector<std::string> args) {
     int out[2];
-    if (::pipe(out) != 0) return;
+    // Close-on-exec, so that a server started at the same moment from another thread never holds
+    // this one's pipe open.
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -41,6 +44,13 @@ ServerProcess::ServerProcess(const std::string& program, const std::filesystem::
         }
     }
     reader_ = lines;  // kept open so that the server's later output never meets a closed pipe
+}
+
+void ServerProcess::kill_now() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 ServerProcess::~ServerProcess() {

@@ -19,6 +19,8 @@ public:
 
     // "http://127.0.0.1:<port>" from the ready line; empty when the server did not start.
     const std::string& url() const { return url_; }
+    // Ends the server with SIGKILL, as a crash or a power cut would, and waits for it to be gone.
+    void kill_now();
 
 private:
     pid_t pid_ = -1;

@@ -1,0 +1,101 @@
+// Writes that meet a database that will not take them: another instance holding the write lock
+// past the busy timeout, and a write that fails part-way. Each must come to the page as an error,
+// and every record written before must stay readable.
+#include <sqlite3.h>
+
+#include <string>
+
+#include "support/core_test.hpp"
+
+namespace fennmoor::testing {
+namespace {
+
+using ipc::Json;
+
+class DatabaseFaultsTest : public CoreTest {
+protected:
+    void journal(const std::string& date, const std::string& text) {
+        ok("upsert_journal_entry", Json{{"payload", {{"entry_date", date}, {"text", text}, {"tags", Json::array()}}}}.dump());
+    }
+    static Json transaction(const std::string& description) {
+        return {{"id", nullptr},        {"date", "2025-03-01"},       {"amount", 12.5},  {"category", "supplies"},
+                {"description", description}, {"payment_method", "cash"}, {"direction", "out"}, {"notes", ""}};
+    }
+};
+
+// A second process's connection that holds the write lock until it goes.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const std::filesystem::path& file) {
+        sqlite3_open_v2(file.c_str(), &conn_, SQLITE_OPEN_READWRITE, nullptr);
+        ok_ = sqlite3_exec(conn_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLockHolder() {
+        sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(conn_);
+    }
+    bool holding() const { return ok_; }
+
+private:
+    sqlite3* conn_ = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(DatabaseFaultsTest, AWriteWaitingPastTheBusyTimeoutIsAnErrorAndStoresNothing) {
+    journal("2025-03-01", "before the other instance");
+    {
+        WriteLockHolder other(data_dir() / "fennmoor.db");
+        ASSERT_TRUE(other.holding());
+        EXPECT_EQ(fail("upsert_journal_entry", R"({"payload":{"entry_date":"2025-03-02","text":"waits","tags":[]}})"),
+                  "database error: database is locked");
+        EXPECT_EQ(fail("bulk_insert_financial_transactions", Json{{"items", {transaction("waits")}}}.dump()),
+                  "database error: database is locked");
+    }
+    EXPECT_EQ(query_text("SELECT group_concat(entry_date) FROM journal_entries"), "2025-03-01");
+    EXPECT_EQ(query_text("SELECT COUNT(*) FROM financial_transactions"), "0");
+    // Once the other instance lets go, the same write goes through.
+    journal("2025-03-02", "after");
+    EXPECT_EQ(query_text("SELECT COUNT(*) FROM journal_entries"), "2");
+}
+
+struct PartWayFailure {
+    const char* what;
+    const char* trigger;  // raises at some row of the write
+    const char* command;
+    Json args;
+    const char* error;
+};
+
+TEST_F(DatabaseFaultsTest, AWriteFailingPartWayIsAnErrorAndEarlierRecordsStayReadable) {
+    const PartWayFailure cases[] = {
+        {"one journal entry",
+         "CREATE TRIGGER refuse BEFORE INSERT ON journal_entries BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
+         "upsert_journal_entry",
+         {{"payload", {{"entry_date", "2025-04-01"}, {"text", "lost"}, {"tags", Json::array({"x"})}}}},
+         "database error: disk is full"},
+        {"the third row of a bulk import",
+         "CREATE TRIGGER refuse BEFORE INSERT ON financial_transactions WHEN NEW.description = 'third' "
+         "BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
+         "bulk_insert_financial_transactions",
+         {{"items", {transaction("first"), transaction("second"), transaction("third"), transaction("fourth")}}},
+         "database error: disk is full"},
+    };
+    journal("2025-03-01", "written before");
+    ok("bulk_insert_financial_transactions", Json{{"items", {transaction("kept")}}}.dump());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec_sql(c.trigger);
+        EXPECT_EQ(fail(c.command, c.args.dump()), c.error);
+        exec_sql("DROP TRIGGER refuse");
+
+        EXPECT_EQ(ok("get_journal_entry_by_date", R"({"date":"2025-03-01"})")["text"], "written before");
+        EXPECT_EQ(query_text("SELECT group_concat(entry_date) FROM journal_entries"), "2025-03-01");
+        EXPECT_EQ(query_text("SELECT group_concat(description) FROM financial_transactions"), "kept");
+        EXPECT_EQ(ok("search_journal", R"({"query":"before","limit":10})").size(), 1u);
+        EXPECT_EQ(query_text("PRAGMA integrity_check"), "ok");
+        exec_sql("INSERT INTO journal_entries_fts(journal_entries_fts) VALUES('integrity-check')");
+    }
+}
+
+}  // namespace
+}  // namespace fennmoor::testing
