@@ -40,6 +40,11 @@ Result<fs::path> chosen_target(db::Db& db, std::optional<std::string> folder) {
     if (!fs::path(*target).is_absolute()) {
         return std::unexpected(AppError::other("backup target is not an absolute path: " + *target));
     }
+    // The system reads a path only up to its first NUL: "<data dir>\0x" would pass the check
+    // below as a sibling and then write into the data directory itself.
+    if (target->find('\0') != std::string::npos) {
+        return std::unexpected(AppError::io(std::make_error_code(std::errc::no_such_file_or_directory)));
+    }
     return fs::path(*target);
 }
 

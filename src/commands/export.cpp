@@ -89,6 +89,11 @@ Result<void> check_target(const std::string& target_dir) {
     if (!std::filesystem::path(target_dir).is_absolute()) {
         return std::unexpected(AppError::other("export folder is not an absolute path: " + target_dir));
     }
+    // The system reads a path only up to its first NUL, so the file would land in another folder
+    // than the one named.
+    if (target_dir.find('\0') != std::string::npos) {
+        return std::unexpected(AppError::io(std::make_error_code(std::errc::no_such_file_or_directory)));
+    }
     return {};
 }
 

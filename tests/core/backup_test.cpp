@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -130,6 +131,30 @@ TEST_F(BackupTest, TargetsThatAreNotAFolderOutsideTheDataDirectoryAreRefusedAndN
     // A folder beside the data directory whose name begins with the data directory's is outside it.
     const auto beside = data_dir().string() + "-backups";
     EXPECT_EQ(backup_to(beside)["attachments_copied"], 0);
+}
+
+TEST_F(BackupTest, ADeviceAFifoOrANulTruncatedNameIsRefusedAndNothingIsWritten) {
+    const auto fifo = base() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(target());
+    const std::string not_found = "io error: No such file or directory (os error 2)";
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string message;
+    } cases[] = {
+        {"a device", "/dev/null", "backup target is not a directory: /dev/null"},
+        {"a FIFO", fifo.string(), "backup target is not a directory: " + fifo.string()},
+        // Cut at its NUL, this name is the data directory itself.
+        {"a name that the NUL would cut to the data directory", data_dir().string() + std::string("\0-elsewhere", 11), not_found},
+        {"a name that the NUL would cut to another folder", target().string() + std::string("\0.db", 4), not_found},
+    };
+    for (const auto& c : cases) EXPECT_EQ(backup_failure(c.folder), c.message) << c.what;
+    EXPECT_TRUE(tree_of(target()).empty());
+    for (const auto& entry : fs::directory_iterator(data_dir())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("fennmoor-20")) << entry.path();
+    }
+    EXPECT_EQ(ok("get_backup_folder"), nullptr);
 }
 
 TEST_F(BackupTest, AttachmentsAreCopiedWithTheirSubFoldersRegularFilesOnly) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +160,25 @@ TEST_F(ExportTest, AnEmptyOrRelativeFolderIsRefusedAndNothingIsWritten) {
 TEST_F(ExportTest, AFolderThatIsAFileFailsWithTheSystemsError) {
     std::ofstream(base() / "plain-file") << "x";
     EXPECT_EQ(export_failure("pantry_items", (base() / "plain-file").string()), "io error: Not a directory (os error 20)");
+}
+
+TEST_F(ExportTest, ADeviceAFifoOrANulTruncatedNameIsRefusedAndNothingIsWritten) {
+    const auto fifo = base() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(target());
+    const std::string not_a_directory = "io error: Not a directory (os error 20)";
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string message;
+    } cases[] = {
+        {"a device", "/dev/null", not_a_directory},
+        {"a FIFO", fifo.string(), not_a_directory},
+        {"a name that the NUL would cut to another folder", target().string() + std::string("\0/elsewhere", 11),
+         "io error: No such file or directory (os error 2)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(export_failure("pantry_items", c.folder), c.message) << c.what;
+    EXPECT_TRUE(names_in(target()).empty());
 }
 
 TEST_F(ExportTest, APartLeftByAnExportThatNeverFinishedDoesNotStopTheNextOne) {

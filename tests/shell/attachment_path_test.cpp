@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -35,6 +36,8 @@ protected:
         std::filesystem::create_symlink(outside_, data_dir_ / "attachments" / "link.jpg");
         std::filesystem::create_symlink(data_dir_ / "attachments" / "journal_entry" / "photo.jpg",
                                         data_dir_ / "inner-link.jpg");
+        ::mkfifo((data_dir_ / "attachments" / "pipe.jpg").c_str(), 0600);
+        std::filesystem::create_symlink("/dev/null", data_dir_ / "attachments" / "null.jpg");
     }
     static void write(const std::filesystem::path& path) { std::ofstream(path) << "bytes"; }
 
@@ -70,6 +73,9 @@ TEST_F(AttachmentPathTest, RefusesEveryPathThatIsNotARegularFileInsideTheDataDir
         {"a symlink that leads outside", encode(dir + "/attachments/link.jpg"), 403},
         {"a sibling folder sharing the name as a prefix", encode(sibling_.string() + "/secret.jpg"), 403},
         {"a folder", encode(dir + "/attachments/journal_entry"), 403},
+        {"a FIFO inside", encode(dir + "/attachments/pipe.jpg"), 403},
+        {"a link to a device", encode(dir + "/attachments/null.jpg"), 403},
+        {"a device", encode("/dev/null"), 403},
         {"the data directory itself", encode(dir), 403},
         {"a missing file", encode(dir + "/attachments/journal_entry/gone.jpg"), 404},
         {"a relative path", encode("attachments/journal_entry/photo.jpg"), 403},
