@@ -1,5 +1,6 @@
 #include "app.hpp"
 
+#include "attachments/leftover_files.hpp"
 #include "db/app_dir.hpp"
 #include "db/open.hpp"
 #include "log/logging.hpp"
@@ -26,6 +27,15 @@ std::expected<void, std::string> setup(App& app) {
     auto db = db::init(app);
     if (!db) return fail(db.error().message());
     app.db = std::move(*db);
+
+    // Leftovers of an upload that a killed process never finished. Failing to sweep them costs
+    // only disk space, so it does not stop the start.
+    {
+        const auto folder = *dir / "attachments";
+        auto removed = app.db->with_conn([&](db::Connection& conn) { return attachments::remove_leftover_files(conn, folder); });
+        if (!removed) logging::info("could not remove leftover attachment files", {logging::text("error", removed.error().message())});
+        else if (*removed > 0) logging::info("removed leftover attachment files", {logging::display("count", std::to_string(*removed))});
+    }
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "attachments/folder_lock.hpp"
 #include "attachments/image_codec.hpp"
 #include "attachments/media_types.hpp"
 #include "attachments/source_file.hpp"
@@ -84,6 +85,8 @@ Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& c
                                        std::int64_t entity_id, const std::string& source_path) {
     auto source = attachments::SourceFile::open(source_path);
     if (!source) return std::unexpected(source.error());
+    // Held until the row is written, so that another instance's start-up sweep leaves these files be.
+    const auto uploading = attachments::FolderLock::shared(folder);
 
     const auto last = fs::path(source_path).filename();
     const auto source_name =

@@ -1,0 +1,245 @@
+// The program killed with SIGKILL at random moments while it writes records of every kind that
+// can be half done: after each kill a fresh start must come up on a sound database that holds
+// every write answered before the kill, whole, and no all-or-nothing write in part. The number of
+// kills is FENNMOOR_CRASH_KILLS (10 unless set; 1000 for the long run).
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ipc/json.hpp"
+#include "support/free_port.hpp"
+#include "support/server_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fennmoor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ipc::Json;
+
+constexpr int kBatch = 5;  // transactions in one bulk import
+
+int kills_wanted() {
+    const char* text = std::getenv("FENNMOOR_CRASH_KILLS");
+    return text ? std::max(1, std::atoi(text)) : 10;
+}
+
+// A connection of the test's own to the database file.
+class Database {
+public:
+    explicit Database(const fs::path& file) { sqlite3_open_v2(file.c_str(), &conn_, SQLITE_OPEN_READWRITE, nullptr); }
+    ~Database() { sqlite3_close(conn_); }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    std::vector<std::vector<std::string>> rows(const std::string& sql) {
+        std::vector<std::vector<std::string>> out;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(conn_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(conn_);
+            return out;
+        }
+        for (int rc; (rc = sqlite3_step(stmt)) == SQLITE_ROW;) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const auto* text = sqlite3_column_text(stmt, i);
+                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+            }
+            out.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    std::string exec(const std::string& sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(conn_, sql.c_str(), nullptr, nullptr, &error);
+        std::string text = rc == SQLITE_OK ? "ok" : (error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        return text;
+    }
+
+private:
+    sqlite3* conn_ = nullptr;
+};
+
+// What the server answered before it was killed: each write is remembered only once its reply came.
+struct Answered {
+    std::mutex mutex;
+    std::map<std::string, std::string> journal;  // date -> text
+    std::set<std::string> batches;               // bulk import marks
+    std::set<std::string> uploads;               // original file names
+    std::set<std::string> backups;               // database copies
+    std::atomic<int> next_day{0};                // each journal write has a date of its own
+};
+
+class Writer {
+public:
+    Writer(int port, const fs::path& sources, const fs::path& backups, Answered& answered, int round)
+        : client_("127.0.0.1", port), sources_(sources), backups_(backups), answered_(answered), round_(round) {
+        client_.set_connection_timeout(2);
+        client_.set_read_timeout(10);
+    }
+
+    // Writes until a request gets no reply (the server is gone).
+    void run() {
+        for (int n = 0;; ++n) {
+            const std::string tag = "r" + std::to_string(round_) + "n" + std::to_string(n);
+            bool replied = false;
+            switch (n % 4) {
+                case 0: replied = journal(tag); break;
+                case 1: replied = bulk(tag); break;
+                case 2: replied = upload(tag); break;
+                case 3: replied = n % 12 == 3 ? backup() : journal(tag); break;
+            }
+            if (!replied) return;
+        }
+    }
+
+private:
+    // 200 remembered, 400 is a refusal that must not happen, no reply ends the run.
+    std::optional<Json> post(const std::string& command, const Json& args) {
+        auto reply = client_.Post("/ipc/" + command, args.dump(), "application/json");
+        if (!reply) return std::nullopt;
+        EXPECT_EQ(reply->status, 200) << command << ": " << reply->body;
+        auto parsed = ipc::parse_json(reply->body);
+        return parsed ? std::optional<Json>(*parsed) : std::optional<Json>(Json());
+    }
+    bool journal(const std::string& tag) {
+        char date[11];
+        const int day = answered_.next_day++;
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1900 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
+        const std::string text = "entry " + tag + " about the north field";
+        auto reply = post("upsert_journal_entry",
+                          {{"payload", {{"entry_date", date}, {"text", text}, {"tags", Json::array({"crash", tag})}}}});
+        if (!reply) return false;
+        std::lock_guard lock(answered_.mutex);
+        answered_.journal[date] = text;
+        return true;
+    }
+    bool bulk(const std::string& tag) {
+        Json items = Json::array();
+        for (int i = 0; i < kBatch; ++i) {
+            items.push_back({{"id", nullptr},          {"date", "2025-03-01"},        {"amount", 1.25 + i},
+                             {"category", "supplies"}, {"description", tag},          {"payment_method", "cash"},
+                             {"direction", "out"},     {"notes", std::to_string(i)}});
+        }
+        if (!post("bulk_insert_financial_transactions", {{"items", items}})) return false;
+        std::lock_guard lock(answered_.mutex);
+        answered_.batches.insert(tag);
+        return true;
+    }
+    bool upload(const std::string& tag) {
+        const auto source = sources_ / (tag + ".txt");
+        std::ofstream(source) << std::string(200000, 'x') << tag;
+        if (!post("upload_attachment", {{"entityType", "journal_entry"}, {"entityId", 1}, {"sourcePath", source.string()}}))
+            return false;
+        std::lock_guard lock(answered_.mutex);
+        answered_.uploads.insert(tag + ".txt");
+        return true;
+    }
+    bool backup() {
+        auto reply = post("run_backup", {{"folder", backups_.string()}});
+        if (!reply) return false;
+        std::lock_guard lock(answered_.mutex);
+        answered_.backups.insert((*reply)["backup_path"].get<std::string>());
+        return true;
+    }
+
+    httplib::Client client_;
+    fs::path sources_;
+    fs::path backups_;
+    Answered& answered_;
+    int round_;
+};
+
+// Every check of a start after a kill; the server must be up on `data_dir`.
+void check_after_restart(const fs::path& data_dir, Answered& answered) {
+    Database db(data_dir / "fennmoor.db");
+    EXPECT_EQ(db.rows("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+    for (const auto& row : db.rows("SELECT name FROM sqlite_master WHERE sql LIKE 'CREATE VIRTUAL TABLE%fts5%'")) {
+        EXPECT_EQ(db.exec("INSERT INTO " + row[0] + "(" + row[0] + ") VALUES('integrity-check')"), "ok") << row[0];
+    }
+
+    std::lock_guard lock(answered.mutex);
+    for (const auto& [date, text] : answered.journal) {
+        EXPECT_EQ(db.rows("SELECT text FROM journal_entries WHERE entry_date = '" + date + "'"),
+                  (std::vector<std::vector<std::string>>{{text}}))
+            << date;
+    }
+    std::set<std::string> stored_batches;
+    for (const auto& row : db.rows("SELECT description, COUNT(*) FROM financial_transactions GROUP BY description")) {
+        EXPECT_EQ(row[1], std::to_string(kBatch)) << "bulk import " << row[0] << " is in part";
+        stored_batches.insert(row[0]);
+    }
+    for (const auto& tag : answered.batches) EXPECT_TRUE(stored_batches.contains(tag)) << tag;
+
+    std::set<std::string> named;
+    std::set<std::string> originals;
+    for (const auto& row : db.rows("SELECT entity_type || '/' || filename, original_filename, size_bytes FROM attachments")) {
+        named.insert(row[0]);
+        originals.insert(row[1]);
+        std::error_code ec;
+        EXPECT_EQ(std::to_string(fs::file_size(data_dir / "attachments" / row[0], ec)), row[2]) << row[0];
+    }
+    for (const auto& name : answered.uploads) EXPECT_TRUE(originals.contains(name)) << name;
+    const auto folder = data_dir / "attachments";
+    if (fs::exists(folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file()) continue;
+            EXPECT_TRUE(named.contains(fs::relative(entry.path(), folder).string())) << "a file no row names: " << entry.path();
+        }
+    }
+
+    for (const auto& copy : answered.backups) {
+        Database backup(copy);
+        EXPECT_EQ(backup.rows("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}})) << copy;
+    }
+}
+
+TEST(CrashSafety, EveryStartAfterAKillFindsASoundDatabaseWithEveryAnsweredWrite) {
+    TempDir home;
+    TempDir outside;
+    const auto sources = outside.path() / "sources";
+    const auto backups = outside.path() / "backups";
+    fs::create_directories(sources);
+    const auto data_dir = home.path() / "com.brackmerefarm.fennmoor";
+    Answered answered;
+    std::mt19937 random(20261216);
+    const int kills = kills_wanted();
+    for (int round = 0; round <= kills; ++round) {
+        SCOPED_TRACE("after kill " + std::to_string(round));
+        const int port = free_port();
+        ServerProcess server(FENNMOOR_TEST_SERVER, home.path(), {"--port", std::to_string(port)});
+        ASSERT_FALSE(server.url().empty()) << "the start after a kill failed";
+        if (round > 0) check_after_restart(data_dir, answered);
+        if (::testing::Test::HasFailure() || round == kills) break;
+
+        Writer writer(port, sources, backups, answered, round);
+        std::thread writing([&] { writer.run(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(5, 400)(random)));
+        server.kill_now();
+        writing.join();
+    }
+    std::lock_guard lock(answered.mutex);
+    RecordProperty("journal_entries", static_cast<int>(answered.journal.size()));
+    RecordProperty("bulk_imports", static_cast<int>(answered.batches.size()));
+    RecordProperty("uploads", static_cast<int>(answered.uploads.size()));
+    RecordProperty("backups", static_cast<int>(answered.backups.size()));
+    std::printf("%d kills: %zu journal entries, %zu bulk imports, %zu uploads, %zu backups answered\n", kills,
+                answered.journal.size(), answered.batches.size(), answered.uploads.size(), answered.backups.size());
+}
+
+}  // namespace
+}  // namespace fennmoor::testing
