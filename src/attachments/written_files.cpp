@@ -56,6 +56,24 @@ Result<void> WrittenFiles::write(const std::filesystem::path& destination, std::
     return create(destination, [&](int fd) { return write_all(fd, bytes); });
 }
 
+Result<void> WrittenFiles::write_streamed(const std::filesystem::path& destination,
+                                         const std::function<Result<bool>(std::string&)>& produce) {
+    constexpr std::size_t kBuffer = 1 << 16;
+    return create(destination, [&](int fd) -> Result<void> {
+        std::string buffer;
+        buffer.reserve(2 * kBuffer);
+        for (;;) {
+            auto more = produce(buffer);
+            if (!more) return std::unexpected(std::move(more.error()));
+            if (buffer.size() >= kBuffer || !*more) {
+                if (auto r = write_all(fd, buffer); !r) return r;
+                buffer.clear();
+            }
+            if (!*more) return {};
+        }
+    });
+}
+
 Result<void> WrittenFiles::copy(const std::filesystem::path& destination, int source_fd) {
     return create(destination, [&](int fd) -> Result<void> {
         std::array<char, 1 << 16> buffer;

@@ -3,6 +3,8 @@
 // and then renamed, so no half-written file ever carries a stored name; unless the upload keeps
 // them, every file written so far is removed again when this object goes.
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,11 @@ public:
     ~WrittenFiles();
 
     Result<void> write(const std::filesystem::path& destination, std::string_view bytes);
+    // Writes what `produce` appends to the text it is handed, call after call, until it answers
+    // false: the text goes to the file whenever it holds a buffer's worth, so a long file is
+    // never held whole in memory. An error from `produce` ends the write.
+    Result<void> write_streamed(const std::filesystem::path& destination,
+                                const std::function<Result<bool>(std::string&)>& produce);
     // Copies the rest of `source_fd` byte for byte.
     Result<void> copy(const std::filesystem::path& destination, int source_fd);
     void keep() { written_.clear(); }

@@ -1,5 +1,6 @@
 #include "commands/csv_cells.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -11,10 +12,13 @@ namespace {
 void append_quoted(std::string_view prefix, std::string_view text, std::string& out) {
     out += '"';
     out += prefix;
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+    // Each run up to a double quote goes in whole; the quote itself is written twice.
+    for (auto quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+        out += text.substr(0, quote + 1);
+        out += '"';
+        text.remove_prefix(quote + 1);
     }
+    out += text;
     out += '"';
 }
 
@@ -41,9 +45,14 @@ void append_real(double value, std::string& out) {
         out += value < 0 ? "-Inf" : "Inf";
         return;
     }
-    const std::string digits = text::plain_decimal(value);
-    out += digits;
-    if (digits.find_first_of(".eE") == std::string::npos) out += ".0";
+    const auto start = out.size();
+    text::append_plain_decimal(value, out);
+    if (std::string_view(out).substr(start).find('.') == std::string_view::npos) out += ".0";
+}
+
+void append_integer(std::int64_t value, std::string& out) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
 }  // namespace
@@ -57,7 +66,7 @@ void append_row(const db::Statement& row, std::string& out) {
             case SQLITE_NULL:
                 break;
             case SQLITE_INTEGER:
-                out += std::to_string(sqlite3_column_int64(stmt, i));
+                append_integer(sqlite3_column_int64(stmt, i), out);
                 break;
             case SQLITE_FLOAT:
                 append_real(sqlite3_column_double(stmt, i), out);

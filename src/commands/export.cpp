@@ -122,20 +122,23 @@ Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, 
 
     auto stmt = conn.prepare(query_of(*entry));
     if (!stmt) return std::unexpected(std::move(stmt.error()));
-    std::string text(entry->header);
-    text += '\n';
-    std::int64_t rows = 0;
-    for (;;) {
+    const auto path = folder / (dataset + "-" + clock::format_local(clock::now(), "%Y-%m-%d") + ".csv");
+    std::int64_t rows = -1;  // the header line comes first
+    attachments::WrittenFiles files;
+    auto written = files.write_streamed(path, [&](std::string& text) -> Result<bool> {
+        if (rows < 0) {
+            (text += entry->header) += '\n';
+            rows = 0;
+            return true;
+        }
         auto more = stmt->step();
         if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) break;
+        if (!*more) return false;
         csv::append_row(*stmt, text);
         ++rows;
-    }
-
-    const auto path = folder / (dataset + "-" + clock::format_local(clock::now(), "%Y-%m-%d") + ".csv");
-    attachments::WrittenFiles files;
-    if (auto written = files.write(path, text); !written) return std::unexpected(std::move(written.error()));
+        return true;
+    });
+    if (!written) return std::unexpected(std::move(written.error()));
     files.keep();
     return models::CsvExportResult{.dataset = dataset, .path = text::lossy_utf8(path.string()), .rows = rows};
 }

@@ -33,6 +33,15 @@ Result<void> execute(const Connection& conn, std::string_view sql, const Args&..
 
 namespace detail {
 
+// Binds a payload's field that outlives the statement's step: its text is read where it is.
+template <class M>
+Result<void> bind_field(Statement& stmt, int index, const M& value) {
+    if constexpr (std::is_same_v<M, std::string>) return stmt.bind_borrowed(index, value);
+    else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
+        return value ? stmt.bind_borrowed(index, *value) : stmt.bind(index, std::nullopt);
+    } else return stmt.bind(index, value);
+}
+
 // Binds the payload's written fields to ?1, ?2, ..., through a field's text codec where one is
 // given for its type; gives the next free parameter index.
 template <class Payload, class... Codecs>
@@ -44,7 +53,7 @@ Result<int> bind_written(Statement& stmt, const Payload& payload, const Codecs&.
         const auto& value = payload.*(def.member);
         using M = std::remove_cvref_t<decltype(value)>;
         if constexpr (kHasCodec<M, Codecs...>) outcome = stmt.bind(++index, codec_for<M>(codecs...).write(value));
-        else outcome = stmt.bind(++index, value);
+        else outcome = bind_field(stmt, ++index, value);
     };
     std::apply([&](const auto&... def) { (bind_one(def), ...); }, Payload::fields());
     if (!outcome) return std::unexpected(std::move(outcome.error()));
@@ -66,7 +75,7 @@ Result<std::int64_t> upsert_row(const Connection& conn, const Payload& payload, 
     auto next = detail::bind_written(*stmt, payload, codecs...);
     if (!next) return std::unexpected(std::move(next.error()));
     if (writes<Payload>().stamps == Stamps::Both) {
-        if (auto bound = stmt->bind((*next)++, now); !bound) return std::unexpected(std::move(bound.error()));
+        if (auto bound = stmt->bind_borrowed((*next)++, now); !bound) return std::unexpected(std::move(bound.error()));
     }
     if (id) {
         if (auto bound = stmt->bind(*next, *id); !bound) return std::unexpected(std::move(bound.error()));

@@ -60,6 +60,10 @@ Result<void> Statement::bind(int index, std::string_view value) {
                                           SQLITE_UTF8));
 }
 
+Result<void> Statement::bind_borrowed(int index, std::string_view value) {
+    return check_bind(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+
 Result<void> Statement::bind(int index, std::nullopt_t) { return check_bind(sqlite3_bind_null(stmt_, index)); }
 
 Result<bool> Statement::step() {

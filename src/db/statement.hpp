@@ -56,6 +56,9 @@ public:
     Result<void> bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
     Result<void> bind(int index, const char* value) { return bind(index, std::string_view(value)); }
     Result<void> bind(int index, std::nullopt_t);
+    // Binds a text that stays where it is until the statement is reset or released: SQLite reads
+    // it in place instead of copying it.
+    Result<void> bind_borrowed(int index, std::string_view value);
     template <class T>
     Result<void> bind(int index, const std::optional<T>& value) {
         return value ? bind(index, *value) : bind(index, std::nullopt);

@@ -137,8 +137,10 @@ std::expected<T, Reason> read(const Json& value) {
         return value.get<double>();
     } else if constexpr (IsVector<T>::value) {
         if (!value.is_array()) return std::unexpected(invalid_type(value, wanted_name<T>()));
+        const auto& elements = value.get_ref<const Json::array_t&>();
         T out;
-        for (const Json& element : value.get_ref<const Json::array_t&>()) {
+        out.reserve(elements.size());
+        for (const Json& element : elements) {
             auto v = read<typename T::value_type>(element);
             if (!v) return std::unexpected(std::move(v.error()));
             out.push_back(std::move(*v));

@@ -5,25 +5,30 @@
 
 namespace fennmoor::text {
 
-std::string plain_decimal(double value) {
+void append_plain_decimal(double value, std::string& out) {
     // The shortest digits come from the scientific form: the fixed form of a large number would
     // give its exact binary value (1e23 as 99999999999999991611392), which is not the shortest.
     char buf[40];
     const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
-    const std::string_view text(buf, end - buf);
+    const std::string_view text(buf, static_cast<std::size_t>(end - buf));
     const auto e = text.find('e');
-    if (e == std::string_view::npos) return std::string(text);  // nan, inf: the caller refuses them
+    if (e == std::string_view::npos) {  // nan, inf: the caller refuses them
+        out += text;
+        return;
+    }
 
     std::string_view mantissa = text.substr(0, e);
-    std::string out;
     if (mantissa.front() == '-') {
         out += '-';
         mantissa.remove_prefix(1);
     }
-    std::string digits;
+    // At most 17 significant digits, the point left out.
+    char digit_buf[24];
+    std::size_t count = 0;
     for (char c : mantissa) {
-        if (c != '.') digits += c;
+        if (c != '.') digit_buf[count++] = c;
     }
+    const std::string_view digits(digit_buf, count);
     int exponent = 0;
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
 
@@ -37,10 +42,15 @@ std::string plain_decimal(double value) {
         out += digits;
         out.append(static_cast<std::size_t>(point) - digits.size(), '0');
     } else {
-        out.append(digits, 0, static_cast<std::size_t>(point));
+        out += digits.substr(0, static_cast<std::size_t>(point));
         out += '.';
-        out.append(digits, static_cast<std::size_t>(point));
+        out += digits.substr(static_cast<std::size_t>(point));
     }
+}
+
+std::string plain_decimal(double value) {
+    std::string out;
+    append_plain_decimal(value, out);
     return out;
 }
 

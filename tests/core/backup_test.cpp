@@ -191,6 +191,9 @@ TEST_F(BackupTest, TheCopyHoldsEveryCommittedRowWhileAnotherReaderKeepsAnOldSnap
         journal("2026-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day), "row " + std::to_string(day));
     }
     exec_sql("INSERT INTO pantry_items (name, category) VALUES ('Beans', 'dry'), ('Rice', 'dry')");
+    // Far more pages than one gathered write of the copy holds.
+    exec_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+             "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.2000c', 'n') FROM n");
 
     const auto result = backup_to(target());
     EXPECT_EQ(reader.text("SELECT count(*) FROM journal_entries"), "1");
@@ -202,6 +205,7 @@ TEST_F(BackupTest, TheCopyHoldsEveryCommittedRowWhileAnotherReaderKeepsAnOldSnap
     EXPECT_EQ(copy.text("SELECT count(*) FROM journal_entries"), "29");
     EXPECT_EQ(copy.text("SELECT count(*) FROM journal_entries_fts WHERE journal_entries_fts MATCH 'row'"), "28");
     EXPECT_EQ(copy.text("SELECT group_concat(name) FROM pantry_items"), "Beans,Rice");
+    EXPECT_EQ(copy.text("SELECT count(*) || ' ' || sum(length(notes)) FROM freezer_items"), "400 800000");
 }
 
 TEST_F(BackupTest, ADatabaseRestoredFromABackupFindsEveryRecord) {
