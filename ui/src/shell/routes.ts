@@ -19,6 +19,7 @@ import { MaterialsPage } from '../pages/maintenance/MaterialsPage';
 import { ProjectLogPage } from '../pages/maintenance/ProjectLogPage';
 import { GoalsPage } from '../pages/planning/GoalsPage';
 import { SeasonalPage } from '../pages/planning/SeasonalPage';
+import { SuccessionPlannerPage } from '../pages/planning/SuccessionPlannerPage';
 import { YearAtAGlancePage } from '../pages/planning/YearAtAGlancePage';
 import { EmptyPage } from './EmptyPage';
 
@@ -39,7 +40,7 @@ export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/goals', Page: GoalsPage },
   { path: '/seasonal', Page: SeasonalPage },
   { path: '/year', Page: YearAtAGlancePage },
-  { path: '/succession', Page: EmptyPage }, // SuccessionPlannerPage
+  { path: '/succession', Page: SuccessionPlannerPage },
   { path: '/maintenance', Page: MaintenanceTasksPage },
   { path: '/maintenance/annual', Page: AnnualSchedulePage },
   { path: '/projects', Page: ProjectLogPage },

@@ -82,14 +82,15 @@ export function YearAtAGlancePage() {
         <CardHeader>
           <CardTitle>12-month activity heat map</CardTitle>
           <CardDescription>
-            One row per crop, garlic variety, goal, or season. Cell intensity shows how active that row is in each month.
+            {'One row per crop, garlic variety, goal, or season. Cell intensity shows how active that row is in each month.'}
           </CardDescription>
         </CardHeader>
         <CardContent className="overflow-x-auto p-0">{content}</CardContent>
       </Card>
       <p className="text-xs text-muted-foreground">
-        Crops: days-of-activity per month across seed-start→harvest. Goals: progress% spiked in target month. Seasonal:
-        completion percent across the season's 3 months. Garlic: harvest weight spiked into planting/harvest months.
+        {
+          "Crops: days-of-activity per month across seed-start→harvest. Goals: progress% spiked in target month. Seasonal: completion percent across the season's 3 months. Garlic: harvest weight spiked into planting/harvest months."
+        }
       </p>
     </div>
   );
