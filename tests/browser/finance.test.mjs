@@ -128,6 +128,10 @@ describe("the finance and equipment pages", () => {
     await form.getByLabel("Amount ($)").fill("12.5");
     await form.getByLabel("Direction").selectOption("in");
     await form.getByLabel("Description").fill("Honey at the market");
+    await form.getByLabel("Date").fill("");
+    await button("Save", form).click();
+    await form.getByText("invalid date ''", { exact: true }).waitFor();
+    await form.getByLabel("Date").fill(utcToday);
     await button("Save", form).click();
     await form.waitFor({ state: "detached" });
     await rowOf("transaction-table", "Honey at the market").getByText("+$12.50").waitFor();
@@ -139,6 +143,20 @@ describe("the finance and equipment pages", () => {
     assert.equal(await asked, "Delete this transaction?");
     await edit.waitFor({ state: "detached" });
     await rowOf("transaction-table", "Honey at the market").waitFor({ state: "detached" });
+  });
+
+  it("shows the core's refusal of a statement with a month 13 and stores none of it", async () => {
+    const statement = join(server.dataHome, "day-first.csv");
+    await writeFile(statement, "Date,Description,Amount\n06/10/2025,Fence posts,-80\n13/05/2025,Day first,-5\n");
+    await button("Import CSV").click();
+    const form = dialog("Import transactions from CSV");
+    await queueDialogAnswers([statement]);
+    await button("Choose different file", form).click();
+    await form.getByTestId("csv-file").getByText("day-first.csv · 2 rows").waitFor();
+    await button("Import 2 rows", form).click();
+    await form.getByText("invalid date '2025-13-05'", { exact: true }).waitFor();
+    await button("Cancel", form).click();
+    assert.equal(await rowOf("transaction-table", "Fence posts").count(), 0);
   });
 
   it("shows the imported year in the overview", async () => {
