@@ -1,7 +1,8 @@
-// The program killed with SIGKILL at random moments while it writes records of every kind that
-// can be half done: after each kill a fresh start must come up on a sound database that holds
-// every write answered before the kill, whole, and no all-or-nothing write in part. The number of
-// kills is FENNMOOR_CRASH_KILLS (10 unless set; 1000 for the long run).
+// The program killed with SIGKILL at random moments while it writes journal entries, plantings,
+// bulk imports, annual jobs completed, attachment uploads and backups: after each kill a fresh
+// start must come up on a sound database that holds every write answered before the kill, whole,
+// no all-or-nothing write in part, and no attachment file that no row names. The number of kills
+// is FENNMOOR_CRASH_KILLS (10 unless set; 1000 for the long run).
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -81,6 +83,8 @@ struct Answered {
     std::set<std::string> batches;               // bulk import marks
     std::set<std::string> uploads;               // original file names
     std::set<std::string> backups;               // database copies
+    std::set<std::string> plantings;             // notes
+    std::set<std::string> completions;           // annual jobs completed
     std::atomic<int> next_day{0};                // each journal write has a date of its own
 };
 
@@ -97,11 +101,13 @@ public:
         for (int n = 0;; ++n) {
             const std::string tag = "r" + std::to_string(round_) + "n" + std::to_string(n);
             bool replied = false;
-            switch (n % 4) {
+            switch (n % 6) {
                 case 0: replied = journal(tag); break;
                 case 1: replied = bulk(tag); break;
                 case 2: replied = upload(tag); break;
-                case 3: replied = n % 12 == 3 ? backup() : journal(tag); break;
+                case 3: replied = n % 24 == 3 ? backup() : journal(tag); break;
+                case 4: replied = planting(tag); break;
+                case 5: replied = annual_job(tag); break;
             }
             if (!replied) return;
         }
@@ -117,7 +123,7 @@ private:
         return parsed ? std::optional<Json>(*parsed) : std::optional<Json>(Json());
     }
     bool journal(const std::string& tag) {
-        char date[11];
+        char date[24];
         const int day = answered_.next_day++;
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1900 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
         const std::string text = "entry " + tag + " about the north field";
@@ -149,6 +155,30 @@ private:
         answered_.uploads.insert(tag + ".txt");
         return true;
     }
+    bool planting(const std::string& tag) {
+        if (!crop_) {
+            auto crop = post("upsert_crop", {{"payload", {{"name", "Carrot"}, {"variety", tag}, {"color", "#16a34a"}, {"notes", ""}}}});
+            if (!crop) return false;
+            crop_ = (*crop)["id"].get<std::int64_t>();
+        }
+        if (!post("upsert_planting", {{"payload", {{"crop_id", *crop_}, {"year", 2025}, {"planting_date", "2025-04-15"},
+                                                   {"quantity_planted", 40}, {"notes", tag}}}}))
+            return false;
+        std::lock_guard lock(answered_.mutex);
+        answered_.plantings.insert(tag);
+        return true;
+    }
+    // A job made and then completed: the completion stamps the job and logs a done task together.
+    bool annual_job(const std::string& tag) {
+        auto job = post("upsert_annual_maintenance",
+                        {{"payload", {{"id", nullptr}, {"name", "job " + tag}, {"category", "seasonal"}, {"recurrence_interval_days", 365},
+                                      {"last_completed", nullptr}, {"next_due", nullptr}, {"notes", ""}}}});
+        if (!job) return false;
+        if (!post("complete_annual_maintenance", {{"id", (*job)["id"]}, {"cost", 12.5}, {"notes", tag}})) return false;
+        std::lock_guard lock(answered_.mutex);
+        answered_.completions.insert("job " + tag);
+        return true;
+    }
     bool backup() {
         auto reply = post("run_backup", {{"folder", backups_.string()}});
         if (!reply) return false;
@@ -162,6 +192,7 @@ private:
     fs::path backups_;
     Answered& answered_;
     int round_;
+    std::optional<std::int64_t> crop_;
 };
 
 // Every check of a start after a kill; the server must be up on `data_dir`.
@@ -202,6 +233,18 @@ void check_after_restart(const fs::path& data_dir, Answered& answered) {
         }
     }
 
+    std::set<std::string> planted;
+    for (const auto& row : db.rows("SELECT notes FROM plantings")) planted.insert(row[0]);
+    for (const auto& tag : answered.plantings) EXPECT_TRUE(planted.contains(tag)) << tag;
+
+    // A job is stamped done exactly when its done task was logged.
+    std::set<std::string> stamped;
+    for (const auto& row : db.rows("SELECT name FROM annual_maintenance WHERE last_completed IS NOT NULL")) stamped.insert(row[0]);
+    std::set<std::string> logged;
+    for (const auto& row : db.rows("SELECT substr(title, 9) FROM maintenance_tasks WHERE title LIKE 'Annual: %'")) logged.insert(row[0]);
+    EXPECT_EQ(stamped, logged);
+    for (const auto& name : answered.completions) EXPECT_TRUE(stamped.contains(name)) << name;
+
     for (const auto& copy : answered.backups) {
         Database backup(copy);
         EXPECT_EQ(backup.rows("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}})) << copy;
@@ -237,8 +280,12 @@ TEST(CrashSafety, EveryStartAfterAKillFindsASoundDatabaseWithEveryAnsweredWrite)
     RecordProperty("bulk_imports", static_cast<int>(answered.batches.size()));
     RecordProperty("uploads", static_cast<int>(answered.uploads.size()));
     RecordProperty("backups", static_cast<int>(answered.backups.size()));
-    std::printf("%d kills: %zu journal entries, %zu bulk imports, %zu uploads, %zu backups answered\n", kills,
-                answered.journal.size(), answered.batches.size(), answered.uploads.size(), answered.backups.size());
+    RecordProperty("plantings", static_cast<int>(answered.plantings.size()));
+    RecordProperty("annual_completions", static_cast<int>(answered.completions.size()));
+    std::printf("%d kills: %zu journal entries, %zu bulk imports, %zu uploads, %zu backups, %zu plantings, "
+                "%zu annual jobs completed, answered\n",
+                kills, answered.journal.size(), answered.batches.size(), answered.uploads.size(), answered.backups.size(),
+                answered.plantings.size(), answered.completions.size());
 }
 
 }  // namespace
