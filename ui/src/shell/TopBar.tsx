@@ -1,3 +1,4 @@
+import { GlobalSearch } from '../pages/search/GlobalSearch';
 import { useFarmProfile } from './useFarmProfile';
 
 // Made once: building a locale date formatter costs milliseconds, and the bar renders often.
@@ -8,7 +9,7 @@ export function TopBar() {
   const today = dayFormat.format(new Date());
   return (
     <header className="flex h-14 shrink-0 items-center gap-4 border-b bg-background px-6">
-      <div className="w-full max-w-md" />
+      <GlobalSearch />
       <div className="ml-auto truncate text-xs text-muted-foreground">
         {farmName} · {today}
       </div>
