@@ -75,6 +75,7 @@ export const staleAfterWrite = {
   delete_tractor_service: () => [k.tractorService(), k.tractorStatus()],
   upsert_barter_exchange: () => [k.barter()],
   delete_barter_exchange: () => [k.barter()],
+  set_backup_folder: () => [k.backupFolder()],
 } satisfies StaleTable;
 
 export type Write = keyof typeof staleAfterWrite;

@@ -1,5 +1,6 @@
 import type { ComponentType } from 'react';
 
+import { DashboardPage } from '../pages/dashboard/DashboardPage';
 import { BarterPage } from '../pages/finance/BarterPage';
 import { FinanceOverviewPage } from '../pages/finance/FinanceOverviewPage';
 import { FinancialGoalsPage } from '../pages/finance/FinancialGoalsPage';
@@ -21,11 +22,12 @@ import { GoalsPage } from '../pages/planning/GoalsPage';
 import { SeasonalPage } from '../pages/planning/SeasonalPage';
 import { SuccessionPlannerPage } from '../pages/planning/SuccessionPlannerPage';
 import { YearAtAGlancePage } from '../pages/planning/YearAtAGlancePage';
+import { SettingsPage } from '../pages/settings/SettingsPage';
 import { EmptyPage } from './EmptyPage';
 
 /** The pages of the layout route, "/" being its index; an area puts its page in place of EmptyPage. */
 export const pageRoutes: { path: string; Page: ComponentType }[] = [
-  { path: '/', Page: EmptyPage }, // DashboardPage
+  { path: '/', Page: DashboardPage },
   { path: '/journal', Page: JournalPage },
   { path: '/calendar/month', Page: MonthCalendarPage },
   { path: '/calendar/week', Page: WeekCalendarPage },
@@ -50,5 +52,5 @@ export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/finance/goals', Page: FinancialGoalsPage },
   { path: '/tractor', Page: TractorPage },
   { path: '/barter', Page: BarterPage },
-  { path: '/settings', Page: EmptyPage }, // SettingsPage
+  { path: '/settings', Page: SettingsPage },
 ];

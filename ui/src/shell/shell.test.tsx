@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { queryClient } from '../lib/queryClient';
@@ -72,7 +72,8 @@ describe('the farm profile in the shell', () => {
     expect(screen.getAllByText(/My Fennmoor/).length).toBeGreaterThan(0);
     expect(titles(calls)).toEqual([]);
     await waitFor(() => expect(screen.getByText('Hill Farm')).toBeTruthy());
-    expect(screen.getByText('Roots and greens')).toBeTruthy();
+    // The dashboard under "/" shows the description too; this is the sidebar's.
+    expect(within(screen.getByRole('complementary')).getByText('Roots and greens')).toBeTruthy();
     expect(screen.getByRole('banner').textContent).toMatch(/^Hill Farm · /);
     expect(new Set(titles(calls))).toEqual(new Set(['Fennmoor · Hill Farm']));
   });
