@@ -14,6 +14,9 @@ interface AttachmentOwner {
 interface ShownYear {
   year: number;
 }
+interface OfMeal {
+  mealId: number;
+}
 
 /** Each write's stale keys, from what the page knows of the write (nothing, or its context). */
 export type StaleTable = { [C in Command]?: (context: never) => QueryKey[] };
@@ -25,6 +28,7 @@ const plantingOfYear = ({ year, shifted = false }: ShownYear & { shifted?: boole
   shifted ? [k.plantings(year), k.weekSchedule()] : [k.plantings(year)];
 const goalWrite = () => [k.goals(), k.yearAtAGlance()];
 const seasonalWrite = () => [k.seasonal(), k.yearAtAGlance()];
+const mealAndItsIngredients = ({ mealId }: OfMeal) => [k.meals(), k.mealIngredients(mealId)];
 
 export const staleAfterWrite = {
   upsert_journal_entry: () => [k.journalIndicators()],
@@ -49,6 +53,17 @@ export const staleAfterWrite = {
   set_seasonal_task_complete: seasonalWrite,
   delete_seasonal_task: seasonalWrite,
   apply_succession_template: plantingsOfYear,
+  upsert_pantry_item: () => [k.pantry()],
+  delete_pantry_item: () => [k.pantry()],
+  upsert_freezer_item: () => [k.freezerSummary(), k.freezer()],
+  delete_freezer_item: () => [k.freezerSummary(), k.freezer()],
+  set_freezer_capacity: () => [k.freezerSummary()],
+  upsert_meal: mealAndItsIngredients,
+  add_meal_ingredient: mealAndItsIngredients,
+  delete_meal_ingredient: mealAndItsIngredients,
+  delete_meal: () => [k.meals()],
+  // Cooking changes the stock that the pantry and freezer pages and the ingredient pickers show.
+  set_meal_consumed: () => [k.meals(), k.pantry(), k.freezerSummary(), k.freezer()],
   upsert_maintenance_task: () => [k.maintenanceTasks(), k.maintenanceProjects(), k.projectTasks()],
   delete_maintenance_task: () => [k.maintenanceTasks(), k.maintenanceProjects(), k.projectTasks()],
   upsert_annual_maintenance: () => [k.annualMaintenance()],

@@ -11,6 +11,9 @@ import { GarlicPage } from '../pages/garden/GarlicPage';
 import { MonthlyHarvestPage } from '../pages/garden/MonthlyHarvestPage';
 import { PlantingSchedulePage } from '../pages/garden/PlantingSchedulePage';
 import { SeedInventoryPage } from '../pages/garden/SeedInventoryPage';
+import { FreezerPage } from '../pages/household/FreezerPage';
+import { MealPlanPage } from '../pages/household/MealPlanPage';
+import { PantryPage } from '../pages/household/PantryPage';
 import { JournalPage } from '../pages/journal/JournalPage';
 import { MonthCalendarPage } from '../pages/journal/MonthCalendarPage';
 import { WeekCalendarPage } from '../pages/journal/WeekCalendarPage';
@@ -23,9 +26,8 @@ import { SeasonalPage } from '../pages/planning/SeasonalPage';
 import { SuccessionPlannerPage } from '../pages/planning/SuccessionPlannerPage';
 import { YearAtAGlancePage } from '../pages/planning/YearAtAGlancePage';
 import { SettingsPage } from '../pages/settings/SettingsPage';
-import { EmptyPage } from './EmptyPage';
 
-/** The pages of the layout route, "/" being its index; an area puts its page in place of EmptyPage. */
+/** The pages of the layout route, "/" being its index. */
 export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/', Page: DashboardPage },
   { path: '/journal', Page: JournalPage },
@@ -35,9 +37,9 @@ export const pageRoutes: { path: string; Page: ComponentType }[] = [
   { path: '/seeds', Page: SeedInventoryPage },
   { path: '/planting-schedule', Page: PlantingSchedulePage },
   { path: '/garden', Page: GardenPlannerPage },
-  { path: '/pantry', Page: EmptyPage }, // PantryPage
-  { path: '/freezer', Page: EmptyPage }, // FreezerPage
-  { path: '/meal-plan', Page: EmptyPage }, // MealPlanPage
+  { path: '/pantry', Page: PantryPage },
+  { path: '/freezer', Page: FreezerPage },
+  { path: '/meal-plan', Page: MealPlanPage },
   { path: '/harvest', Page: MonthlyHarvestPage },
   { path: '/goals', Page: GoalsPage },
   { path: '/seasonal', Page: SeasonalPage },
