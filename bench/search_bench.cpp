@@ -1,6 +1,7 @@
 // The global search over ten years of records (a journal entry a day, a farm's maintenance tasks,
 // pantry, barter log and crop catalogue) through the command interface, next to its five
-// statements stepped raw with the same bound texts.
+// statements stepped raw with the same bound texts. Each is run five times over and reported as
+// the median (and spread) of those runs, since one slow run on a busy machine says little.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -119,12 +120,12 @@ void BM_GlobalSearch_RawSql(benchmark::State& state, const char* match, const ch
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, garlic, R"({"query":"garlic"})")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, garlic, "\"garlic\"*", "%garlic%")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, okra_upper, R"({"query":"ÖKRA"})")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, okra_upper, "\"ÖKRA\"*", "%ökra%")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, no_hits, R"({"query":"zzyzx"})")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, no_hits, "\"zzyzx\"*", "%zzyzx%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, garlic, R"({"query":"garlic"})")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, garlic, "\"garlic\"*", "%garlic%")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, okra_upper, R"({"query":"ÖKRA"})")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, okra_upper, "\"ÖKRA\"*", "%ökra%")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, no_hits, R"({"query":"zzyzx"})")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, no_hits, "\"zzyzx\"*", "%zzyzx%")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

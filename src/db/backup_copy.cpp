@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "db/write_coalescing_vfs.hpp"
+
 namespace fennmoor::db {
 namespace {
 
@@ -27,8 +29,10 @@ public:
         // A part left by an earlier copy that did not finish is never a database to keep.
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
-        const int rc =
-            sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // The copy writes the file from its first page to its last: gathered, a large database
+        // costs one write for every 64 KiB instead of one for every page.
+        const int rc = sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       write_coalescing_vfs());
         if (rc != SQLITE_OK) return std::unexpected(copy_error(conn_, rc));
         // The file is new and is removed on failure, so it needs no rollback journal of its own.
         if (int r = sqlite3_exec(conn_, "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr); r != SQLITE_OK) {
