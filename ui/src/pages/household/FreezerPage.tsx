@@ -43,19 +43,20 @@ export function FreezerPage() {
   return (
     <div className="mx-auto flex max-w-6xl flex-col gap-4 p-8">
       <PageTitle icon={Snowflake} title="Meat Freezer">
-        <Button
-          variant="outline"
-          size="sm"
-          className="ml-auto"
-          onClick={() => {
-            setCapacityField(String(capacity));
-            setCapacityOpen(true);
-          }}
-        >
-          <Settings className="size-4" />
-          Capacity
-        </Button>
-        <AddButton onClick={() => setItemDialog({ editing: null })}>Add item</AddButton>
+        <div className="ml-auto flex items-center gap-2">
+          <Button
+            variant="outline"
+            size="sm"
+            onClick={() => {
+              setCapacityField(String(capacity));
+              setCapacityOpen(true);
+            }}
+          >
+            <Settings className="size-4" />
+            Capacity
+          </Button>
+          <AddButton onClick={() => setItemDialog({ editing: null })}>Add item</AddButton>
+        </div>
       </PageTitle>
 
       <Card>
