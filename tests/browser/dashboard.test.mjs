@@ -8,7 +8,7 @@ import { after, before, describe, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
-import { command } from "./support/pages.mjs";
+import { command, openPage } from "./support/pages.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 
@@ -65,9 +65,7 @@ describe("the dashboard", () => {
     server = await startTestServer({ today: "2025-06-15" });
     await seedEveryArea(server);
     browser = await launchBrowser();
-    const context = await browser.newContext({ locale: "en-US", viewport: { width: 1400, height: 900 } });
-    page = await context.newPage();
-    await page.goto(`${server.url}/index.html#/`);
+    page = await openPage(browser, server, {}, "/");
   });
   after(async () => {
     await browser?.close();

@@ -11,6 +11,8 @@ import { after, before, describe, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
+import { locators } from "./support/locators.mjs";
+import { openPage } from "./support/pages.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 const now = "2025-06-15T19:30:00-07:00";
@@ -38,40 +40,14 @@ describe("the finance and equipment pages", () => {
     await mkdir(artifacts, { recursive: true });
     server = await startTestServer({ today: utcToday });
     browser = await launchBrowser();
-    const context = await browser.newContext({
-      timezoneId: "America/Los_Angeles",
-      locale: "en-US",
-      viewport: { width: 1400, height: 900 },
-    });
-    page = await context.newPage();
-    await page.clock.setFixedTime(new Date(now));
-    await page.goto(`${server.url}/index.html#/finance/transactions`);
+    page = await openPage(browser, server, { timezoneId: "America/Los_Angeles", now }, "/finance/transactions");
   });
   after(async () => {
     await browser?.close();
     await server?.stop();
   });
 
-  const button = (name, within = page) => within.getByRole("button", { name, exact: true });
-  const dialog = (name) => page.getByRole("dialog", { name });
-  const heading = (name) => page.getByRole("heading", { name });
-  const goTo = async (module, title) => {
-    await page.getByRole("link", { name: module, exact: true }).click();
-    await heading(title).waitFor();
-  };
-  const cells = async (row) => (await row.locator("td").allInnerTexts()).map((t) => t.trim());
-  const rowOf = (table, text) => page.getByTestId(table).locator("tbody tr", { hasText: text });
-  const stat = (label) => page.getByTestId(`stat-${label}`);
-  const answerNextConfirm = (accept) =>
-    new Promise((resolveText) =>
-      page.once("dialog", async (box) => {
-        const text = box.message();
-        await (accept ? box.accept() : box.dismiss());
-        resolveText(text);
-      }),
-    );
-  const queueDialogAnswers = (answers) =>
-    page.evaluate((a) => fetch("/test/dialog-answers", { method: "POST", body: JSON.stringify(a) }), answers);
+  const { button, dialog, heading, goTo, cells, rowOf, stat, answerNextBox, queueDialogAnswers } = locators(() => page);
 
   it("imports a picked bank statement and shows its rows on the transactions page", async () => {
     await heading("Transactions").waitFor();
@@ -138,7 +114,7 @@ describe("the finance and equipment pages", () => {
 
     await button("Edit", rowOf("transaction-table", "Honey at the market")).click();
     const edit = dialog("Edit transaction");
-    const asked = answerNextConfirm(true);
+    const asked = answerNextBox(true);
     await button("Delete", edit).click();
     assert.equal(await asked, "Delete this transaction?");
     await edit.waitFor({ state: "detached" });
@@ -278,11 +254,11 @@ describe("the finance and equipment pages", () => {
     assert.deepEqual(await cells(row), [utcToday, "Ann", "Eggs\n2 dozen", "Honey\n1 quart", "Swap again in fall", ""]);
     await page.screenshot({ path: resolve(artifacts, "finance-barter.png") });
 
-    const declined = answerNextConfirm(false);
+    const declined = answerNextBox(false);
     await button("Delete", row).click();
     assert.equal(await declined, "Delete exchange with  Ann ?");
     assert.equal(await row.count(), 1);
-    const accepted = answerNextConfirm(true);
+    const accepted = answerNextBox(true);
     await button("Delete", row).click();
     await accepted;
     await page.getByText("No exchanges logged yet.").waitFor();

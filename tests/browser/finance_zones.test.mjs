@@ -8,6 +8,7 @@ import { after, before, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
+import { locators } from "./support/locators.mjs";
 import { command, openPage } from "./support/pages.mjs";
 import { inBothZones } from "./support/zones.mjs";
 
@@ -37,7 +38,7 @@ inBothZones("the transactions page's days", zones, (zone) => {
     await server?.stop();
   });
 
-  const button = (name, within = page) => within.getByRole("button", { name, exact: true });
+  const { button } = locators(() => page);
 
   it("starts a new transaction on the UTC day, listed in its own month", async () => {
     await page.getByText("No transactions in this window.").waitFor();

@@ -5,6 +5,7 @@ import { after, before, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
+import { cells } from "./support/locators.mjs";
 import { command, openPage, dstWeeks } from "./support/pages.mjs";
 import { inBothZones } from "./support/zones.mjs";
 
@@ -13,8 +14,6 @@ before(async () => {
   browser = await launchBrowser();
 });
 after(() => browser?.close());
-
-const cells = async (row) => (await row.locator("td").allInnerTexts()).map((t) => t.trim());
 
 // Each zone with a server and a page of its own.
 inBothZones("the garlic and seed pages", dstWeeks, (zone) => {

@@ -11,6 +11,7 @@ import { after, before, describe, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
+import { locators } from "./support/locators.mjs";
 import { command, openPage } from "./support/pages.mjs";
 import { inBothZones } from "./support/zones.mjs";
 
@@ -34,25 +35,7 @@ function recordCalls(page) {
 }
 
 const helpers = (page) => ({
-  button: (name, within = page) => within.getByRole("button", { name, exact: true }),
-  dialog: (name) => page.getByRole("dialog", { name }),
-  heading: (name) => page.getByRole("heading", { name }),
-  rowOf: (table, text) => page.getByTestId(table).locator("tbody tr", { hasText: text }),
-  cells: async (row) => (await row.locator("td").allInnerTexts()).map((t) => t.trim()),
-  stat: (label) => page.getByTestId(`stat-${label}`),
-  // Through the sidebar, so that the page's cached reads stay as they were.
-  goTo: async (module, title) => {
-    await page.getByRole("link", { name: module, exact: true }).click();
-    await page.getByRole("heading", { name: title }).waitFor();
-  },
-  answerNextBox: (accept) =>
-    new Promise((resolveText) =>
-      page.once("dialog", async (box) => {
-        const text = box.message();
-        await (accept ? box.accept() : box.dismiss());
-        resolveText(text);
-      }),
-    ),
+  ...locators(() => page),
   screenshots: async (name) => {
     await page.emulateMedia({ colorScheme: "light" });
     await page.screenshot({ path: resolve(artifacts, `${name}-light.png`) });

@@ -11,6 +11,7 @@ import { promisify } from "node:util";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
+import { locators } from "./support/locators.mjs";
 import { command } from "./support/pages.mjs";
 import { writePng } from "./support/png.mjs";
 import { inBothZones } from "./support/zones.mjs";
@@ -55,20 +56,9 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
     await open(`/journal?date=${date}`, "Daily Journal");
     await page.getByText("Loading entry…").waitFor({ state: "detached" });
   };
-  const queueDialogAnswers = (answers) =>
-    page.evaluate((a) => fetch("/test/dialog-answers", { method: "POST", body: JSON.stringify(a) }), answers);
   const sql = (statement) => run("sqlite3", [join(server.dataDir, "fennmoor.db"), statement]);
-  // The next confirmation dialog: its text, and whether the test accepts it.
-  const nextConfirm = (accept) =>
-    new Promise((resolve) =>
-      page.once("dialog", async (dialog) => {
-        const message = dialog.message();
-        await (accept ? dialog.accept() : dialog.dismiss());
-        resolve(message);
-      }),
-    );
 
-  const button = (name) => page.getByRole("button", { name, exact: true });
+  const { button, answerNextBox, queueDialogAnswers } = locators(() => page);
   const entryText = () => page.getByRole("textbox", { name: "Entry" });
   const tagField = () => page.getByRole("textbox", { name: "New tag" });
   const chips = () =>
@@ -261,13 +251,13 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
 
     // Declining sends nothing; accepting removes the photo.
     await page.getByRole("img", { name: "barn.png" }).hover();
-    const declined = nextConfirm(false);
+    const declined = answerNextBox(false);
     await button("Delete barn.png").click();
     assert.equal(await declined, 'Remove "barn.png"?');
     await page.waitForTimeout(200);
     assert.equal(sent.filter((s) => s === "ipc/delete_attachment").length, 0);
     assert.equal(await images.count(), 2);
-    const accepted = nextConfirm(true);
+    const accepted = answerNextBox(true);
     await button("Delete barn.png").click();
     await accepted;
     await page.getByRole("img", { name: "barn.png" }).waitFor({ state: "detached" });
@@ -365,14 +355,14 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
 
   it("deletes an entry only after its confirmation, and declining sends nothing", async () => {
     await openDay("2024-04-30");
-    const declined = nextConfirm(false);
+    const declined = answerNextBox(false);
     await button("Delete entry").click();
     assert.equal(await declined, "Delete the journal entry for Tuesday, April 30, 2024? This cannot be undone.");
     await page.waitForTimeout(200);
     assert.equal(sent.includes("ipc/delete_journal_entry"), false);
     assert.equal(await entryText().inputValue(), "Sowed carrots.\nRain after noon.");
 
-    const accepted = nextConfirm(true);
+    const accepted = answerNextBox(true);
     await button("Delete entry").click();
     await accepted;
     await button("Delete entry").waitFor({ state: "detached" });
@@ -409,7 +399,7 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
       if (text !== undefined) assert.equal(await editors().inputValue(), text, `${step}: ${label}`);
     }
 
-    const accepted = nextConfirm(true);
+    const accepted = answerNextBox(true);
     await button("Delete entry").click();
     await accepted;
     await button("Delete entry").waitFor({ state: "detached" });

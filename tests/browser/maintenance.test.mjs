@@ -10,6 +10,8 @@ import { after, before, describe, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
+import { locators } from "./support/locators.mjs";
+import { openPage } from "./support/pages.mjs";
 import { writePng } from "./support/png.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
@@ -25,41 +27,14 @@ describe("the maintenance pages", () => {
     await mkdir(artifacts, { recursive: true });
     server = await startTestServer({ today: utcToday });
     browser = await launchBrowser();
-    const context = await browser.newContext({
-      timezoneId: "America/Los_Angeles",
-      locale: "en-US",
-      viewport: { width: 1400, height: 900 },
-    });
-    page = await context.newPage();
-    await page.clock.setFixedTime(new Date(now));
-    await page.goto(`${server.url}/index.html#/maintenance`);
+    page = await openPage(browser, server, { timezoneId: "America/Los_Angeles", now }, "/maintenance");
   });
   after(async () => {
     await browser?.close();
     await server?.stop();
   });
 
-  const button = (name, within = page) => within.getByRole("button", { name, exact: true });
-  const dialog = (name) => page.getByRole("dialog", { name });
-  const heading = (name) => page.getByRole("heading", { name });
-  // Through the sidebar, so that the page's cached reads stay as they were.
-  const goTo = async (module, title) => {
-    await page.getByRole("link", { name: module, exact: true }).click();
-    await heading(title).waitFor();
-  };
-  const cells = async (row) => (await row.locator("td").allInnerTexts()).map((t) => t.trim());
-  const rowOf = (table, text) => page.getByTestId(table).locator("tbody tr", { hasText: text });
-  const stat = (label) => page.getByTestId(`stat-${label}`);
-  const confirmNext = () =>
-    new Promise((resolveText) =>
-      page.once("dialog", async (box) => {
-        const text = box.message();
-        await box.accept();
-        resolveText(text);
-      }),
-    );
-  const queueDialogAnswers = (answers) =>
-    page.evaluate((a) => fetch("/test/dialog-answers", { method: "POST", body: JSON.stringify(a) }), answers);
+  const { button, dialog, heading, goTo, cells, rowOf, stat, answerNextBox, queueDialogAnswers } = locators(() => page);
 
   it("creates a task, attaches a photo to it and shows its attachment count", async () => {
     await heading("Maintenance Tasks").waitFor();
@@ -212,7 +187,7 @@ describe("the maintenance pages", () => {
     const detail = page.getByTestId("project-detail");
     await button("Edit", detail).click();
     const form = dialog("Edit project");
-    const asked = confirmNext();
+    const asked = answerNextBox(true);
     await button("Delete", form).click();
     assert.equal(await asked, 'Delete "Deck rebuild"? Associated tasks will be detached.');
     await form.waitFor({ state: "detached" });

@@ -10,6 +10,8 @@ import { after, before, describe, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
+import { locators } from "./support/locators.mjs";
+import { openPage } from "./support/pages.mjs";
 import { command } from "./support/pages.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
@@ -25,24 +27,14 @@ describe("the planning pages", () => {
     await mkdir(artifacts, { recursive: true });
     server = await startTestServer({ today: utcToday });
     browser = await launchBrowser();
-    const context = await browser.newContext({ timezoneId: "Australia/Sydney", locale: "en-US", viewport: { width: 1400, height: 900 } });
-    page = await context.newPage();
-    await page.clock.setFixedTime(new Date(now));
-    await page.goto(`${server.url}/index.html#/year`);
+    page = await openPage(browser, server, { timezoneId: "Australia/Sydney", now }, "/year");
   });
   after(async () => {
     await browser?.close();
     await server?.stop();
   });
 
-  const button = (name, within = page) => within.getByRole("button", { name, exact: true });
-  const dialog = (name) => page.getByRole("dialog", { name });
-  const heading = (name) => page.getByRole("heading", { name });
-  // Through the sidebar, so that the cached reads stay as they were.
-  const goTo = async (module, title) => {
-    await page.getByRole("link", { name: module, exact: true }).click();
-    await heading(title).waitFor();
-  };
+  const { button, dialog, heading, goTo } = locators(() => page);
 
   it("shows a goal saved on the goals page on the year at a glance at once", async () => {
     await heading("Year at a Glance").waitFor();

@@ -8,7 +8,7 @@ import { after, before, describe, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
-import { command } from "./support/pages.mjs";
+import { command, openPage } from "./support/pages.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 
@@ -43,12 +43,10 @@ describe("the global search box", () => {
       },
     });
     browser = await launchBrowser();
-    const context = await browser.newContext({ locale: "en-US", viewport: { width: 1400, height: 900 } });
-    page = await context.newPage();
+    page = await openPage(browser, server, {}, "/journal?date=2025-06-01");
     page.on("request", (request) => {
       if (request.url().endsWith("/ipc/global_search")) calls.push(JSON.parse(request.postData()).query);
     });
-    await page.goto(`${server.url}/index.html#/journal?date=2025-06-01`);
     await page.getByRole("heading", { name: "Daily Journal" }).waitFor();
   });
   after(async () => {

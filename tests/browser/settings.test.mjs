@@ -10,7 +10,8 @@ import { after, before, describe, it } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
-import { command } from "./support/pages.mjs";
+import { locators } from "./support/locators.mjs";
+import { command, openPage } from "./support/pages.mjs";
 import { writePng } from "./support/png.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
@@ -31,9 +32,7 @@ describe("the settings page", () => {
     await writePng(photo, 24, 16, [90, 140, 60]);
     await command(server, "upload_attachment", { entityType: "journal_entry", entityId: entry.id, sourcePath: photo });
     browser = await launchBrowser();
-    const context = await browser.newContext({ locale: "en-US", viewport: { width: 1400, height: 900 } });
-    page = await context.newPage();
-    await page.goto(`${server.url}/index.html#/settings`);
+    page = await openPage(browser, server, {}, "/settings");
     await page.getByRole("heading", { name: "Settings" }).waitFor();
   });
   after(async () => {
@@ -41,11 +40,9 @@ describe("the settings page", () => {
     await server?.stop();
   });
 
-  const button = (name) => page.getByRole("button", { name, exact: true });
+  const { button, queueDialogAnswers } = locators(() => page);
   const card = (title) => page.locator(".rounded-xl", { has: page.getByText(title, { exact: true }) });
   const status = (title) => card(title).getByRole("status");
-  const queueDialogAnswers = (answers) =>
-    page.evaluate((a) => fetch("/test/dialog-answers", { method: "POST", body: JSON.stringify(a) }), answers);
   const windowTitle = async () => (await fetch(`${server.url}/test/title`)).json();
 
   it("saves the farm profile as stored, and the title and top bar follow", async () => {

@@ -17,10 +17,14 @@ export const dstWeeks = {
   },
 };
 
-export async function openPage(browser, server, zone, path) {
-  const context = await browser.newContext({ timezoneId: zone.timezoneId, acceptDownloads: true, viewport: { width: 1400, height: 900 } });
+/**
+ * A page of its own context at `path`: in `zone.timezoneId` (the machine's zone without one) with
+ * its clock fixed at `zone.now` (running without one), in US English and a window of `viewport`.
+ */
+export async function openPage(browser, server, zone, path, { viewport = { width: 1400, height: 900 } } = {}) {
+  const context = await browser.newContext({ timezoneId: zone.timezoneId, locale: "en-US", acceptDownloads: true, viewport });
   const page = await context.newPage();
-  await page.clock.setFixedTime(new Date(zone.now));
+  if (zone.now) await page.clock.setFixedTime(new Date(zone.now));
   await page.goto(`${server.url}/#${path}`);
   return page;
 }
