@@ -30,3 +30,13 @@ export function numberOf(text: string): number {
 export function optionalNumberOf(text: string): number | null {
   return text.trim() === '' ? null : Number(text);
 }
+
+type TextKey<T> = { [K in keyof T]: T[K] extends string ? K : never }[keyof T];
+
+/** Binds text inputs to a dialog's text fields: `{...text('name')}` shows the field and keeps what is typed. */
+export function textBinding<T>(fields: T, update: (changes: Partial<T>) => void) {
+  return (key: TextKey<T>) => ({
+    value: fields[key] as string,
+    onChange: (e: { target: { value: string } }) => update({ [key]: e.target.value } as Partial<T>),
+  });
+}

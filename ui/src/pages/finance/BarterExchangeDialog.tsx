@@ -1,12 +1,13 @@
 import { upsertBarterExchange } from '../../lib/commands/finance';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { BarterExchange } from '../../lib/shapes';
-import { useDialogFields } from '../../lib/useDialogFields';
+import { textBinding, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Textarea } from '../../widgets/fields';
+import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 
 interface Props {
   open: boolean;
@@ -25,17 +26,12 @@ const fieldsOf = (exchange: BarterExchange | null) => ({
   notes: exchange?.notes ?? '',
 });
 
-type Fields = ReturnType<typeof fieldsOf>;
-
 export function BarterExchangeDialog({ open, onClose, exchange }: Props) {
   const [fields, update] = useDialogFields([open, exchange], () => fieldsOf(exchange));
   const save = usePageWrite('upsert_barter_exchange', () => upsertBarterExchange({ id: exchange?.id ?? null, ...fields }), {
     onStored: onClose,
   });
-  const text = (key: keyof Fields) => ({
-    value: fields[key],
-    onChange: (e: { target: { value: string } }) => update({ [key]: e.target.value }),
-  });
+  const text = textBinding(fields, update);
 
   return (
     <FormDialog
@@ -83,9 +79,7 @@ export function BarterExchangeDialog({ open, onClose, exchange }: Props) {
             </FieldLabel>
           </CardContent>
         </Card>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[60px]" {...text('notes')} />
-        </FieldLabel>
+        <NotesField className="min-h-[60px]" value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

@@ -4,8 +4,9 @@ import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { ChoiceField } from '../../widgets/ChoiceField';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Textarea } from '../../widgets/fields';
+import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { financeCategoryOptions } from './vocabulary';
 
 interface Props {
@@ -76,9 +77,7 @@ export function FinancialGoalDialog({ open, onClose, goal }: Props) {
         <FieldLabel label="Progress amount ($)">
           <Input type="number" min={0} step={0.01} value={fields.progressAmount} onChange={(e) => update({ progressAmount: e.target.value })} />
         </FieldLabel>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[60px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField className="min-h-[60px]" value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

@@ -5,8 +5,9 @@ import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { ChoiceField } from '../../widgets/ChoiceField';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Textarea } from '../../widgets/fields';
+import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 
 interface Props {
   open: boolean;
@@ -85,9 +86,7 @@ export function TractorServiceDialog({ open, onClose, service, currentHours }: P
         <FieldLabel label="Cost ($)">
           <Input type="number" step={0.01} min={0} value={fields.cost} onChange={(e) => update({ cost: e.target.value })} />
         </FieldLabel>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[60px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField className="min-h-[60px]" value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

@@ -4,8 +4,9 @@ import type { TractorSession } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Textarea } from '../../widgets/fields';
+import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 
 interface Props {
   open: boolean;
@@ -89,9 +90,7 @@ export function TractorSessionDialog({ open, onClose, session, currentHours }: P
             />
           </FieldLabel>
         </div>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[60px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField className="min-h-[60px]" value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

@@ -6,8 +6,9 @@ import { usePageWrite } from '../../lib/usePageWrite';
 import { ChoiceField } from '../../widgets/ChoiceField';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Select, Textarea } from '../../widgets/fields';
+import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { financeCategoryOptions, paymentMethods } from './vocabulary';
 
 interface Props {
@@ -98,9 +99,7 @@ export function TransactionDialog({ open, onClose, record }: Props) {
             ))}
           </Select>
         </FieldLabel>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[60px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField className="min-h-[60px]" value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

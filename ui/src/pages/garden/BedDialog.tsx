@@ -3,8 +3,9 @@ import type { Bed } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Textarea } from '../../widgets/fields';
+import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 
 interface Props {
   open: boolean;
@@ -80,9 +81,7 @@ export function BedDialog({ open, onClose, bed }: Props) {
             <Input type="number" step={1} value={fields.y} onChange={(e) => update({ y: e.target.value })} />
           </FieldLabel>
         </div>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

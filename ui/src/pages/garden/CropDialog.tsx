@@ -4,8 +4,9 @@ import type { Crop } from '../../lib/shapes';
 import { optionalNumberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Select, Textarea } from '../../widgets/fields';
+import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { cropColorChoices, cropTitle } from './plannerChoices';
 
 interface Props {
@@ -118,9 +119,7 @@ export function CropDialog({ open, onClose, crop }: Props) {
             ))}
           </div>
         </div>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

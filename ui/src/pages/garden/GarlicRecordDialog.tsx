@@ -6,8 +6,9 @@ import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Select, Textarea } from '../../widgets/fields';
+import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { garlicGrades } from './garlicCharts';
 
 interface Props {
@@ -137,14 +138,12 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
             ))}
           </div>
         </div>
-        <FieldLabel label="Notes">
-          <Textarea
-            className="min-h-[80px]"
-            placeholder="Curing notes, weather, observations…"
-            value={fields.notes}
-            onChange={(e) => update({ notes: e.target.value })}
-          />
-        </FieldLabel>
+        <NotesField
+          className="min-h-[80px]"
+          placeholder="Curing notes, weather, observations…"
+          value={fields.notes}
+          onChange={(notes) => update({ notes })}
+        />
       </div>
     </FormDialog>
   );

@@ -1,12 +1,13 @@
 import { deleteFreezerItem, upsertFreezerItem } from '../../lib/commands/household';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { FreezerItem } from '../../lib/shapes';
-import { numberOf, useDialogFields } from '../../lib/useDialogFields';
+import { numberOf, textBinding, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { ChoiceField } from '../../widgets/ChoiceField';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Textarea } from '../../widgets/fields';
+import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { freezerSourceOptions } from './vocabulary';
 
 interface Props {
@@ -25,8 +26,6 @@ const fieldsOf = (item: FreezerItem | null) => ({
   packages: String(item?.package_count ?? 1),
   notes: item?.notes ?? '',
 });
-
-type TextKey = keyof ReturnType<typeof fieldsOf>;
 
 // A failed save or delete leaves the dialog open with its values and no message.
 export function FreezerItemDialog({ open, onClose, editing }: Props) {
@@ -54,10 +53,7 @@ export function FreezerItemDialog({ open, onClose, editing }: Props) {
     if (editing && window.confirm(`Delete ${editing.cut}?`)) remove.mutate(editing.id);
   };
 
-  const text = (key: TextKey) => ({
-    value: fields[key],
-    onChange: (e: { target: { value: string } }) => update({ [key]: e.target.value }),
-  });
+  const text = textBinding(fields, update);
 
   return (
     <FormDialog
@@ -90,9 +86,7 @@ export function FreezerItemDialog({ open, onClose, editing }: Props) {
             <Input type="number" min={0} {...text('packages')} />
           </FieldLabel>
         </div>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[72px]" {...text('notes')} />
-        </FieldLabel>
+        <NotesField value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

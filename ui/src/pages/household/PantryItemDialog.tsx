@@ -3,13 +3,14 @@ import { useEffect } from 'react';
 import { deletePantryItem, upsertPantryItem } from '../../lib/commands/household';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { PantryItem } from '../../lib/shapes';
-import { numberOf, optionalNumberOf, useDialogFields } from '../../lib/useDialogFields';
+import { numberOf, optionalNumberOf, textBinding, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { ChoiceField } from '../../widgets/ChoiceField';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Textarea } from '../../widgets/fields';
+import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { pantryCategoryOptions, pantryUnits, processingMethods } from './vocabulary';
 
 interface Props {
@@ -34,8 +35,6 @@ const fieldsOf = (item: PantryItem | null) => ({
   processingMethod: item?.processing_method ?? '',
   notes: item?.notes ?? '',
 });
-
-type TextKey = Exclude<keyof ReturnType<typeof fieldsOf>, 'homeCanned'>;
 
 export function PantryItemDialog({ open, onClose, editing }: Props) {
   const [fields, update] = useDialogFields([open, editing], () => fieldsOf(editing));
@@ -72,10 +71,7 @@ export function PantryItemDialog({ open, onClose, editing }: Props) {
     if (editing && window.confirm(`Delete ${editing.name}?`)) remove.mutate(editing.id);
   };
 
-  const text = (key: TextKey) => ({
-    value: fields[key],
-    onChange: (e: { target: { value: string } }) => update({ [key]: e.target.value }),
-  });
+  const text = textBinding(fields, update);
 
   return (
     <FormDialog
@@ -155,9 +151,7 @@ export function PantryItemDialog({ open, onClose, editing }: Props) {
             </div>
           </div>
         ) : null}
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[72px]" {...text('notes')} />
-        </FieldLabel>
+        <NotesField value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

@@ -3,8 +3,9 @@ import type { AnnualMaintenance } from '../../lib/shapes';
 import { numberOf } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Textarea } from '../../widgets/fields';
+import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 
 interface Props {
   /** The job whose completion is recorded; null while closed. */
@@ -38,9 +39,7 @@ export function MarkDoneDialog({ job, cost, notes, onChange, onClose, onRecorded
         <FieldLabel label="Cost ($)">
           <Input type="number" step={0.01} min={0} value={cost} onChange={(e) => onChange({ cost: e.target.value })} />
         </FieldLabel>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[72px]" value={notes} onChange={(e) => onChange({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField value={notes} onChange={(notes) => onChange({ notes })} />
       </div>
     </FormDialog>
   );

@@ -1,10 +1,11 @@
 import { deleteMaintenanceMaterial, upsertMaintenanceMaterial } from '../../lib/commands/maintenance';
 import type { MaintenanceMaterial } from '../../lib/shapes';
-import { useDialogFields } from '../../lib/useDialogFields';
+import { textBinding, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Select, Textarea } from '../../widgets/fields';
+import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
 import { ChoiceField } from '../../widgets/ChoiceField';
 import { projectIdOf, ProjectOptions, useProjectChoices } from './ProjectOptions';
@@ -58,10 +59,7 @@ export function MaterialDialog({ open, onClose, editing }: Props) {
     if (editing && window.confirm(`Delete "${editing.name}"?`)) remove.mutate(editing.id);
   };
 
-  const text = (key: 'name' | 'brand' | 'sku' | 'colorOrSpec' | 'locationUsed' | 'vendor') => ({
-    value: fields[key],
-    onChange: (e: { target: { value: string } }) => update({ [key]: e.target.value }),
-  });
+  const text = textBinding(fields, update);
 
   return (
     <FormDialog
@@ -110,9 +108,7 @@ export function MaterialDialog({ open, onClose, editing }: Props) {
             </Select>
           </FieldLabel>
         </div>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField value={fields.notes} onChange={(notes) => update({ notes })} />
         {editing ? (
           <div className="flex flex-col gap-2 border-t pt-3">
             <span className="text-sm font-medium">Receipt</span>

@@ -4,8 +4,9 @@ import type { MaintenanceProject } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Select, Textarea } from '../../widgets/fields';
+import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { ChoiceField } from '../../widgets/ChoiceField';
 import { maintenanceCategories } from './vocabulary';
 
@@ -119,9 +120,7 @@ export function ProjectDialog({ open, onClose, editing }: Props) {
             </FieldLabel>
           </div>
         )}
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[80px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField className="min-h-[80px]" value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

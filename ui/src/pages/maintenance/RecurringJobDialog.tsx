@@ -3,8 +3,9 @@ import type { AnnualMaintenance } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Textarea } from '../../widgets/fields';
+import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { ChoiceField } from '../../widgets/ChoiceField';
 import { maintenanceCategories } from './vocabulary';
 
@@ -83,9 +84,7 @@ export function RecurringJobDialog({ open, onClose, job }: Props) {
         <p className="text-xs text-muted-foreground">
           Leave "Next due" blank to auto-compute it from last-completed + interval.
         </p>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

@@ -3,8 +3,9 @@ import type { AnnualGoal } from '../../lib/shapes';
 import { useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Select, Textarea } from '../../widgets/fields';
+import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { goalCategoryLabels, goalCategoryOptions } from './goalVocabulary';
 
 interface Props {
@@ -90,9 +91,7 @@ export function GoalDialog({ open, onClose, year, editing }: Props) {
             className="w-full accent-primary"
           />
         </FieldLabel>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

@@ -3,8 +3,9 @@ import type { Bed, Crop, Planting } from '../../lib/shapes';
 import { optionalNumberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Select, Textarea } from '../../widgets/fields';
+import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
+import { NotesField } from '../../widgets/NotesField';
 import { cropTitle } from '../garden/plannerChoices';
 
 interface Props {
@@ -113,9 +114,7 @@ export function SuccessionPlantingDialog({ open, onClose, planting, year, crops,
         <FieldLabel label="Quantity planted">
           <Input type="number" value={fields.quantity} onChange={(e) => update({ quantity: e.target.value })} />
         </FieldLabel>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[72px]" value={fields.notes} onChange={(e) => update({ notes: e.target.value })} />
-        </FieldLabel>
+        <NotesField value={fields.notes} onChange={(notes) => update({ notes })} />
       </div>
     </FormDialog>
   );

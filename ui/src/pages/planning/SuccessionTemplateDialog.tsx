@@ -7,8 +7,9 @@ import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
-import { Input, Select, Textarea } from '../../widgets/fields';
+import { Input, Select } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
+import { NotesField } from '../../widgets/NotesField';
 import { cropTitle } from '../garden/plannerChoices';
 
 interface Props {
@@ -144,9 +145,7 @@ export function SuccessionTemplateDialog({ open, onClose, year, crops, beds }: P
           {numberField('Harvest window (days)', 'harvestWindow')}
         </div>
         <div className="grid grid-cols-2 gap-3">{numberField('Qty per planting', 'quantity')}</div>
-        <FieldLabel label="Notes">
-          <Textarea className="min-h-[56px]" value={notes} onChange={(e) => setNotes(e.target.value)} />
-        </FieldLabel>
+        <NotesField className="min-h-[56px]" value={notes} onChange={setNotes} />
       </div>
     </Modal>
   );
