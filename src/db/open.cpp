@@ -1,5 +1,9 @@
 #include "db/open.hpp"
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "db/app_dir.hpp"
 #include "db/migrations.hpp"
 #include "db/sql_functions.hpp"
@@ -7,16 +11,42 @@
 
 namespace fennmoor::db {
 
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// Switching a fresh file to WAL reads it first, then upgrades to the write lock. When a second
+// instance does the same at the same moment, SQLite refuses one of the two upgrades at once, without
+// the busy handler (waiting there could deadlock both), so the switch is retried here for as long as
+// the busy timeout would have waited.
+Result<void> switch_to_wal(const Connection& conn) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        auto stmt = conn.prepare("PRAGMA journal_mode = 'WAL'");
+        if (!stmt) return std::unexpected(stmt.error());
+        auto switched = stmt->run();
+        if (switched || sqlite3_errcode(conn.raw()) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+            return switched;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+Result<void> run_pragma(const Connection& conn, const std::string& sql) {
+    auto stmt = conn.prepare(sql);
+    if (!stmt) return std::unexpected(stmt.error());
+    return stmt->run();
+}
+
+}  // namespace
+
 Result<void> apply_pragmas(const Connection& conn) {
     // journal_mode answers with a row, so each pragma is stepped as a statement of its own. The busy
-    // timeout comes first: switching a fresh file to WAL takes a lock that a second instance
-    // starting at the same moment may hold, and only a set timeout makes this one wait for it.
-    for (const char* sql : {"PRAGMA busy_timeout = 5000", "PRAGMA journal_mode = 'WAL'", "PRAGMA foreign_keys = 'ON'",
-                            "PRAGMA synchronous = 'NORMAL'"}) {
-        auto stmt = conn.prepare(sql);
-        if (!stmt) return std::unexpected(stmt.error());
-        if (auto r = stmt->run(); !r) return r;
-    }
+    // timeout comes first, so that every later step waits for a second instance starting at the
+    // same moment instead of failing.
+    if (auto r = run_pragma(conn, "PRAGMA busy_timeout = " + std::to_string(kBusyTimeoutMs)); !r) return r;
+    if (auto r = switch_to_wal(conn); !r) return r;
+    for (const char* sql : {"PRAGMA foreign_keys = 'ON'", "PRAGMA synchronous = 'NORMAL'"})
+        if (auto r = run_pragma(conn, sql); !r) return r;
     return {};
 }
 

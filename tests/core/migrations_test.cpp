@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "clock.hpp"
 #include "db/app_dir.hpp"
@@ -82,6 +86,28 @@ TEST_F(MigrationsTest, ConnectionCarriesThePragmas) {
     EXPECT_EQ(query_text("PRAGMA foreign_keys"), "1");
     EXPECT_EQ(query_text("PRAGMA synchronous"), "1");
     EXPECT_EQ(query_text("PRAGMA busy_timeout"), "5000");
+}
+
+// A second instance creating the same fresh file holds its write lock while this one switches to
+// WAL: SQLite refuses that switch at once rather than through the busy handler, so opening must
+// wait for the other instance instead of failing with "database is locked".
+TEST(OpeningTheDatabase, SwitchingAFreshFileToWalWaitsForAnotherInstancesWriteLock) {
+    TempDir dir;
+    const auto file = dir.path() / "fresh.db";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    auto conn = db::Connection::open(file);
+    ASSERT_TRUE(conn);
+    auto applied = db::apply_pragmas(*conn);
+    release.join();
+    sqlite3_close(other);
+    ASSERT_TRUE(applied) << applied.error().message();
+    EXPECT_EQ(first_text(*conn, "PRAGMA journal_mode"), "wal");
 }
 
 // A database of its own, outside the fixture's, migrated by the given list.
