@@ -38,7 +38,7 @@ export function BackupCard() {
       <CardHeader>
         <CardTitle>Backup</CardTitle>
         <CardDescription>
-          Copies the SQLite file + attachments to a timestamped folder. Per spec §6.1:{' '}
+          Copies the SQLite file + attachments to a timestamped folder, named{' '}
           <code className="font-mono text-xs">fennmoor-YYYY-MM-DD-HHMM.db</code>.
         </CardDescription>
       </CardHeader>
