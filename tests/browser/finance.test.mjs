@@ -5,14 +5,12 @@
 // the UTC day (the one new records start on) is already the next one. Pictures of the five pages
 // and the import dialog are kept in test-artifacts/.
 import assert from "node:assert/strict";
-import { mkdir, writeFile } from "node:fs/promises";
+import { writeFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser } from "./support/browser.mjs";
-import { startTestServer } from "./support/fennmoor-server.mjs";
 import { locators } from "./support/locators.mjs";
-import { openPage } from "./support/pages.mjs";
+import { pageSuite } from "./support/suite.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 const now = "2025-06-15T19:30:00-07:00";
@@ -32,20 +30,11 @@ function bankStatement() {
 }
 
 describe("the finance and equipment pages", () => {
-  let server;
-  let browser;
-  let page;
-
-  before(async () => {
-    await mkdir(artifacts, { recursive: true });
-    server = await startTestServer({ today: utcToday });
-    browser = await launchBrowser();
-    page = await openPage(browser, server, { timezoneId: "America/Los_Angeles", now }, "/finance/transactions");
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  let server, page;
+  pageSuite(
+    { artifacts, today: utcToday, zone: { timezoneId: "America/Los_Angeles", now }, path: "/finance/transactions" },
+    (opened) => ({ server, page } = opened),
+  );
 
   const { button, dialog, heading, goTo, cells, rowOf, stat, answerNextBox, queueDialogAnswers } = locators(() => page);
 

@@ -4,14 +4,11 @@
 // (the one the core stamps) is already the next one. Pictures of the four pages are kept in
 // test-artifacts/.
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
 import { join, resolve } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser } from "./support/browser.mjs";
-import { startTestServer } from "./support/fennmoor-server.mjs";
 import { locators } from "./support/locators.mjs";
-import { openPage } from "./support/pages.mjs";
+import { pageSuite } from "./support/suite.mjs";
 import { writePng } from "./support/png.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
@@ -19,20 +16,11 @@ const now = "2025-06-15T19:30:00-07:00";
 const utcToday = "2025-06-16";
 
 describe("the maintenance pages", () => {
-  let server;
-  let browser;
-  let page;
-
-  before(async () => {
-    await mkdir(artifacts, { recursive: true });
-    server = await startTestServer({ today: utcToday });
-    browser = await launchBrowser();
-    page = await openPage(browser, server, { timezoneId: "America/Los_Angeles", now }, "/maintenance");
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  let server, page;
+  pageSuite(
+    { artifacts, today: utcToday, zone: { timezoneId: "America/Los_Angeles", now }, path: "/maintenance" },
+    (opened) => ({ server, page } = opened),
+  );
 
   const { button, dialog, heading, goTo, cells, rowOf, stat, answerNextBox, queueDialogAnswers } = locators(() => page);
 

@@ -4,14 +4,11 @@
 // by whole weeks, as the planting schedule then shows. Pictures of the four pages are kept in
 // test-artifacts/.
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
 import { resolve } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser } from "./support/browser.mjs";
-import { startTestServer } from "./support/fennmoor-server.mjs";
 import { locators } from "./support/locators.mjs";
-import { openPage } from "./support/pages.mjs";
+import { pageSuite } from "./support/suite.mjs";
 import { command } from "./support/pages.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
@@ -19,20 +16,11 @@ const now = "2026-03-18T09:00:00+11:00";
 const utcToday = "2026-03-17";
 
 describe("the planning pages", () => {
-  let server;
-  let browser;
-  let page;
-
-  before(async () => {
-    await mkdir(artifacts, { recursive: true });
-    server = await startTestServer({ today: utcToday });
-    browser = await launchBrowser();
-    page = await openPage(browser, server, { timezoneId: "Australia/Sydney", now }, "/year");
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  let server, page;
+  pageSuite(
+    { artifacts, today: utcToday, zone: { timezoneId: "Australia/Sydney", now }, path: "/year" },
+    (opened) => ({ server, page } = opened),
+  );
 
   const { button, dialog, heading, goTo } = locators(() => page);
 

@@ -1,0 +1,28 @@
+// The server, browser and page that a suite of page tests shares: started before its first test,
+// stopped after its last.
+import { mkdir } from "node:fs/promises";
+import { after, before } from "node:test";
+
+import { launchBrowser } from "./browser.mjs";
+import { startTestServer } from "./fennmoor-server.mjs";
+import { openPage } from "./pages.mjs";
+
+/**
+ * Registers the suite's hooks: a test server whose core's day is `today`, a browser, and a page at
+ * `path` in `zone` (see openPage), handed to `opened` as { server, browser, page }. `artifacts` is
+ * the folder the suite keeps its pictures in.
+ */
+export function pageSuite({ artifacts, today, zone, path }, opened) {
+  const running = {};
+  before(async () => {
+    await mkdir(artifacts, { recursive: true });
+    running.server = await startTestServer({ today });
+    running.browser = await launchBrowser();
+    running.page = await openPage(running.browser, running.server, zone, path);
+    opened(running);
+  });
+  after(async () => {
+    await running.browser?.close();
+    await running.server?.stop();
+  });
+}
