@@ -4,10 +4,14 @@ import type { ReactNode } from 'react';
 
 import { Button } from './Button';
 
-/** A page's title row: its icon and heading, then whatever the page puts beside them. */
+/**
+ * A page's title row: its icon and heading, then whatever the page puts beside them. In a narrow
+ * window what stands beside the heading moves onto a line of its own rather than squeezing the
+ * heading into several.
+ */
 export function PageTitle({ icon: Icon, title, children }: { icon: LucideIcon; title: string; children?: ReactNode }) {
   return (
-    <div className="flex items-center gap-2">
+    <div className="flex flex-wrap items-center gap-2">
       <Icon className="size-6 text-primary" />
       <h1 className="text-2xl font-semibold">{title}</h1>
       {children}
