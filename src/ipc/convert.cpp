@@ -1,18 +1,38 @@
 #include "ipc/convert.hpp"
 
+#include "ipc/json_text.hpp"
+
 namespace fennmoor::ipc {
 
-std::string describe(const Json& value) {
-    if (value.is_null()) return "null";
-    if (value.is_boolean()) return value.get<bool>() ? "boolean `true`" : "boolean `false`";
-    if (value.is_number_integer()) return "integer `" + dump_json(value) + "`";
-    if (value.is_number_float()) return "floating point `" + dump_json(value) + "`";
-    if (value.is_string()) return "string " + dump_json(value);
-    if (value.is_array()) return "sequence";
+std::string describe(JsonValue value) {
+    using Type = JsonValue::Type;
+    std::string out;
+    switch (value.type()) {
+        case Type::Null: return "null";
+        case Type::Boolean: return value.boolean() ? "boolean `true`" : "boolean `false`";
+        case Type::Integer:
+            out = "integer `";
+            append_json_integer(out, value.integer());
+            return out + "`";
+        case Type::Unsigned:
+            out = "integer `";
+            append_json_unsigned(out, value.unsigned_integer());
+            return out + "`";
+        case Type::Float:
+            out = "floating point `";
+            append_json_number(out, value.number());
+            return out + "`";
+        case Type::String:
+            out = "string ";
+            append_json_string(out, value.string());
+            return out;
+        case Type::Array: return "sequence";
+        case Type::Object: return "map";
+    }
     return "map";
 }
 
-Reason invalid_type(const Json& value, std::string_view wanted) {
+Reason invalid_type(JsonValue value, std::string_view wanted) {
     return "invalid type: " + describe(value) + ", expected " + std::string(wanted);
 }
 

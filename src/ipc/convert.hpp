@@ -14,8 +14,8 @@ namespace fennmoor::ipc {
 using Reason = std::string;
 
 // "null", "boolean `true`", "integer `5`", "floating point `2.5`", "string \"x\"", "sequence", "map".
-std::string describe(const Json& value);
-Reason invalid_type(const Json& value, std::string_view wanted);
+std::string describe(JsonValue value);
+Reason invalid_type(JsonValue value, std::string_view wanted);
 
 template <class T>
 std::string wanted_name() {
@@ -33,19 +33,19 @@ std::string wanted_name() {
 }
 
 template <class T>
-std::expected<T, Reason> read(const Json& value);
+std::expected<T, Reason> read(JsonValue value);
 
 template <class Int>
-std::expected<Int, Reason> read_integer(const Json& value) {
-    if (value.is_number_integer() && !value.is_number_unsigned()) {
-        const auto v = value.get<std::int64_t>();
+std::expected<Int, Reason> read_integer(JsonValue value) {
+    if (value.type() == JsonValue::Type::Integer) {
+        const auto v = value.integer();
         if (v < std::numeric_limits<Int>::min() || (v >= 0 && std::uint64_t(v) > std::numeric_limits<Int>::max())) {
             return std::unexpected("invalid value: integer `" + std::to_string(v) + "`, expected " + wanted_name<Int>());
         }
         return static_cast<Int>(v);
     }
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
+    if (value.type() == JsonValue::Type::Unsigned) {
+        const auto v = value.unsigned_integer();
         if (v > std::uint64_t(std::numeric_limits<Int>::max())) {
             return std::unexpected("invalid value: integer `" + std::to_string(v) + "`, expected " + wanted_name<Int>());
         }
@@ -55,12 +55,14 @@ std::expected<Int, Reason> read_integer(const Json& value) {
 }
 
 template <class Record, std::size_t... I>
-std::expected<Record, Reason> read_record_object(const Json& value, std::index_sequence<I...>) {
+std::expected<Record, Reason> read_record_object(JsonValue value, std::index_sequence<I...>) {
     constexpr auto fields = Record::fields();
     constexpr std::size_t count = sizeof...(I);
     Record record{};
     bool seen[count > 0 ? count : 1] = {};
-    for (const auto& [name, member] : value.get_ref<const Json::object_t&>()) {
+    std::string scratch;
+    for (const auto& [key, member] : value.members()) {
+        const std::string_view name = key.text(scratch);
         std::expected<void, Reason> outcome;
         bool matched = false;
         auto try_field = [&](auto index, const auto& def) {
@@ -91,33 +93,35 @@ std::expected<Record, Reason> read_record_object(const Json& value, std::index_s
 }
 
 template <class Record, std::size_t... I>
-std::expected<Record, Reason> read_record_array(const Json& value, std::index_sequence<I...>) {
+std::expected<Record, Reason> read_record_array(JsonValue value, std::index_sequence<I...>) {
     constexpr auto fields = Record::fields();
     constexpr std::size_t count = sizeof...(I);
-    const auto& elements = value.get_ref<const Json::array_t&>();
-    if (elements.size() < count) {
-        return std::unexpected("invalid length " + std::to_string(elements.size()) + ", expected struct " +
+    const std::size_t size = value.size();
+    if (size < count) {
+        return std::unexpected("invalid length " + std::to_string(size) + ", expected struct " +
                                std::string(Record::record_name) + " with " + std::to_string(count) + " elements");
     }
     Record record{};
     std::expected<void, Reason> outcome;
-    auto read_field = [&](std::size_t index, const auto& def) {
+    auto element = value.elements().begin();
+    auto read_field = [&](const auto& def) {
         if (!outcome) return;
         using M = std::remove_cvref_t<decltype(record.*(def.member))>;
-        auto v = read<M>(elements[index]);
+        auto v = read<M>(*element);
+        ++element;
         if (!v) outcome = std::unexpected(std::move(v.error()));
         else record.*(def.member) = std::move(*v);
     };
-    (read_field(I, std::get<I>(fields)), ...);
+    (read_field(std::get<I>(fields)), ...);
     if (!outcome) return std::unexpected(std::move(outcome.error()));
-    if (elements.size() > count) {
-        return std::unexpected("invalid length " + std::to_string(elements.size()) + ", expected fewer elements in array");
+    if (size > count) {
+        return std::unexpected("invalid length " + std::to_string(size) + ", expected fewer elements in array");
     }
     return record;
 }
 
 template <class T>
-std::expected<T, Reason> read(const Json& value) {
+std::expected<T, Reason> read(JsonValue value) {
     if constexpr (IsOptional<T>::value) {
         if (value.is_null()) return T{};
         auto inner = read<typename T::value_type>(value);
@@ -125,22 +129,21 @@ std::expected<T, Reason> read(const Json& value) {
         return T{std::move(*inner)};
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string()) return std::unexpected(invalid_type(value, wanted_name<T>()));
-        return value.get<std::string>();
+        return value.string();
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!value.is_boolean()) return std::unexpected(invalid_type(value, wanted_name<T>()));
-        return value.get<bool>();
+        return value.boolean();
     } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::int32_t> ||
                          std::is_same_v<T, std::uint64_t>) {
         return read_integer<T>(value);
     } else if constexpr (std::is_same_v<T, double>) {
         if (!value.is_number()) return std::unexpected(invalid_type(value, wanted_name<T>()));
-        return value.get<double>();
+        return value.number();
     } else if constexpr (IsVector<T>::value) {
         if (!value.is_array()) return std::unexpected(invalid_type(value, wanted_name<T>()));
-        const auto& elements = value.get_ref<const Json::array_t&>();
         T out;
-        out.reserve(elements.size());
-        for (const Json& element : elements) {
+        out.reserve(value.size());
+        for (const JsonValue element : value.elements()) {
             auto v = read<typename T::value_type>(element);
             if (!v) return std::unexpected(std::move(v.error()));
             out.push_back(std::move(*v));
@@ -148,16 +151,17 @@ std::expected<T, Reason> read(const Json& value) {
         return out;
     } else if constexpr (IsPair<T>::value) {
         if (!value.is_array()) return std::unexpected(invalid_type(value, wanted_name<T>()));
-        const auto& elements = value.get_ref<const Json::array_t&>();
-        if (elements.size() < 2) {
-            return std::unexpected("invalid length " + std::to_string(elements.size()) + ", expected " + wanted_name<T>());
+        const std::size_t size = value.size();
+        if (size < 2) {
+            return std::unexpected("invalid length " + std::to_string(size) + ", expected " + wanted_name<T>());
         }
-        auto first = read<typename T::first_type>(elements[0]);
+        auto element = value.elements().begin();
+        auto first = read<typename T::first_type>(*element);
         if (!first) return std::unexpected(std::move(first.error()));
-        auto second = read<typename T::second_type>(elements[1]);
+        auto second = read<typename T::second_type>(*++element);
         if (!second) return std::unexpected(std::move(second.error()));
-        if (elements.size() > 2) {
-            return std::unexpected("invalid length " + std::to_string(elements.size()) + ", expected fewer elements in array");
+        if (size > 2) {
+            return std::unexpected("invalid length " + std::to_string(size) + ", expected fewer elements in array");
         }
         return T{std::move(*first), std::move(*second)};
     } else if constexpr (IsRecord<T>) {
@@ -166,7 +170,7 @@ std::expected<T, Reason> read(const Json& value) {
         if (value.is_array()) return read_record_array<T>(value, std::make_index_sequence<count>{});
         return std::unexpected(invalid_type(value, wanted_name<T>()));
     } else if constexpr (std::is_same_v<T, Json>) {
-        return value;
+        return to_json(value);
     } else {
         static_assert(sizeof(T) == 0, "no JSON kind for this type");
     }

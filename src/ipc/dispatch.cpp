@@ -34,8 +34,9 @@ std::optional<Reply> CommandTable::dispatch(App& app, std::string_view name, std
     auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
                                [](const auto& entry, std::string_view n) { return less(entry.name, n); });
     if (at == entries_.end() || at->name != name) return std::nullopt;
-    const auto parsed = parse_json(body);
-    return at->handler(app, Body{parsed ? &*parsed : nullptr, name});
+    const auto document = JsonDocument::parse(body);
+    const auto root = document ? std::optional(document->root()) : std::nullopt;
+    return at->handler(app, Body{root ? &*root : nullptr, name});
 }
 
 bool CommandTable::contains(std::string_view name) const {

@@ -33,7 +33,7 @@ struct Reply {
 
 // The argument body as the handler sees it: a parsed JSON value, or bytes that are not JSON.
 struct Body {
-    const Json* value;  // nullptr: raw bytes
+    const JsonValue* value;  // nullptr: raw bytes
     std::string_view command;
 };
 
@@ -77,7 +77,7 @@ std::expected<T, std::string> read_key(const Body& body, std::string_view key) {
                                          "command " + std::string(body.command) + " expected a value for key " +
                                              std::string(key) + " but the IPC call used a bytes payload"));
     }
-    const Json* member = find_member(*body.value, key);
+    const auto member = body.value->member(key);
     if constexpr (IsOptional<T>::value) {
         if (!member || member->is_null()) return T{};
     } else {

@@ -8,9 +8,9 @@ namespace {
 
 template <class Args>
 std::expected<Args, std::string> read_args(std::string_view service, std::string_view args_json) {
-    const auto parsed = ipc::parse_json(args_json);
+    const auto parsed = ipc::JsonDocument::parse(args_json);
     if (!parsed) return std::unexpected(ipc::arg_error("args", service, "the arguments are not JSON"));
-    auto args = ipc::read<Args>(*parsed);
+    auto args = ipc::read<Args>(parsed->root());
     if (!args) return std::unexpected(ipc::arg_error("args", service, args.error()));
     return std::move(*args);
 }

@@ -30,7 +30,9 @@ TEST(PairKindTest, ReadsOnlyAnArrayOfExactlyTwoElementsOfTheirKinds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        auto value = read<P>(parsed(c.json));
+        const auto document = JsonDocument::parse(c.json);
+        ASSERT_TRUE(document);
+        auto value = read<P>(document->root());
         if (c.error) {
             ASSERT_FALSE(value.has_value());
             EXPECT_EQ(value.error(), c.error);
