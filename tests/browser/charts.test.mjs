@@ -95,23 +95,28 @@ describe("the harvest and garlic charts at 1024 × 640", () => {
   });
 
   const card = (title) => page.locator("div.rounded-xl", { has: page.getByText(title, { exact: true }) });
-  const chartBox = async (inCard) => (await boxes(inCard.locator(".recharts-wrapper")))[0];
-  const ticks = (inCard, axis) => boxes(inCard.locator(`.recharts-${axis}-tick-labels .recharts-cartesian-axis-tick-value`));
+  const chartBox = async (inCard) => (await boxes(inCard.locator(".chart")))[0];
+  const ticks = (inCard, axis) => boxes(inCard.locator(`.chart-axis-${axis} .chart-tick`));
 
   it("names every month and each of the ten largest crops on the harvest page, and keeps the pie's names apart", async () => {
     await page.goto(`${server.url}/#/harvest`);
     const top = card("Top crops by total harvest");
-    await top.locator(".recharts-yAxis-tick-labels text").first().waitFor();
+    await top.locator(".chart-axis-y .chart-tick").first().waitFor();
     // The pictures first, so that a failing run leaves them too.
     await page.screenshot({ path: resolve(artifacts, "harvest-charts-1024.png") });
     await top.screenshot({ path: resolve(artifacts, "harvest-top-crops-1024.png") });
 
     const monthly = card("Monthly total harvest");
-    const monthTicks = await ticks(monthly, "xAxis");
+    const monthTicks = await ticks(monthly, "x");
     assert.deepEqual(monthTicks.map((t) => t.text), months);
     assertApartAndInside(monthTicks, await chartBox(monthly), "month");
+    const rollup = await command(server, "monthly_harvest_rollup", { year: 2025 });
+    // The pointer on March's bar: the tooltip names the month and its total.
+    await monthly.locator(".chart-bar").nth(2).hover();
+    const marchTotal = new Map(rollup.totals_by_month).get(3);
+    assert.deepEqual((await monthly.locator(".chart-tooltip").innerText()).split("\n"), ["Mar", `total : ${marchTotal}`]);
 
-    const cropTicks = await ticks(top, "yAxis");
+    const cropTicks = await ticks(top, "y");
     const labels = crops.map(([name, variety]) => (variety ? `${name} — ${variety}` : name));
     // A name longer than the axis is wide ends in an ellipsis, on one line.
     const named = cropTicks.map((t, i) => (t.text.endsWith("…") && labels[i].startsWith(t.text.slice(0, -1)) ? labels[i] : t.text));
@@ -119,34 +124,38 @@ describe("the harvest and garlic charts at 1024 × 640", () => {
     assertApartAndInside(cropTicks, await chartBox(top), "crop");
 
     const pie = card("By disposition");
-    const rollup = await command(server, "monthly_harvest_rollup", { year: 2025 });
     const order = rollup.totals_by_disposition.map(([name]) => name);
-    const legend = await boxes(pie.locator(".recharts-legend-item"));
+    const legend = await boxes(pie.locator(".chart-legend-item"));
     assert.deepEqual(legend.map((l) => l.text), order, "the legend in the slices' order");
-    const names = await boxes(pie.locator(".recharts-pie-label-text"));
+    const names = await boxes(pie.locator(".chart-pie-label"));
     assert.deepEqual(names.map((n) => n.text).sort(), [...order].sort(), "every slice named");
     const frame = await chartBox(pie);
     assertApartAndInside([...names, ...legend], frame, "pie");
-    const sectors = await boxes(pie.locator(".recharts-pie-sector"));
+    const sectors = await boxes(pie.locator(".chart-pie-sector"));
     for (const item of legend) {
       assert.ok(!sectors.some((sector) => overlap(item, sector)), `the legend's "${item.text}" lies on the pie`);
     }
     assert.ok(within(frame, (await boxes(pie))[0]), "the pie's chart stays inside its card");
+    // The pointer on a slice: the tooltip names its disposition and its sum.
+    const [name, sum] = rollup.totals_by_disposition[0];
+    // A name lets the pointer through to its slice.
+    await pie.locator(".chart-pie-label", { hasText: name }).hover({ force: true });
+    assert.equal(await pie.locator(".chart-tooltip").innerText(), `${name} : ${sum}`);
 
   });
 
   it("stacks the garlic grades with a legend from XS to Jumbo and names every record", async () => {
     await page.goto(`${server.url}/#/garlic`);
     const grades = card("Size grade distribution");
-    await grades.locator(".recharts-legend-item").first().waitFor();
+    await grades.locator(".chart-legend-item").first().waitFor();
     await grades.screenshot({ path: resolve(artifacts, "garlic-grades-1024.png") });
-    const legend = await boxes(grades.locator(".recharts-legend-item"));
+    const legend = await boxes(grades.locator(".chart-legend-item"));
     assert.deepEqual(legend.map((l) => l.text), ["XS", "S", "M", "L", "XL", "Jumbo"]);
-    const recordTicks = await ticks(grades, "xAxis");
+    const recordTicks = await ticks(grades, "x");
     assert.deepEqual(recordTicks.map((t) => t.text), ["2023 Music", "2024 German Red", "2024 Music", "2025 Chesnok Red"]);
     assertApartAndInside([...recordTicks, ...legend], await chartBox(grades), "grade chart");
 
     const years = card("Harvest weight · year over year");
-    assert.deepEqual((await ticks(years, "xAxis")).map((t) => t.text), ["2023", "2024", "2025"]);
+    assert.deepEqual((await ticks(years, "x")).map((t) => t.text), ["2023", "2024", "2025"]);
   });
 });

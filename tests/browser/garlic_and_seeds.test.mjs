@@ -61,12 +61,12 @@ inBothZones("the garlic and seed pages", dstWeeks, (zone) => {
 
     const line = page.getByTestId("garlic-line-chart");
     // One year gives one point: the curve has no length, so its dot is what shows.
-    await line.locator(".recharts-line-dots circle").waitFor();
-    assert.equal(await line.locator(".recharts-line-dots circle").getAttribute("stroke"), "#7c3aed");
-    await line.locator(".recharts-legend-item-text", { hasText: "Music" }).waitFor();
+    await line.locator(".chart-line-dots circle").waitFor();
+    assert.equal(await line.locator(".chart-line-dots circle").getAttribute("stroke"), "#7c3aed");
+    await line.locator(".chart-legend-item", { hasText: "Music" }).waitFor();
     const bars = page.getByTestId("garlic-grade-chart");
-    await bars.locator('.recharts-bar-rectangle path[fill="#64748b"]').waitFor();
-    assert.equal(await bars.locator(".recharts-bar-rectangle path").count(), 1, "only the M grade has a count");
+    await bars.locator('.chart-bar[fill="#64748b"]').waitFor();
+    assert.equal(await bars.locator(".chart-bar").count(), 1, "only the M grade has a count");
 
     const stored = await command(server, "list_garlic_records");
     assert.deepEqual(stored[0].size_grade_distribution, { M: 5 });

@@ -101,7 +101,7 @@ inBothZones("the planting schedule", dstWeeks, (zone) => {
     await row.waitFor();
     const cells = (await row.locator("td").allInnerTexts()).map((t) => t.trim());
     assert.deepEqual(cells, ["Pea — Sugar Snap", "·", "·", "·", "·", "·", "3.0", "0.0", "·", "·", "·", "·", "·", "3.0"]);
-    const legend = await page.locator(".recharts-legend-item-text").allInnerTexts();
+    const legend = await page.locator(".chart-legend-item").allInnerTexts();
     assert.deepEqual(legend, ["fresh", "frozen", "gifted"]);
     await page.getByText("Top crops by total harvest").waitFor();
 

@@ -1,33 +1,26 @@
 import { useQuery } from '@tanstack/react-query';
 import { DollarSign, Filter, TrendingUp } from 'lucide-react';
-import { useState } from 'react';
-import {
-  Area,
-  AreaChart,
-  Bar,
-  BarChart,
-  CartesianGrid,
-  Cell,
-  Legend,
-  ResponsiveContainer,
-  Tooltip,
-  XAxis,
-  YAxis,
-} from 'recharts';
+import { useMemo, useState } from 'react';
 
-import { axisTick, gridColor, gridDash, legendStyle, tooltipStyle } from '../../lib/chartStyle';
 import { mergeClassNames } from '../../lib/classNames';
 import { ytdOverviewQuery } from '../../lib/queries/finance';
 import { Badge } from '../../widgets/Badge';
+import { CategoryChart, type ChartSeries } from '../../widgets/charts/CategoryChart';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { FilterChip } from '../../widgets/FilterChip';
 import { PageTitle } from '../../widgets/PageTitle';
 import { YearStepper } from '../../widgets/YearStepper';
 import { CategoryDot } from './CategoryDot';
-import { buildMonthlySeries, chipCategories, netFigure, wholeDollars } from './overviewFigures';
+import { buildMonthlySeries, chipCategories, type MonthPoint, netFigure, wholeDollars } from './overviewFigures';
 import { categoryColor, categoryLabel, dollars2, knownCategoryColor, overviewStartYear } from './vocabulary';
 
-const money2 = (value: unknown) => `$${dollars2(Number(value))}`;
+const money2 = (value: number) => `$${dollars2(value)}`;
+const monthOf = (point: MonthPoint) => point.label;
+type CategoryTotal = { category: string; label: string; total: number };
+const categoryOf = (total: CategoryTotal) => total.label;
+const totalColor = (total: CategoryTotal) => categoryColor(total.category);
+const totalSeries: ChartSeries<CategoryTotal>[] = [{ name: 'total', color: '#64748b', value: (total) => total.total }];
+const categoryAxis = { size: 130 };
 
 function MoneyCard({ title, text, className }: { title: string; text: string; className?: string }) {
   return (
@@ -47,13 +40,24 @@ export function FinanceOverviewPage() {
   const [selected, setSelected] = useState<string | null>(null);
 
   const { data: overview } = useQuery(ytdOverviewQuery(year));
-  const chips = chipCategories(overview);
-  const series = overview ? buildMonthlySeries(overview) : [];
-  const charted = chips.filter((c) => c.value !== 'income' && (selected === null || c.value === selected));
+  const chips = useMemo(() => chipCategories(overview), [overview]);
+  const series = useMemo(() => (overview ? buildMonthlySeries(overview) : []), [overview]);
+  // A category without spending in a month is drawn there as 0.
+  const areas = useMemo(
+    (): ChartSeries<MonthPoint>[] =>
+      chips
+        .filter((c) => c.value !== 'income' && (selected === null || c.value === selected))
+        .map((c) => ({ name: c.label, color: c.color, value: (point) => (point[c.value] as number | undefined) ?? 0 })),
+    [chips, selected],
+  );
   const topExpenses = (overview?.top_expenses_this_month ?? []).filter((e) => selected === null || e.category === selected);
-  const totals = (overview?.category_totals ?? [])
-    .filter(([category]) => selected === null || category === selected)
-    .map(([category, total]) => ({ category, label: categoryLabel(category), total }));
+  const totals = useMemo(
+    (): CategoryTotal[] =>
+      (overview?.category_totals ?? [])
+        .filter(([category]) => selected === null || category === selected)
+        .map(([category, total]) => ({ category, label: categoryLabel(category), total })),
+    [overview, selected],
+  );
   const net = netFigure(overview?.total_in ?? 0, overview?.total_out ?? 0);
   const toggle = (value: string) => setSelected((s) => (s === value ? null : value));
 
@@ -95,28 +99,7 @@ export function FinanceOverviewPage() {
           </CardHeader>
           <CardContent>
             <div className="h-[20rem]" data-testid="monthly-chart">
-              <ResponsiveContainer width="100%" height="100%">
-                <AreaChart data={series}>
-                  <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                  <XAxis dataKey="label" tick={axisTick} />
-                  <YAxis tick={axisTick} />
-                  <Tooltip contentStyle={tooltipStyle} formatter={money2} />
-                  <Legend wrapperStyle={legendStyle} />
-                  {charted.map((c) => (
-                    <Area
-                      key={c.value}
-                      type="monotone"
-                      dataKey={(point: Record<string, unknown>) => (point[c.value] as number | undefined) ?? 0}
-                      name={c.label}
-                      stackId="spending"
-                      stroke={c.color}
-                      fill={c.color}
-                      fillOpacity={0.75}
-                      isAnimationActive={false}
-                    />
-                  ))}
-                </AreaChart>
-              </ResponsiveContainer>
+              <CategoryChart kind="areas" stacked data={series} label={monthOf} series={areas} format={money2} legend />
             </div>
           </CardContent>
         </Card>
@@ -156,19 +139,17 @@ export function FinanceOverviewPage() {
         </CardHeader>
         <CardContent>
           <div className="relative h-[15rem]" data-testid="category-chart">
-            <ResponsiveContainer width="100%" height="100%">
-              <BarChart data={totals} layout="vertical">
-                <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                <XAxis type="number" tick={axisTick} />
-                <YAxis type="category" dataKey="label" width={130} tick={axisTick} />
-                <Tooltip contentStyle={tooltipStyle} formatter={money2} />
-                <Bar dataKey="total" radius={[0, 4, 4, 0]} isAnimationActive={false}>
-                  {totals.map((t) => (
-                    <Cell key={t.category} fill={categoryColor(t.category)} />
-                  ))}
-                </Bar>
-              </BarChart>
-            </ResponsiveContainer>
+            <CategoryChart
+              kind="bars"
+              across
+              data={totals}
+              label={categoryOf}
+              series={totalSeries}
+              barColor={totalColor}
+              barRadius={4}
+              format={money2}
+              categoryAxis={categoryAxis}
+            />
             {totals.length === 0 ? (
               <p className="absolute inset-0 flex items-center justify-center text-sm text-muted-foreground">
                 No data yet — record transactions under the Transactions tab.

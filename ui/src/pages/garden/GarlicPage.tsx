@@ -1,22 +1,31 @@
 import { useQuery } from '@tanstack/react-query';
 import { Flower } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 
-import { axisTick, gridColor, gridDash, legendStyle, tooltipStyle } from '../../lib/chartStyle';
 import { deleteGarlicRecord } from '../../lib/commands/garlic';
 import { bedsQuery } from '../../lib/queries/garden';
 import { garlicRecordsQuery, garlicSummariesQuery } from '../../lib/queries/garlic';
 import type { GarlicRecord } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
+import { CategoryChart, type ChartSeries } from '../../widgets/charts/CategoryChart';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
-import { garlicGradeColors, garlicGrades, garlicVarietyColor, gradeBars, gradeOrder, harvestByYear } from './garlicCharts';
+import { garlicGradeColors, garlicGrades, garlicVarietyColor, type GradeBar, gradeBars, harvestByYear, type YearPoint } from './garlicCharts';
 import { GarlicRecordDialog } from './GarlicRecordDialog';
 
 const noRecords: GarlicRecord[] = [];
+const yearOf = (point: YearPoint) => String(point.year);
+const recordOf = (bar: GradeBar) => bar.label;
+// The grades stack from the smallest up, and the legend names them in that order.
+const gradeSeries: ChartSeries<GradeBar>[] = garlicGrades.map((grade) => ({
+  name: grade,
+  color: garlicGradeColors[grade],
+  value: (bar) => bar[grade],
+}));
+// Every record's name, slanted so that long ones do not run into each other.
+const recordAxis = { fontSize: 11, angle: -30, size: 80 };
 
 function Dot({ color }: { color: string }) {
   return <span className="inline-block size-2.5 shrink-0 rounded-full" style={{ backgroundColor: color }} />;
@@ -40,6 +49,16 @@ export function GarlicPage() {
 
   const list = records.data ?? noRecords;
   const byYear = useMemo(() => harvestByYear(list), [list]);
+  // A variety without a record in a year has no point there: its line bridges the year.
+  const varietySeries = useMemo(
+    (): ChartSeries<YearPoint>[] =>
+      byYear.varieties.map((variety) => ({
+        name: variety,
+        color: garlicVarietyColor(variety),
+        value: (point) => point.lbs[variety] ?? null,
+      })),
+    [byYear],
+  );
   const bars = useMemo(() => gradeBars(list), [list]);
 
   const askDelete = (r: GarlicRecord) => {
@@ -88,28 +107,7 @@ export function GarlicPage() {
             </CardHeader>
             <CardContent>
               <div className="h-72" data-testid="garlic-line-chart">
-                <ResponsiveContainer width="100%" height="100%">
-                  <LineChart data={byYear.points}>
-                    <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                    <XAxis dataKey="year" interval={0} tick={axisTick} />
-                    <YAxis tick={axisTick} label={{ value: 'lbs', angle: -90, position: 'insideLeft' }} />
-                    <Tooltip contentStyle={tooltipStyle} />
-                    <Legend wrapperStyle={legendStyle} />
-                    {byYear.varieties.map((variety) => (
-                      <Line
-                        key={variety}
-                        type="monotone"
-                        name={variety}
-                        dataKey={(point: (typeof byYear.points)[number]) => point.lbs[variety] ?? null}
-                        stroke={garlicVarietyColor(variety)}
-                        strokeWidth={2}
-                        dot={{ r: 4 }}
-                        connectNulls
-                        isAnimationActive={false}
-                      />
-                    ))}
-                  </LineChart>
-                </ResponsiveContainer>
+                <CategoryChart kind="lines" data={byYear.points} label={yearOf} series={varietySeries} legend valueAxisLabel="lbs" />
               </div>
             </CardContent>
           </Card>
@@ -120,19 +118,15 @@ export function GarlicPage() {
             </CardHeader>
             <CardContent>
               <div className="h-64" data-testid="garlic-grade-chart">
-                <ResponsiveContainer width="100%" height="100%">
-                  <BarChart data={bars}>
-                    <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                    {/* Every record's name, slanted so that long ones do not run into each other. */}
-                    <XAxis dataKey="label" interval={0} tick={{ fontSize: 11 }} angle={-30} textAnchor="end" height={80} />
-                    <YAxis tick={axisTick} />
-                    <Tooltip contentStyle={tooltipStyle} />
-                    <Legend itemSorter={gradeOrder} wrapperStyle={legendStyle} />
-                    {garlicGrades.map((grade) => (
-                      <Bar key={grade} dataKey={grade} stackId="grades" fill={garlicGradeColors[grade]} isAnimationActive={false} />
-                    ))}
-                  </BarChart>
-                </ResponsiveContainer>
+                <CategoryChart
+                  kind="bars"
+                  stacked
+                  data={bars}
+                  label={recordOf}
+                  series={gradeSeries}
+                  legend
+                  categoryAxis={recordAxis}
+                />
               </div>
             </CardContent>
           </Card>

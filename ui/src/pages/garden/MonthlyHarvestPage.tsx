@@ -1,74 +1,26 @@
 import { useQuery } from '@tanstack/react-query';
 import { Package } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import {
-  Bar,
-  BarChart,
-  CartesianGrid,
-  Cell,
-  Legend,
-  Pie,
-  PieChart,
-  type PieLabelRenderProps,
-  ResponsiveContainer,
-  Text,
-  type TextProps,
-  Tooltip,
-  XAxis,
-  YAxis,
-} from 'recharts';
 
-import { axisTick, gridColor, gridDash, legendStyle, primaryColor, tooltipStyle } from '../../lib/chartStyle';
 import { harvestRollupQuery } from '../../lib/queries/harvest';
+import { CategoryChart, type ChartSeries } from '../../widgets/charts/CategoryChart';
+import { primaryColor } from '../../widgets/charts/chartStyle';
+import { PieChart } from '../../widgets/charts/PieChart';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
 import { PageTitle } from '../../widgets/PageTitle';
 import { YearStepper } from '../../widgets/YearStepper';
 import { cropRows, cropTotals, dispositionColor, harvestMonthLabels, monthCell, monthlySeries } from './harvestRollup';
-import { pieLabelSpots, type PieSlice } from './pieLabelSpots';
 
 // The year that was current when the page's script started; not read again later.
 const startupYear = new Date().getFullYear();
 
-/**
- * A crop's name on one line, cut short with an ellipsis when the axis is too narrow for it (its
- * tooltip shows it whole): wrapped onto two lines, long names would run into their neighbours.
- */
-function CropTick({ payload, width, ...text }: TextProps & { payload?: { value: string } }) {
-  return (
-    <Text {...text} {...axisTick} width={Number(width) - 10} maxLines={1}>
-      {payload?.value}
-    </Text>
-  );
-}
-
-const sliceFontSize = 11;
-
-/** Draws each slice's name where `pieLabelSpots` puts it, in white on the slice's colour. */
-function sliceNames(slices: readonly PieSlice[]) {
-  let frame = '';
-  let spots: ReturnType<typeof pieLabelSpots> = [];
-  return ({ cx, cy, outerRadius, index }: PieLabelRenderProps) => {
-    const shape = { cx: Number(cx), cy: Number(cy), radius: Number(outerRadius), fontSize: sliceFontSize };
-    // The chart asks once per slice; the places are worked out once per size of the chart.
-    if (JSON.stringify(shape) !== frame) [frame, spots] = [JSON.stringify(shape), pieLabelSpots(slices, shape)];
-    const spot = spots[index];
-    if (!spot) return null;
-    return (
-      <text
-        className="recharts-pie-label-text"
-        x={spot.x}
-        y={spot.y}
-        textAnchor="middle"
-        dominantBaseline="central"
-        fill="#fff"
-        fontSize={sliceFontSize}
-      >
-        {slices[index].name}
-      </text>
-    );
-  };
-}
+type Total = { total: number };
+// Each bar's tooltip names its value "total".
+const totalSeries: ChartSeries<Total>[] = [{ name: 'total', color: primaryColor, value: (row) => row.total }];
+const monthOf = (point: { month: string }) => point.month;
+const cropOf = (total: { label: string }) => total.label;
+const cropAxis = { size: 140 };
 
 export function MonthlyHarvestPage() {
   const [year, setYear] = useState(startupYear);
@@ -78,10 +30,10 @@ export function MonthlyHarvestPage() {
   const totals = useMemo(() => cropTotals(rollup?.cells ?? []), [rollup]);
   const rows = useMemo(() => cropRows(rollup?.cells ?? []), [rollup]);
   const dispositions = useMemo(
-    () => (rollup?.totals_by_disposition ?? []).map(([name, value]) => ({ name, value })),
+    () => (rollup?.totals_by_disposition ?? []).map(([name, value]) => ({ name, value, color: dispositionColor(name) })),
     [rollup],
   );
-  const sliceName = useMemo(() => sliceNames(dispositions), [dispositions]);
+  const topTen = useMemo(() => totals.slice(0, 10), [totals]);
 
   return (
     <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
@@ -99,15 +51,7 @@ export function MonthlyHarvestPage() {
           </CardHeader>
           <CardContent>
             <div className="h-56">
-            <ResponsiveContainer width="100%" height="100%">
-              <BarChart data={series}>
-                <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                <XAxis dataKey="month" interval={0} tick={axisTick} />
-                <YAxis tick={axisTick} />
-                <Tooltip contentStyle={tooltipStyle} />
-                <Bar dataKey="total" fill={primaryColor} radius={[4, 4, 0, 0]} isAnimationActive={false} />
-              </BarChart>
-            </ResponsiveContainer>
+              <CategoryChart kind="bars" data={series} label={monthOf} series={totalSeries} barRadius={4} />
             </div>
           </CardContent>
         </Card>
@@ -118,31 +62,11 @@ export function MonthlyHarvestPage() {
           </CardHeader>
           <CardContent>
             <div className="h-56">
-            {dispositions.length === 0 ? (
-              <div className="flex h-full items-center justify-center text-sm text-muted-foreground">No harvest data yet.</div>
-            ) : (
-              <ResponsiveContainer width="100%" height="100%">
-                <PieChart>
-                  <Pie
-                    data={dispositions}
-                    dataKey="value"
-                    nameKey="name"
-                    cx="50%"
-                    cy="50%"
-                    outerRadius={70}
-                    label={sliceName}
-                    labelLine={false}
-                    isAnimationActive={false}
-                  >
-                    {dispositions.map((d, i) => (
-                      <Cell key={`${d.name}-${i}`} fill={dispositionColor(d.name)} />
-                    ))}
-                  </Pie>
-                  <Tooltip contentStyle={tooltipStyle} />
-                  <Legend itemSorter={null} wrapperStyle={legendStyle} />
-                </PieChart>
-              </ResponsiveContainer>
-            )}
+              {dispositions.length === 0 ? (
+                <div className="flex h-full items-center justify-center text-sm text-muted-foreground">No harvest data yet.</div>
+              ) : (
+                <PieChart slices={dispositions} radius={70} />
+              )}
             </div>
           </CardContent>
         </Card>
@@ -196,15 +120,15 @@ export function MonthlyHarvestPage() {
           </CardHeader>
           <CardContent>
             <div className="h-56">
-            <ResponsiveContainer width="100%" height="100%">
-              <BarChart data={totals.slice(0, 10)} layout="vertical">
-                <CartesianGrid strokeDasharray={gridDash} stroke={gridColor} />
-                <XAxis type="number" tick={axisTick} />
-                <YAxis type="category" dataKey="label" width={140} interval={0} tick={<CropTick />} />
-                <Tooltip contentStyle={tooltipStyle} />
-                <Bar dataKey="total" fill={primaryColor} radius={[0, 4, 4, 0]} isAnimationActive={false} />
-              </BarChart>
-            </ResponsiveContainer>
+              <CategoryChart
+                kind="bars"
+                across
+                data={topTen}
+                label={cropOf}
+                series={totalSeries}
+                barRadius={4}
+                categoryAxis={cropAxis}
+              />
             </div>
           </CardContent>
         </Card>

@@ -1,5 +1,3 @@
-import type { LegendPayload } from 'recharts';
-
 import type { GarlicRecord } from '../../lib/shapes';
 
 export const garlicGrades = ['XS', 'S', 'M', 'L', 'XL', 'Jumbo'] as const;
@@ -20,9 +18,6 @@ const garlicVarietyColors: Record<string, string> = {
   'Purple Glazer': '#6366f1',
   'Spanish Roja': '#ea580c',
 };
-
-/** Sorts a legend's grades from the smallest to the largest, as they stack, not by name. */
-export const gradeOrder = ({ dataKey }: LegendPayload) => garlicGrades.indexOf(dataKey as (typeof garlicGrades)[number]);
 
 export const garlicVarietyColor = (variety: string) =>
   Object.hasOwn(garlicVarietyColors, variety) ? garlicVarietyColors[variety] : '#16a34a';
