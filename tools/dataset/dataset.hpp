@@ -14,6 +14,8 @@ namespace fennmoor::dataset {
 
 // The records end on the last day of this year; "today" for a page over them is that day.
 inline constexpr int kLastYear = 2025;
+// Raised whenever the records written change, so that copies kept of an earlier run are made anew.
+inline constexpr int kRecordsVersion = 1;
 
 struct AreaReport {
     std::string area;
