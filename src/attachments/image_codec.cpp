@@ -12,6 +12,8 @@
 namespace fennmoor::attachments {
 namespace {
 
+using Step = ImageFailure::Step;
+
 // libvips starts once per process, at the first image; a function-local static makes that
 // thread-safe.
 bool vips_started() {
@@ -19,6 +21,9 @@ bool vips_started() {
         if (VIPS_INIT("fennmoor") != 0) return false;
         // Every upload decodes afresh; cached operations would only hold on to pixels.
         vips_cache_set_max(0);
+        // The decoder and the encoder each run in one thread, so workers past four only add
+        // strips held in flight: eight raise a 24-megapixel upload's peak by a further 25 MB.
+        vips_concurrency_set(std::min(4, vips_concurrency_get()));
         return true;
     }();
     return started;
@@ -31,6 +36,15 @@ Reason vips_reason(const char* fallback) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     std::replace(text.begin(), text.end(), '\n', ';');
     return text.empty() ? Reason(fallback) : text;
+}
+
+std::unexpected<ImageFailure> failure(Step step, const char* fallback) {
+    return std::unexpected(ImageFailure{step, vips_reason(fallback), std::nullopt});
+}
+
+// A failure while reading `image`'s pixels through later steps is the decoder's when it says so.
+std::unexpected<ImageFailure> failure_reading(const Image& image, const char* fallback) {
+    return failure(image.decode_failed() ? Step::Decode : Step::Encode, fallback);
 }
 
 enum class Format { Jpeg, Png, Gif, Webp };
@@ -53,14 +67,16 @@ std::expected<Format, Reason> sniff(int fd) {
     return std::unexpected(Reason("The image format could not be determined"));
 }
 
-// Reads the header only; the pixels are decoded later, into memory ("memory": no temporary file
-// for large images). Truncated or corrupt data fails instead of decoding as grey.
-VipsImage* open_header(VipsSource* source, Format format) {
+// Reads the header only; the pixels are decoded in one pass from top to bottom as they are
+// asked for. Truncated or corrupt data fails instead of decoding as grey. `shrink` (1, 2, 4 or
+// 8) lets the JPEG decoder scale down as it decodes; the other formats ignore it.
+VipsImage* open_header(VipsSource* source, Format format, int shrink) {
     VipsImage* out = nullptr;
     int rc = -1;
     switch (format) {
         case Format::Jpeg:
-            rc = vips_jpegload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = vips_jpegload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR,
+                                      "shrink", shrink, nullptr);
             break;
         case Format::Png:
             rc = vips_pngload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
@@ -75,109 +91,175 @@ VipsImage* open_header(VipsSource* source, Format format) {
     return rc == 0 ? out : nullptr;
 }
 
-// Colour types that PNG cannot carry (CMYK from a JPEG) become RGB; all others stay as decoded.
-std::expected<Image, Reason> png_colour(const Image& image) {
+using DecodeFlag = std::shared_ptr<std::atomic<bool>>;
+
+int watch_generate(VipsRegion* out, void* seq, void*, void* flag, gboolean*) {
+    auto* in = static_cast<VipsRegion*>(seq);
+    if (vips_region_prepare(in, &out->valid) != 0) {
+        static_cast<std::atomic<bool>*>(flag)->store(true);
+        return -1;
+    }
+    return vips_region_region(out, in, &out->valid, out->valid.left, out->valid.top);
+}
+
+// The decoder's image as it is, except that a failure to produce its pixels raises `flag`: the
+// decoder then runs inside the encoder's pipeline, whose error alone would not say which failed.
+VipsImage* watch(VipsImage* decoder, const DecodeFlag& flag) {
+    VipsImage* out = vips_image_new();
+    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, decoder, nullptr) != 0 ||
+        vips_image_generate(out, vips_start_one, watch_generate, vips_stop_one, decoder, flag.get()) != 0) {
+        g_object_unref(out);
+        return nullptr;
+    }
+    g_object_ref(decoder);
+    vips_object_local(out, decoder);
+    // The flag lives as long as the pipeline that raises it.
+    g_object_set_data_full(G_OBJECT(out), "fennmoor-decode-flag", new DecodeFlag(flag),
+                           [](gpointer kept) { delete static_cast<DecodeFlag*>(kept); });
+    return out;
+}
+
+// The image in the file behind `fd`, from its start, ready to be decoded as it is read.
+std::expected<Image, ImageFailure> open_decoder(int fd, int shrink) {
+    if (!vips_started()) return failure(Step::Decode, "libvips could not start");
+    auto format = sniff(fd);
+    if (!format) return std::unexpected(ImageFailure{Step::Decode, format.error(), std::nullopt});
+    // The source reads on from the descriptor's offset, which an earlier decode left at the end.
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        return std::unexpected(ImageFailure{Step::Decode, std::strerror(errno), std::nullopt});
+    }
+    VipsSource* source = vips_source_new_from_descriptor(fd);
+    if (!source) return failure(Step::Decode, "the file could not be read");
+    VipsImage* header = open_header(source, *format, shrink);
+    g_object_unref(source);
+    if (!header) return failure(Step::Decode, "the image could not be decoded");
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    VipsImage* watched = watch(header, flag);
+    g_object_unref(header);
+    if (!watched) return failure(Step::Decode, "the image could not be decoded");
+    return Image(watched, flag);
+}
+
+// The new image made by `step` from `image`'s, keeping its decoder's flag.
+template <class Make>
+std::expected<Image, ImageFailure> derive(const Image& image, const char* fallback, Make&& step) {
     VipsImage* out = nullptr;
-    if (vips_image_get_interpretation(image.vips()) == VIPS_INTERPRETATION_CMYK) {
-        if (vips_colourspace(image.vips(), &out, VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
-            return std::unexpected(vips_reason("colour conversion failed"));
-        }
-    } else {
-        g_object_ref(image.vips());
-        out = image.vips();
-    }
-    return Image(out);
+    if (step(image.vips(), &out) != 0) return failure_reading(image, fallback);
+    return Image(out, image.decode_flag());
 }
 
-std::expected<Image, Reason> to_rgb8(const Image& image) {
-    VipsImage* rgb = nullptr;
-    if (vips_colourspace(image.vips(), &rgb, VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
-        return std::unexpected(vips_reason("colour conversion failed"));
-    }
-    Image converted(rgb);
-    if (vips_image_get_bands(rgb) > 3) {
-        VipsImage* three = nullptr;
-        if (vips_extract_band(rgb, &three, 0, "n", 3, nullptr) != 0) {
-            return std::unexpected(vips_reason("dropping the alpha channel failed"));
+// Colour types that PNG cannot carry (CMYK from a JPEG) become RGB; all others stay as decoded.
+std::expected<Image, ImageFailure> png_colour(const Image& image) {
+    return derive(image, "colour conversion failed", [](VipsImage* in, VipsImage** out) {
+        if (vips_image_get_interpretation(in) == VIPS_INTERPRETATION_CMYK) {
+            return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
         }
-        converted = Image(three);
-    }
-    if (vips_image_get_format(converted.vips()) != VIPS_FORMAT_UCHAR) {
-        VipsImage* bytes = nullptr;
-        if (vips_cast_uchar(converted.vips(), &bytes, nullptr) != 0) {
-            return std::unexpected(vips_reason("conversion to 8 bits failed"));
-        }
-        converted = Image(bytes);
-    }
-    return converted;
+        return vips_copy(in, out, nullptr);
+    });
 }
 
-std::string take_buffer(void* buffer, std::size_t length) {
-    std::string bytes(static_cast<const char*>(buffer), length);
-    g_free(buffer);
-    return bytes;
+std::expected<Image, ImageFailure> to_rgb8(const Image& image) {
+    auto rgb = derive(image, "colour conversion failed", [](VipsImage* in, VipsImage** out) {
+        return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
+    });
+    if (rgb && vips_image_get_bands(rgb->vips()) > 3) {
+        rgb = derive(*rgb, "dropping the alpha channel failed",
+                     [](VipsImage* in, VipsImage** out) { return vips_extract_band(in, out, 0, "n", 3, nullptr); });
+    }
+    if (rgb && vips_image_get_format(rgb->vips()) != VIPS_FORMAT_UCHAR) {
+        rgb = derive(*rgb, "conversion to 8 bits failed",
+                     [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); });
+    }
+    return rgb;
+}
+
+struct SinkState {
+    const ByteSink* out;
+    std::optional<AppError> error;
+};
+
+gint64 sink_write(VipsTargetCustom*, gpointer data, gint64 length, gpointer user) {
+    auto* state = static_cast<SinkState*>(user);
+    auto written = (*state->out)(std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(length)));
+    if (!written) {
+        state->error = std::move(written.error());
+        return -1;
+    }
+    return length;
+}
+
+// Runs `save` of `image` into a target that hands each piece of bytes to `out`.
+template <class Save>
+std::expected<void, ImageFailure> save_to(const Image& image, const ByteSink& out, Save&& save) {
+    SinkState state{&out, std::nullopt};
+    VipsTargetCustom* target = vips_target_custom_new();
+    g_signal_connect(target, "write", G_CALLBACK(sink_write), &state);
+    const int rc = save(image.vips(), VIPS_TARGET(target));
+    g_object_unref(target);
+    if (rc == 0) return {};
+    if (state.error) {
+        vips_error_clear();
+        return std::unexpected(ImageFailure{Step::Write, {}, std::move(state.error)});
+    }
+    return failure_reading(image, "the image could not be encoded");
+}
+
+// The image in memory, where it can be read in any order; its decode, if any, happens now.
+std::expected<Image, ImageFailure> into_memory(const Image& image) {
+    VipsImage* held = vips_image_copy_memory(image.vips());
+    if (!held) return failure_reading(image, "the image could not be decoded");
+    return Image(held, nullptr);
+}
+
+// Phones and cameras keep the sensor's grid and say in the orientation tag how to turn it
+// upright; the tag goes with the turn. Only the mirror keeps the rows in their decoded order.
+std::expected<Image, ImageFailure> upright(Image image) {
+    if (vips_image_get_orientation(image.vips()) > 2) {
+        auto held = into_memory(image);
+        if (!held) return std::unexpected(held.error());
+        image = std::move(*held);
+    }
+    return derive(image, "the image could not be turned upright",
+                  [](VipsImage* in, VipsImage** out) { return vips_autorot(in, out, nullptr); });
 }
 
 }  // namespace
 
-Image::Image(VipsImage* image) : image_(image) {}
+Image::Image(VipsImage* image, std::shared_ptr<const std::atomic<bool>> decode_failed)
+    : image_(image), decode_failed_(std::move(decode_failed)) {}
 void Image::Unref::operator()(VipsImage* image) const { g_object_unref(image); }
 int Image::width() const { return vips_image_get_width(image_.get()); }
 int Image::height() const { return vips_image_get_height(image_.get()); }
 
-std::expected<Image, Reason> decode_image(int fd) {
-    if (!vips_started()) return std::unexpected(vips_reason("libvips could not start"));
-    auto format = sniff(fd);
-    if (!format) return std::unexpected(format.error());
-
-    VipsSource* source = vips_source_new_from_descriptor(fd);
-    if (!source) return std::unexpected(vips_reason("the file could not be read"));
-    VipsImage* header = open_header(source, *format);
-    g_object_unref(source);
-    if (!header) return std::unexpected(vips_reason("the image could not be decoded"));
-    Image lazy(header);
-
-    const auto needed = static_cast<std::uint64_t>(VIPS_IMAGE_SIZEOF_IMAGE(header));
+std::expected<Image, ImageFailure> open_image(int fd) {
+    auto image = open_decoder(fd, 1);
+    if (!image) return image;
+    const auto needed = static_cast<std::uint64_t>(VIPS_IMAGE_SIZEOF_IMAGE(image->vips()));
     if (needed > kDecodeLimitBytes) {
-        return std::unexpected("Memory limit exceeded: " + std::to_string(lazy.width()) + " x " +
-                               std::to_string(lazy.height()) + " pixels need " + std::to_string(needed >> 20) +
-                               " MiB, the limit is " + std::to_string(kDecodeLimitBytes >> 20) + " MiB");
+        return std::unexpected(ImageFailure{Step::Decode,
+                                            "Memory limit exceeded: " + std::to_string(image->width()) + " x " +
+                                                std::to_string(image->height()) + " pixels need " +
+                                                std::to_string(needed >> 20) + " MiB, the limit is " +
+                                                std::to_string(kDecodeLimitBytes >> 20) + " MiB",
+                                            std::nullopt});
     }
-    VipsImage* decoded = vips_image_copy_memory(header);
-    if (!decoded) return std::unexpected(vips_reason("the image could not be decoded"));
-    Image stored(decoded);
-
-    // Phones and cameras keep the sensor's grid and say in the orientation tag how to turn it
-    // upright. The turn is applied here, on the decoded pixels in memory (the single-pass decode
-    // cannot be read out of order), and is itself lazy: the encoders and the thumbnail read
-    // through it, so no second copy of the pixels is made. The tag goes with the turn.
-    VipsImage* upright = nullptr;
-    if (vips_autorot(stored.vips(), &upright, nullptr) != 0) {
-        return std::unexpected(vips_reason("the image could not be turned upright"));
-    }
-    return Image(upright);
+    return upright(std::move(*image));
 }
 
-std::expected<std::string, Reason> encode_png(const Image& image) {
+std::expected<void, ImageFailure> write_png(const Image& image, const ByteSink& out) {
     auto colour = png_colour(image);
     if (!colour) return std::unexpected(colour.error());
-    void* buffer = nullptr;
-    std::size_t length = 0;
-    if (vips_pngsave_buffer(colour->vips(), &buffer, &length, "strip", TRUE, nullptr) != 0) {
-        return std::unexpected(vips_reason("the image could not be encoded"));
-    }
-    return take_buffer(buffer, length);
+    return save_to(*colour, out, [](VipsImage* in, VipsTarget* target) {
+        return vips_pngsave_target(in, target, "strip", TRUE, nullptr);
+    });
 }
 
-std::expected<std::string, Reason> encode_jpeg(const Image& image) {
+std::expected<void, ImageFailure> write_jpeg(const Image& image, const ByteSink& out) {
     auto rgb = to_rgb8(image);
     if (!rgb) return std::unexpected(rgb.error());
-    void* buffer = nullptr;
-    std::size_t length = 0;
-    if (vips_jpegsave_buffer(rgb->vips(), &buffer, &length, "Q", kJpegQuality, "strip", TRUE, nullptr) != 0) {
-        return std::unexpected(vips_reason("the image could not be encoded"));
-    }
-    return take_buffer(buffer, length);
+    return save_to(*rgb, out, [](VipsImage* in, VipsTarget* target) {
+        return vips_jpegsave_target(in, target, "Q", kJpegQuality, "strip", TRUE, nullptr);
+    });
 }
 
 std::pair<int, int> thumbnail_size(int width, int height) {
@@ -187,18 +269,39 @@ std::pair<int, int> thumbnail_size(int width, int height) {
     return {side(width), side(height)};
 }
 
-std::expected<Image, Reason> make_thumbnail(const Image& image) {
-    auto rgb = to_rgb8(image);
+std::expected<Image, ImageFailure> make_thumbnail(int fd, int width, int height) {
+    const auto [thumb_width, thumb_height] = thumbnail_size(width, height);
+    // The decoder's scaling averages whole blocks; the filter still does the last factor of two or
+    // more, so the result stays that of the triangle filter to the eye.
+    const double reduction = std::min(double(width) / thumb_width, double(height) / thumb_height);
+    const int shrink = reduction >= 16 ? 8 : reduction >= 8 ? 4 : reduction >= 4 ? 2 : 1;
+    auto decoded = open_decoder(fd, shrink);
+    if (!decoded) return std::unexpected(decoded.error());
+    auto rgb = to_rgb8(*decoded);
     if (!rgb) return std::unexpected(rgb.error());
-    const auto [width, height] = thumbnail_size(image.width(), image.height());
-    if (width == image.width() && height == image.height()) return rgb;
-    // gap 0: one true triangle filter over the whole reduction, not a box pre-shrink.
-    VipsImage* out = nullptr;
-    if (vips_resize(rgb->vips(), &out, double(width) / image.width(), "vscale", double(height) / image.height(),
-                    "kernel", VIPS_KERNEL_LINEAR, "gap", 0.0, nullptr) != 0) {
-        return std::unexpected(vips_reason("the image could not be resized"));
+
+    // Resampled as stored, turned upright once small.
+    const bool turned = vips_image_get_orientation_swap(rgb->vips());
+    const int target_width = turned ? thumb_height : thumb_width;
+    const int target_height = turned ? thumb_width : thumb_height;
+    Image sized = std::move(*rgb);
+    if (target_width != sized.width() || target_height != sized.height()) {
+        // Enlarging reads the rows out of order; it only happens below 200 × 200 pixels.
+        if (target_width > sized.width() || target_height > sized.height()) {
+            auto held = into_memory(sized);
+            if (!held) return std::unexpected(held.error());
+            sized = std::move(*held);
+        }
+        // gap 0: one true triangle filter over the whole reduction left, not a box pre-shrink.
+        const double hscale = double(target_width) / sized.width();
+        const double vscale = double(target_height) / sized.height();
+        auto resized = derive(sized, "the image could not be resized", [&](VipsImage* in, VipsImage** out) {
+            return vips_resize(in, out, hscale, "vscale", vscale, "kernel", VIPS_KERNEL_LINEAR, "gap", 0.0, nullptr);
+        });
+        if (!resized) return std::unexpected(resized.error());
+        sized = std::move(*resized);
     }
-    return Image(out);
+    return upright(std::move(sized));
 }
 
 }  // namespace fennmoor::attachments

@@ -52,8 +52,9 @@ Result<void> WrittenFiles::create(const std::filesystem::path& destination, Fill
     return {};
 }
 
-Result<void> WrittenFiles::write(const std::filesystem::path& destination, std::string_view bytes) {
-    return create(destination, [&](int fd) { return write_all(fd, bytes); });
+Result<void> WrittenFiles::write_with(const std::filesystem::path& destination,
+                                     const std::function<Result<void>(const ByteSink&)>& fill) {
+    return create(destination, [&](int fd) { return fill([fd](std::string_view bytes) { return write_all(fd, bytes); }); });
 }
 
 Result<void> WrittenFiles::write_streamed(const std::filesystem::path& destination,

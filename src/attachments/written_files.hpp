@@ -12,6 +12,9 @@
 
 namespace fennmoor::attachments {
 
+// Where bytes go, piece by piece as they are made.
+using ByteSink = std::function<Result<void>(std::string_view bytes)>;
+
 class WrittenFiles {
 public:
     WrittenFiles() = default;
@@ -19,7 +22,10 @@ public:
     WrittenFiles& operator=(const WrittenFiles&) = delete;
     ~WrittenFiles();
 
-    Result<void> write(const std::filesystem::path& destination, std::string_view bytes);
+    // Writes what `fill` hands to the sink it is given, as it comes; an error from `fill` ends the
+    // write.
+    Result<void> write_with(const std::filesystem::path& destination,
+                            const std::function<Result<void>(const ByteSink&)>& fill);
     // Writes what `produce` appends to the text it is handed, call after call, until it answers
     // false: the text goes to the file whenever it holds a buffer's worth, so a long file is
     // never held whole in memory. An error from `produce` ends the write.

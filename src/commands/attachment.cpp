@@ -1,5 +1,7 @@
 #include "commands/attachment.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "attachments/folder_lock.hpp"
@@ -38,24 +40,59 @@ struct StoredImage {
     std::int64_t height;
 };
 
+// The upload's error for an image step that failed: a decode or a write fails alike whichever
+// file was being written; the encoder's own failure is named by `encoder`.
+AppError image_error(attachments::ImageFailure failure, const std::string& encoder) {
+    using Step = attachments::ImageFailure::Step;
+    switch (failure.step) {
+        case Step::Decode: return AppError::other("image decode: " + failure.reason);
+        case Step::Encode: return AppError::other(encoder + failure.reason);
+        case Step::Write: break;
+    }
+    return std::move(*failure.write_error);
+}
+
+// Writes `image` to `destination` with `write` as it is decoded.
+template <class Write>
+Result<void> write_image(attachments::WrittenFiles& files, const fs::path& destination, const attachments::Image& image,
+                         Write&& write, const std::string& encoder) {
+    return files.write_with(destination, [&](const attachments::ByteSink& out) -> Result<void> {
+        auto written = write(image, out);
+        if (!written) return std::unexpected(image_error(std::move(written.error()), encoder));
+        return {};
+    });
+}
+
+// The full-size image first, released before the thumbnail, which decodes the source again at
+// the scale it needs: a photo never stays decoded whole for the thumbnail's sake.
 Result<StoredImage> store_image(attachments::WrittenFiles& files, int source_fd, const fs::path& destination,
                                 const std::string& uuid, const std::string& extension) {
-    auto image = attachments::decode_image(source_fd);
-    if (!image) return std::unexpected(AppError::other("image decode: " + image.error()));
-
-    const bool as_png = is_image_extension_png(extension);
-    auto encoded = as_png ? attachments::encode_png(*image) : attachments::encode_jpeg(*image);
-    if (!encoded) return std::unexpected(AppError::other((as_png ? "png encode: " : "jpeg encode: ") + encoded.error()));
-    if (auto r = files.write(destination, *encoded); !r) return std::unexpected(r.error());
-
-    auto thumbnail = attachments::make_thumbnail(*image);
-    auto thumb_bytes = thumbnail ? attachments::encode_jpeg(*thumbnail) : std::unexpected(thumbnail.error());
-    if (!thumb_bytes) return std::unexpected(AppError::other("thumb encode: " + thumb_bytes.error()));
+    // libvips's workers free their strips into per-thread heaps that glibc keeps for reuse; handing
+    // the free pages back leaves the process about as small after an upload as before it.
+    const struct ReturnFreedMemory {
+        ~ReturnFreedMemory() { ::malloc_trim(0); }
+    } return_freed_memory;
+    int width = 0;
+    int height = 0;
+    {
+        auto image = attachments::open_image(source_fd);
+        if (!image) return std::unexpected(image_error(std::move(image.error()), ""));
+        width = image->width();
+        height = image->height();
+        const auto written = is_image_extension_png(extension)
+                                 ? write_image(files, destination, *image, attachments::write_png, "png encode: ")
+                                 : write_image(files, destination, *image, attachments::write_jpeg, "jpeg encode: ");
+        if (!written) return std::unexpected(written.error());
+    }
+    auto thumbnail = attachments::make_thumbnail(source_fd, width, height);
+    if (!thumbnail) return std::unexpected(image_error(std::move(thumbnail.error()), "thumb encode: "));
     const auto thumbnail_filename = uuid + "-thumb.jpg";
-    if (auto r = files.write(destination.parent_path() / thumbnail_filename, *thumb_bytes); !r) {
+    if (auto r = write_image(files, destination.parent_path() / thumbnail_filename, *thumbnail,
+                             attachments::write_jpeg, "thumb encode: ");
+        !r) {
         return std::unexpected(r.error());
     }
-    return StoredImage{thumbnail_filename, image->width(), image->height()};
+    return StoredImage{thumbnail_filename, width, height};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <regex>
 #include <set>
 #include <string>
@@ -75,8 +76,12 @@ TEST_F(AttachmentTest, ImagesAreStoredReEncodedWithAThumbnailThatFitsTheBox) {
         {"tall.jpeg", {1, 3000}, "", "image/jpeg", kJpegSignature, 3, false, 1, 200},
         {"square.jpg", {200, 200}, "", "image/jpeg", kJpegSignature, 3, false, 200, 200},
         {"odd.jpg", {333, 777}, "", "image/jpeg", kJpegSignature, 3, false, 86, 200},
+        // Large enough for the thumbnail's decode to scale down by 4 (and the photo to stream in
+        // many bands of rows).
+        {"large.jpg", {2400, 1600}, "", "image/jpeg", kJpegSignature, 3, false, 200, 133},
         // PNG keeps the decoded colour type: alpha, grey, sixteen bits.
         {"alpha.png", {64, 32, 4}, "", "image/png", kPngSignature, 4, false, 200, 100},
+        {"large-alpha.png", {1000, 500, 4}, "", "image/png", kPngSignature, 4, false, 200, 100},
         {"grey-alpha.png", {50, 50, 2}, "", "image/png", kPngSignature, 2, false, 200, 200},
         {"deep.png", {40, 20, 3, true}, "", "image/png", kPngSignature, 3, true, 200, 100},
         {"grey.jpg", {30, 60, 1}, "", "image/jpeg", kJpegSignature, 3, false, 100, 200},
@@ -146,6 +151,49 @@ TEST_F(AttachmentTest, JpegsAreWrittenAtQuality75WithoutTheSourcesMetadata) {
     }
 }
 
+bool has_marker(const std::string& jpeg, std::string_view marker) { return jpeg.find(marker) != std::string::npos; }
+const std::string_view kBaselineFrame("\xFF\xC0", 2);
+const std::string_view kProgressiveFrame("\xFF\xC2", 2);
+
+TEST_F(AttachmentTest, AProgressiveJpegIsStoredAsABaselineJpegWithTheSamePicture) {
+    write_image(source("progressive.jpg"), {1200, 800}, ".jpg[Q=95,interlace=true]");
+    ASSERT_TRUE(has_marker(read_bytes(source("progressive.jpg")), kProgressiveFrame));
+    const auto a = upload(source("progressive.jpg"));
+    EXPECT_EQ(a["width"], 1200);
+    EXPECT_EQ(a["height"], 800);
+    const auto stored = owner() / a["filename"].get<std::string>();
+    const auto bytes = read_bytes(stored);
+    EXPECT_TRUE(has_marker(bytes, kBaselineFrame));
+    EXPECT_FALSE(has_marker(bytes, kProgressiveFrame));
+    // Decoded pixels, not the grey that a decoder gives for data it could not read.
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{700, 300}, std::pair{1190, 790}}) {
+        const auto want = read_pixel(source("progressive.jpg"), x, y);
+        const auto got = read_pixel(stored, x, y);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t band = 0; band < want.size(); ++band) EXPECT_NEAR(got[band], want[band], 12) << x << "," << y;
+    }
+    const auto thumb = read_image_facts(owner() / a["thumbnail_filename"].get<std::string>());
+    EXPECT_EQ(thumb.width, 200);
+    EXPECT_EQ(thumb.height, 133);
+}
+
+TEST_F(AttachmentTest, AnImageThatCannotBeWrittenWholeIsAnIoErrorAndLeavesNothing) {
+    write_image(source("photo.jpg"), {4000, 3000}, ".jpg[Q=95]");
+    // Files may grow to 64 KiB only, so the re-encoded photo fails part-way through its writing.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 64 << 10;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto message = upload_error(source("photo.jpg"));
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(message, "io error: " + os_error_text(std::error_code(EFBIG, std::system_category())));
+    EXPECT_EQ(rows(), "0");
+    EXPECT_EQ(stored_files(), std::set<std::string>{});
+}
+
 enum class Corner { TopLeft, TopRight, BottomRight, BottomLeft };
 
 struct OrientedUpload {
@@ -168,19 +216,24 @@ std::vector<bool> white_corners(const fs::path& path, int width, int height) {
 }
 
 TEST_F(AttachmentTest, PhotosAreTurnedUprightAsTheirOrientationTagSays) {
-    // A 90 × 60 grid with a white square in its top-left corner; the others are dark.
+    // A 3 × 2 grid with a white square in its top-left corner; the others are dark.
     const OrientedUpload cases[] = {
         {1, false, Corner::TopLeft},  {2, false, Corner::TopRight}, {3, false, Corner::BottomRight},
         {4, false, Corner::BottomLeft}, {5, true, Corner::TopLeft}, {6, true, Corner::TopRight},
         {7, true, Corner::BottomRight}, {8, true, Corner::BottomLeft},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("orientation " + std::to_string(c.orientation));
-        const auto name = "photo-" + std::to_string(c.orientation) + ".jpg";
-        write_image(source(name), {.width = 90, .height = 60, .orientation = c.orientation, .mark = 20}, ".jpg[Q=95]");
+    // Small, and large enough that the photo streams through in bands and its thumbnail is
+    // decoded at a quarter of its size.
+    const ImageLayout grids[] = {{.width = 90, .height = 60, .mark = 20}, {.width = 2400, .height = 1600, .mark = 400}};
+    for (const auto& grid : grids) for (const auto& c : cases) {
+        SCOPED_TRACE("orientation " + std::to_string(c.orientation) + " of " + std::to_string(grid.width));
+        const auto name = "photo-" + std::to_string(c.orientation) + "-" + std::to_string(grid.width) + ".jpg";
+        auto layout = grid;
+        layout.orientation = c.orientation;
+        write_image(source(name), layout, ".jpg[Q=95]");
         const auto a = upload(source(name));
-        const int width = c.turned ? 60 : 90;
-        const int height = c.turned ? 90 : 60;
+        const int width = c.turned ? grid.height : grid.width;
+        const int height = c.turned ? grid.width : grid.height;
         EXPECT_EQ(a["width"], width);
         EXPECT_EQ(a["height"], height);
 
@@ -243,11 +296,24 @@ TEST_F(AttachmentTest, ImagesWithoutADecoderOrWithBrokenDataFailAndLeaveNothing)
     write_bytes(source("drawing.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>");
     write_image(source("picture.bmp"), {10, 10}, ".png");
     write_bytes(source("picture.bmp"), "BM" + read_bytes(source("picture.bmp")).substr(2));
-    write_image(source("whole.jpg"), {300, 200});
-    const auto whole = read_bytes(source("whole.jpg"));
-    write_bytes(source("truncated.jpg"), whole.substr(0, whole.size() / 2));
+    // A cut that shows only once the first bands of rows were decoded and written.
+    struct Cut {
+        const char* name;
+        ImageLayout layout;
+        const char* format;
+    };
+    const Cut cuts[] = {{"truncated.jpg", {300, 200}, ".jpg"},
+                        {"truncated-large.jpg", {2400, 1600}, ".jpg"},
+                        {"truncated-progressive.jpg", {1200, 800}, ".jpg[interlace=true]"},
+                        {"truncated.png", {2400, 1600}, ".png"}};
+    for (const auto& cut : cuts) {
+        write_image(source(cut.name), cut.layout, cut.format);
+        const auto whole = read_bytes(source(cut.name));
+        write_bytes(source(cut.name), whole.substr(0, whole.size() / 2));
+    }
     write_bytes(source("empty.png"), "");
-    for (auto name : {"drawing.svg", "picture.bmp", "truncated.jpg", "empty.png"}) {
+    for (auto name : {"drawing.svg", "picture.bmp", "truncated.jpg", "truncated-large.jpg", "truncated-progressive.jpg",
+                      "truncated.png", "empty.png"}) {
         const auto message = upload_error(source(name));
         EXPECT_EQ(message.rfind("image decode: ", 0), 0u) << name << ": " << message;
         EXPECT_GT(message.size(), std::string("image decode: ").size()) << name;
