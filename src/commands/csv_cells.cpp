@@ -1,5 +1,6 @@
 #include "commands/csv_cells.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -22,6 +23,21 @@ void append_quoted(std::string_view prefix, std::string_view text, std::string& 
     out += '"';
 }
 
+// The bytes that end a cell or a line unless the cell is quoted, as a table: the test runs once per
+// byte of every text cell.
+constexpr std::array<bool, 256> kBreaksCell = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {',', '"', '\n', '\r'}) table[c] = true;
+    return table;
+}();
+
+bool needs_quotes(std::string_view text) {
+    for (const unsigned char c : text) {
+        if (kBreaksCell[c]) return true;
+    }
+    return false;
+}
+
 void append_text(std::string_view text, std::string& out) {
     if (text.empty()) return;
     switch (text.front()) {
@@ -35,7 +51,7 @@ void append_text(std::string_view text, std::string& out) {
         default:
             break;
     }
-    if (text.find_first_of(",\"\n\r") != std::string_view::npos) append_quoted("", text, out);
+    if (needs_quotes(text)) append_quoted("", text, out);
     else out += text;
 }
 
@@ -62,20 +78,24 @@ void append_row(const db::Statement& row, std::string& out) {
     const int columns = sqlite3_column_count(stmt);
     for (int i = 0; i < columns; ++i) {
         if (i > 0) out += ',';
-        switch (sqlite3_column_type(stmt, i)) {
+        // One call into the statement per cell instead of one for its type and more for its
+        // contents. The value is the statement's own (unprotected): it is read here, on the thread
+        // that holds the connection, before the next step.
+        sqlite3_value* cell = sqlite3_column_value(stmt, i);
+        switch (sqlite3_value_type(cell)) {
             case SQLITE_NULL:
                 break;
             case SQLITE_INTEGER:
-                append_integer(sqlite3_column_int64(stmt, i), out);
+                append_integer(sqlite3_value_int64(cell), out);
                 break;
             case SQLITE_FLOAT:
-                append_real(sqlite3_column_double(stmt, i), out);
+                append_real(sqlite3_value_double(cell), out);
                 break;
-            case SQLITE_TEXT:
-                append_text(std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                             static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))),
-                            out);
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+                append_text(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(cell))), out);
                 break;
+            }
             default:
                 out += "<blob>";
                 break;

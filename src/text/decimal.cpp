@@ -1,14 +1,25 @@
 #include "text/decimal.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace fennmoor::text {
 
 void append_plain_decimal(double value, std::string& out) {
-    // The shortest digits come from the scientific form: the fixed form of a large number would
-    // give its exact binary value (1e23 as 99999999999999991611392), which is not the shortest.
     char buf[40];
+    // Below 2^53 every whole number is a double of its own, so the fewest fraction digits that read
+    // back are the fewest digits: the fixed form is the text, and it is the cheaper one to make
+    // (a tiny number's long run of zeros does not fit here and is made below).
+    if (std::fabs(value) < 0x1p53) {
+        const auto fixed = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        if (fixed.ec == std::errc{}) {
+            out.append(buf, fixed.ptr);
+            return;
+        }
+    }
+    // Otherwise the shortest digits come from the scientific form: the fixed form of a large number
+    // gives its exact binary value (1e23 as 99999999999999991611392), which is not the shortest.
     const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
     const std::string_view text(buf, static_cast<std::size_t>(end - buf));
     const auto e = text.find('e');

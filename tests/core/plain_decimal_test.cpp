@@ -23,6 +23,12 @@ TEST(PlainDecimal, ShortestPositionalTextThatReadsBack) {
         {1e23, "100000000000000000000000"},
         {1e-7, "0.0000001"},
         {0.1 + 0.2, "0.30000000000000004"},
+        {579.0500000000001, "579.0500000000001"},
+        {-0.0, "-0"},
+        // On both sides of 2^53, where every whole number stops being a double of its own.
+        {9007199254740991, "9007199254740991"},
+        {9007199254740992, "9007199254740992"},
+        {123456789012345680000.0, "123456789012345680000"},
     };
     for (const auto& c : cases) EXPECT_EQ(text::plain_decimal(c.value), c.expected) << c.expected;
 }
