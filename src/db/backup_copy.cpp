@@ -1,24 +1,90 @@
 #include "db/backup_copy.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 
-#include "db/write_coalescing_vfs.hpp"
+#include "db/sequential_io_vfs.hpp"
 
 namespace fennmoor::db {
 namespace {
+
+// Pages copied between two looks at the disk: 4 MiB of 4 KiB pages.
+constexpr int kPagesPerStep = 1024;
 
 AppError copy_error(sqlite3* conn, int code) {
     return AppError::io(conn ? std::string(sqlite3_errmsg(conn)) : std::string(sqlite3_errstr(code)));
 }
 
-// Closes the destination and removes what it wrote unless the copy was renamed into place.
+AppError last_os_error() { return AppError::io(std::error_code(errno, std::system_category())); }
+
+Result<void> run(sqlite3* conn, const char* sql) {
+    if (int rc = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        return std::unexpected(copy_error(conn, rc));
+    }
+    return {};
+}
+
+Result<void> sync_folder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(last_os_error());
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) return std::unexpected(AppError::io(std::error_code(error, std::system_category())));
+    return {};
+}
+
+// One read transaction of the source around every step of the copy, so that the steps together
+// copy one snapshot; without it each step would open and close one of its own.
+class Snapshot {
+public:
+    explicit Snapshot(sqlite3* conn) : conn_(conn) {}
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    ~Snapshot() {
+        if (open_) (void)run(conn_, "ROLLBACK");
+    }
+    Result<void> begin() {
+        if (auto begun = run(conn_, "BEGIN"); !begun) return begun;
+        open_ = true;
+        return run(conn_, "SELECT count(*) FROM sqlite_schema");
+    }
+    Result<void> end() {
+        open_ = false;
+        return run(conn_, "COMMIT");
+    }
+
+private:
+    sqlite3* conn_;
+    bool open_ = false;
+};
+
+// Reads of the source come in 256 KiB reads for as long as this lives; it lives inside the
+// snapshot, so nothing it reads can change under it.
+class ReadAhead {
+public:
+    explicit ReadAhead(sqlite3* conn) : conn_(conn) { read_ahead(conn_, true); }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead() { read_ahead(conn_, false); }
+
+private:
+    sqlite3* conn_;
+};
+
+// The copy under its temporary name: the connection that writes it, and a descriptor of the same
+// file for what SQLite is not asked to do (start the disk early, the header, the one sync).
+// Unless kept, the file is removed when this goes.
 class Destination {
 public:
     explicit Destination(std::filesystem::path path) : path_(std::move(path)) {}
     Destination(const Destination&) = delete;
     Destination& operator=(const Destination&) = delete;
     ~Destination() {
-        close();
+        (void)close_connection();
+        if (fd_ >= 0) ::close(fd_);
         if (!kept_) {
             std::error_code ignored;
             std::filesystem::remove(path_, ignored);
@@ -29,32 +95,68 @@ public:
         // A part left by an earlier copy that did not finish is never a database to keep.
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
+        const int rc = sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       sequential_io_vfs());
+        if (rc != SQLITE_OK) return std::unexpected(copy_error(conn_, rc));
         // The copy writes the file from its first page to its last: gathered, a large database
         // costs one write for every 64 KiB instead of one for every page.
-        const int rc = sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                       write_coalescing_vfs());
-        if (rc != SQLITE_OK) return std::unexpected(copy_error(conn_, rc));
-        // The file is new and is removed on failure, so it needs no rollback journal of its own.
-        if (int r = sqlite3_exec(conn_, "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr); r != SQLITE_OK) {
-            return std::unexpected(copy_error(conn_, r));
+        gather_writes(conn_);
+        // The file is new and is removed on failure, so it needs no rollback journal of its own,
+        // and it is synced once, by finish(), when it is whole. A small cache keeps the pages on their
+        // way through in the processor's cache.
+        if (auto set = run(conn_, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = 100"); !set) {
+            return set;
         }
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0) return std::unexpected(last_os_error());
         return {};
     }
-    Result<void> close() {
+    Result<void> close_connection() {
         if (!conn_) return {};
         const int rc = sqlite3_close(std::exchange(conn_, nullptr));
         if (rc != SQLITE_OK) return std::unexpected(copy_error(nullptr, rc));
         return {};
     }
+    // The disk starts writing what is written so far while the copy goes on, so the sync at the
+    // end waits for the last pages only. Only a hint: a write that fails shows in that sync.
+    void start_writing_out() const { (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+    // The copied header says write-ahead log, as the source's does; a backup is one file that
+    // opens without side files, wherever it is kept. Bytes 18 and 19 (the write and read
+    // versions) at 1 say rollback journal, as the journal mode DELETE would write them.
+    Result<void> finish() const {
+        constexpr unsigned char kRollbackJournal[2] = {1, 1};
+        if (::pwrite(fd_, kRollbackJournal, sizeof kRollbackJournal, 18) != sizeof kRollbackJournal) {
+            return std::unexpected(last_os_error());
+        }
+        if (::fdatasync(fd_) != 0) return std::unexpected(last_os_error());
+        return {};
+    }
     sqlite3* conn() const { return conn_; }
-    const std::filesystem::path& path() const { return path_; }
     void keep() { kept_ = true; }
 
 private:
     std::filesystem::path path_;
     sqlite3* conn_ = nullptr;
+    int fd_ = -1;
     bool kept_ = false;
 };
+
+Result<void> copy_pages(sqlite3* source, const Destination& copy) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy.conn(), "main", source, "main");
+    if (!backup) return std::unexpected(copy_error(copy.conn(), SQLITE_ERROR));
+    int stepped = SQLITE_OK;
+    {
+        ReadAhead ahead(source);
+        while (stepped == SQLITE_OK) {
+            stepped = sqlite3_backup_step(backup, kPagesPerStep);
+            copy.start_writing_out();
+        }
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) return std::unexpected(copy_error(copy.conn(), stepped));
+    if (finished != SQLITE_OK) return std::unexpected(copy_error(copy.conn(), finished));
+    return {};
+}
 
 }  // namespace
 
@@ -63,28 +165,19 @@ Result<void> copy_database(const Connection& source, const std::filesystem::path
     temporary.replace_filename("." + destination.filename().string() + ".part");
     Destination copy(temporary);
     if (auto opened = copy.open(); !opened) return opened;
-
-    sqlite3_backup* backup = sqlite3_backup_init(copy.conn(), "main", source.raw(), "main");
-    if (!backup) return std::unexpected(copy_error(copy.conn(), SQLITE_ERROR));
-    // One step copies every page under one read transaction of the source: the copy is one
-    // snapshot. The destination commits once, synchronously, so the file is on disk before its
-    // rename.
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE) return std::unexpected(copy_error(copy.conn(), stepped));
-    if (finished != SQLITE_OK) return std::unexpected(copy_error(copy.conn(), finished));
-    // The copied header says write-ahead log, as the source's does; a backup is one file that
-    // opens without side files, wherever it is kept.
-    if (int r = sqlite3_exec(copy.conn(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr); r != SQLITE_OK) {
-        return std::unexpected(copy_error(copy.conn(), r));
-    }
-    if (auto closed = copy.close(); !closed) return closed;
+    Snapshot snapshot(source.raw());
+    if (auto begun = snapshot.begin(); !begun) return begun;
+    if (auto copied = copy_pages(source.raw(), copy); !copied) return copied;
+    if (auto ended = snapshot.end(); !ended) return ended;
+    if (auto closed = copy.close_connection(); !closed) return closed;
+    if (auto finished = copy.finish(); !finished) return finished;
 
     std::error_code ec;
     std::filesystem::rename(temporary, destination, ec);
     if (ec) return std::unexpected(AppError::io(ec));
     copy.keep();
-    return {};
+    // The rename is on disk only once the folder that holds it is.
+    return sync_folder(destination.parent_path());
 }
 
 }  // namespace fennmoor::db

@@ -1,11 +1,14 @@
 #include "db/handle.hpp"
 
+#include "db/sequential_io_vfs.hpp"
+
 namespace fennmoor::db {
 
 Result<Connection> Connection::open(const std::filesystem::path& file) {
     sqlite3* conn = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(file.c_str(), &conn, flags, nullptr);
+    // Through the layer a backup reads the file in large reads; it is the default layer otherwise.
+    const int rc = sqlite3_open_v2(file.c_str(), &conn, flags, sequential_io_vfs());
     if (rc != SQLITE_OK) {
         std::string message = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
         sqlite3_close(conn);

@@ -208,6 +208,34 @@ TEST_F(BackupTest, TheCopyHoldsEveryCommittedRowWhileAnotherReaderKeepsAnOldSnap
     EXPECT_EQ(copy.text("SELECT count(*) || ' ' || sum(length(notes)) FROM freezer_items"), "400 800000");
 }
 
+TEST_F(BackupTest, ACopyOfManyStepsIsWholeAndTheNextCopyHoldsWhatAnotherProgramWroteAndCheckpointedBetween) {
+    // About 8 MB: the copy is read and written in several steps of 4 MiB and many reads of 256 KiB.
+    exec_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+             "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.2000c', 'a') FROM n");
+    const auto first = backup_to(target())["backup_path"].get<std::string>();
+    {
+        OtherConnection copy(first);
+        EXPECT_EQ(copy.text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(copy.text("SELECT count(*) || ' ' || sum(notes = printf('%.2000c', 'a')) FROM freezer_items"), "4000 4000");
+    }
+
+    // Every page of the table changes and lands in the main file through the other program's
+    // checkpoint, so nothing the first copy read of that file may serve the second.
+    OtherConnection other(data_dir() / "fennmoor.db");
+    other.exec("UPDATE freezer_items SET notes = printf('%.2000c', 'b')");
+    other.exec("INSERT INTO freezer_items (cut, source) VALUES ('Late jar', 'farmer')");
+    EXPECT_EQ(other.text("PRAGMA wal_checkpoint(TRUNCATE)"), "0");
+    clock::set_fixed_now(sys_days{2026y / 3 / 6} + 9h + 31min);
+    const auto second = backup_to(target())["backup_path"].get<std::string>();
+    ASSERT_NE(second, first);
+    OtherConnection copy(second);
+    EXPECT_EQ(copy.text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(copy.text("PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(copy.text("SELECT count(*) || ' ' || sum(notes = printf('%.2000c', 'b')) FROM freezer_items"), "4001 4000");
+    EXPECT_EQ(tree_of(target()), (std::vector<std::string>{"attachments-2026-03-05-2330/", "attachments-2026-03-05-2331/",
+                                                          "fennmoor-2026-03-05-2330.db", "fennmoor-2026-03-05-2331.db"}));
+}
+
 TEST_F(BackupTest, ADatabaseRestoredFromABackupFindsEveryRecord) {
     journal("2026-03-01", "planted garlic");
     exec_sql("INSERT INTO crops (name, variety) VALUES ('Garlic', 'Music')");

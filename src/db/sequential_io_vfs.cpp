@@ -1,22 +1,30 @@
-#include "db/write_coalescing_vfs.hpp"
+#include "db/sequential_io_vfs.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
 namespace fennmoor::db {
 namespace {
 
-constexpr const char* kName = "fennmoor-write-coalescing";
+constexpr const char* kName = "fennmoor-sequential-io";
 // The wrapped layer writes at most 128 KiB less one byte in one call (it never expects more than a
 // page), so a gathered write stays below that.
 constexpr std::size_t kGathered = std::size_t{1} << 16;
+// Reads have no such bound; 64 pages of 4 KiB for one system call.
+constexpr sqlite3_int64 kReadAhead = sqlite3_int64{1} << 18;
 
 struct File {
     sqlite3_file base;
     sqlite3_file* real;
-    bool gathers;          // the main database file: its writes are gathered
+    bool main;             // the main database file: the one the modes apply to
+    bool gathers;          // consecutive writes go to `pending` first
+    bool reads_ahead;      // reads are answered from `ahead`
     sqlite3_int64 start;   // where `pending` goes in the file
     std::vector<char> pending;
+    sqlite3_int64 ahead_start;  // where `ahead` was read from
+    std::vector<char> ahead;
 };
 
 // The layer's file and the one it wraps share SQLite's allocation, ours first.
@@ -32,6 +40,12 @@ int flush(File* f) {
     return rc;
 }
 
+// Whatever changes the file makes what was read ahead of it stale.
+int settle(File* f) {
+    f->ahead.clear();
+    return flush(f);
+}
+
 int close_file(sqlite3_file* file) {
     File* f = file_of(file);
     // Every commit syncs, and a sync writes out what is gathered, so nothing is left here but
@@ -42,14 +56,40 @@ int close_file(sqlite3_file* file) {
     return rc;
 }
 
+// Reads the stretch of the file that starts at `offset` into `ahead`; false when the file ends
+// before `offset + amount`, which the wrapped layer answers itself (a short read).
+bool fill_ahead(File* f, sqlite3_int64 offset, int amount) {
+    sqlite3_int64 size = 0;
+    if (f->real->pMethods->xFileSize(f->real, &size) != SQLITE_OK || offset + amount > size) return false;
+    const sqlite3_int64 length = std::min(std::max<sqlite3_int64>(kReadAhead, amount), size - offset);
+    f->ahead.resize(static_cast<std::size_t>(length));
+    if (f->real->pMethods->xRead(f->real, f->ahead.data(), static_cast<int>(length), offset) != SQLITE_OK) {
+        f->ahead.clear();
+        return false;
+    }
+    f->ahead_start = offset;
+    return true;
+}
+
 int read_file(sqlite3_file* file, void* buf, int amount, sqlite3_int64 offset) {
     File* f = file_of(file);
     if (int rc = flush(f); rc != SQLITE_OK) return rc;
+    if (f->reads_ahead) {
+        const auto within = [&] {
+            return !f->ahead.empty() && offset >= f->ahead_start &&
+                   offset + amount <= f->ahead_start + static_cast<sqlite3_int64>(f->ahead.size());
+        };
+        if (within() || fill_ahead(f, offset, amount)) {
+            std::memcpy(buf, f->ahead.data() + (offset - f->ahead_start), static_cast<std::size_t>(amount));
+            return SQLITE_OK;
+        }
+    }
     return f->real->pMethods->xRead(f->real, buf, amount, offset);
 }
 
 int write_file(sqlite3_file* file, const void* buf, int amount, sqlite3_int64 offset) {
     File* f = file_of(file);
+    f->ahead.clear();
     if (!f->gathers) return f->real->pMethods->xWrite(f->real, buf, amount, offset);
     const auto size = static_cast<std::size_t>(amount);
     const auto* bytes = static_cast<const char*>(buf);
@@ -67,13 +107,13 @@ int write_file(sqlite3_file* file, const void* buf, int amount, sqlite3_int64 of
 
 int truncate_file(sqlite3_file* file, sqlite3_int64 size) {
     File* f = file_of(file);
-    if (int rc = flush(f); rc != SQLITE_OK) return rc;
+    if (int rc = settle(f); rc != SQLITE_OK) return rc;
     return f->real->pMethods->xTruncate(f->real, size);
 }
 
 int sync_file(sqlite3_file* file, int flags) {
     File* f = file_of(file);
-    if (int rc = flush(f); rc != SQLITE_OK) return rc;
+    if (int rc = settle(f); rc != SQLITE_OK) return rc;
     return f->real->pMethods->xSync(f->real, flags);
 }
 
@@ -161,9 +201,8 @@ int open_file(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
         file->pMethods = nullptr;
         return rc;
     }
-    File* f = new (file) File{.base = {&kMethods}, .real = real_file, .gathers = (flags & SQLITE_OPEN_MAIN_DB) != 0,
-                              .start = 0, .pending = {}};
-    if (f->gathers) f->pending.reserve(kGathered);
+    new (file) File{.base = {&kMethods}, .real = real_file, .main = (flags & SQLITE_OPEN_MAIN_DB) != 0,
+                    .gathers = false, .reads_ahead = false, .start = 0, .pending = {}, .ahead_start = 0, .ahead = {}};
     return rc;
 }
 
@@ -201,11 +240,34 @@ sqlite3_vfs* registered() {
     return vfs;
 }
 
+// The main database file of `conn` when it was opened through the layer.
+File* main_file(sqlite3* conn) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file) return nullptr;
+    if (file->pMethods != &kMethods) return nullptr;
+    File* f = file_of(file);
+    return f->main ? f : nullptr;
+}
+
 }  // namespace
 
-const char* write_coalescing_vfs() {
-    // Without the layer the default one serves: the same file, page by page.
+const char* sequential_io_vfs() {
     return registered() ? kName : nullptr;
+}
+
+void gather_writes(sqlite3* conn) {
+    File* f = main_file(conn);
+    if (!f) return;
+    f->gathers = true;
+    f->pending.reserve(kGathered);
+}
+
+void read_ahead(sqlite3* conn, bool on) {
+    File* f = main_file(conn);
+    if (!f) return;
+    f->reads_ahead = on;
+    f->ahead.clear();
+    if (!on) f->ahead.shrink_to_fit();
 }
 
 }  // namespace fennmoor::db
