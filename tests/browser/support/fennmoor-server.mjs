@@ -1,5 +1,6 @@
 // Starts build/fennmoor-test-server for one test file: a free port, a data folder of its own and a
-// fixed date for the core. Resolves once the server has printed its ready line.
+// fixed date for the core. Resolves once the server has printed its ready line. A bench passes the
+// data home of a filled dataset instead, which is then left as it was found.
 import { spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -8,9 +9,8 @@ import { createInterface } from "node:readline";
 
 const defaultServer = resolve(import.meta.dirname, "../../../build/fennmoor-test-server");
 
-export async function startTestServer({ today = "2025-06-15" } = {}) {
-  const dataHome = await mkdtemp(join(tmpdir(), "fennmoor-browser-"));
-  const program = process.env.FENNMOOR_TEST_SERVER ?? defaultServer;
+export async function startTestServer({ today = "2025-06-15", dataHome: given, program = process.env.FENNMOOR_TEST_SERVER ?? defaultServer } = {}) {
+  const dataHome = given ?? (await mkdtemp(join(tmpdir(), "fennmoor-browser-")));
   const child = spawn(program, ["--port", "0", "--today", today], {
     env: { ...process.env, XDG_DATA_HOME: dataHome, NO_COLOR: "1" },
     stdio: ["ignore", "pipe", "pipe"],
@@ -35,7 +35,7 @@ export async function startTestServer({ today = "2025-06-15" } = {}) {
       const exited = new Promise((done) => child.once("exit", done));
       child.kill("SIGTERM");
       await exited;
-      await rm(dataHome, { recursive: true, force: true });
+      if (!given) await rm(dataHome, { recursive: true, force: true });
     },
   };
 }

@@ -1,0 +1,240 @@
+// The page over a filled data folder, in Chromium: for every page of the app, how long after its
+// last reply from the core it has drawn what that reply holds, the long tasks on the way, how many
+// elements it shows, and how long one key typed into its first text box takes to show; then the
+// sizes of the script and stylesheet that the server hands out, raw and Brotli-compressed.
+//
+//   node bench/page_render.mjs --data DIR [--runs 5] [--today 2025-11-20] [--server PATH ...] [--only /garlic ...]
+//
+// DIR is a data home written by fennmoor-dataset. Each page is opened `runs` times, each time in
+// an app started afresh (and so with nothing in its query cache); the
+// figures are medians over the runs (long tasks: the largest of a run, then the median of those).
+// Given several test servers (say the build before a change and after it), the bench takes turns
+// between them on the same data, so that both meet the same load of a shared machine.
+import { readFile } from "node:fs/promises";
+import { resolve } from "node:path";
+import { parseArgs } from "node:util";
+import { brotliCompressSync, constants } from "node:zlib";
+
+import { launchBrowser } from "../tests/browser/support/browser.mjs";
+import { startTestServer } from "../tests/browser/support/fennmoor-server.mjs";
+
+const { values: options } = parseArgs({
+  options: {
+    data: { type: "string" },
+    runs: { type: "string", default: "5" },
+    today: { type: "string", default: "2025-11-20" },
+    server: { type: "string", multiple: true },
+    only: { type: "string", multiple: true },
+  },
+});
+if (!options.data) {
+  console.error("usage: node bench/page_render.mjs --data DIR [--runs N] [--today YYYY-MM-DD] [--server PATH ...] [--only PATH ...]");
+  process.exit(2);
+}
+
+// Quiet means no reply from the core and no change to the page for this long.
+const quietMs = 1000;
+const giveUpMs = 60_000;
+
+/** The paths of the app's pages, as the page's own route table lists them. */
+async function pagePaths() {
+  const routes = await readFile(resolve(import.meta.dirname, "../ui/src/shell/routes.ts"), "utf8");
+  return [...routes.matchAll(/\{ path: '([^']+)'/g)].map((m) => m[1]);
+}
+
+// Runs in the page before its own script: keeps the replies of the core, the long tasks, the
+// time of the last change to the document, and after each frame the moment its rendering was
+// done. The page's clock is fixed for the bench, and with it `performance`'s own methods: times
+// come from observers and event time stamps, which keep to the real clock.
+function watchThePage() {
+  const now = () => new Event("").timeStamp;
+  const seen = { replies: [], longTasks: [], lastChange: 0, framesDone: [] };
+  window.__renderBench = seen;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      if (e.name.includes("/ipc/")) seen.replies.push({ name: e.name.split("/ipc/")[1], start: e.startTime, end: e.responseEnd });
+    }
+  }).observe({ type: "resource", buffered: true });
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) seen.longTasks.push({ start: e.startTime, duration: e.duration });
+  }).observe({ type: "longtask", buffered: true });
+  const changes = new MutationObserver(() => (seen.lastChange = now()));
+  const observe = () => changes.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+  if (document.documentElement) observe();
+  else document.addEventListener("readystatechange", observe, { once: true });
+  // A frame's callbacks run before its style, layout and paint; a message posted from them is
+  // handled once those are done.
+  const channel = new MessageChannel();
+  channel.port1.onmessage = (event) => seen.framesDone.push(event.timeStamp);
+  const frame = () => {
+    channel.port2.postMessage(0);
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  seen.now = now;
+}
+
+/** What the page recorded. */
+function collect() {
+  const { now, ...seen } = window.__renderBench;
+  return { ...seen, elements: document.getElementsByTagName("*").length };
+}
+
+/** Waits until the page has been quiet for a while since `from` (a time of the page's clock). */
+async function settle(page, inFlight, from = 0) {
+  const started = Date.now();
+  for (;;) {
+    await page.waitForTimeout(200);
+    const { lastChange, lastReply, now } = await page.evaluate(() => {
+      const seen = window.__renderBench;
+      return { lastChange: seen.lastChange, lastReply: Math.max(0, ...seen.replies.map((r) => r.end)), now: seen.now() };
+    });
+    if (inFlight.size === 0 && now - Math.max(from, lastChange, lastReply) >= quietMs) return;
+    if (Date.now() - started > giveUpMs) throw new Error(`${page.url()} did not settle in ${giveUpMs / 1000} s`);
+  }
+}
+
+/** One fresh load of `path`: the figures of that run. */
+async function measure(browser, server, path) {
+  const context = await browser.newContext({ locale: "en-US", timezoneId: "America/Los_Angeles", viewport: { width: 1400, height: 900 } });
+  const page = await context.newPage();
+  await page.clock.setFixedTime(new Date(`${options.today}T18:00:00Z`));
+  await page.addInitScript(watchThePage);
+  const inFlight = new Set();
+  page.on("request", (r) => r.url().includes("/ipc/") && inFlight.add(r));
+  const done = (r) => inFlight.delete(r);
+  page.on("requestfinished", done);
+  page.on("requestfailed", done);
+  // The app starts on a path that names no page, so that its start is over before the page is
+  // opened, as when the user follows a link in the sidebar.
+  await page.goto(`${server.url}/#/bench-start`);
+  await settle(page, inFlight);
+  await browser.startTracing(page, { categories: ["devtools.timeline", "disabled-by-default-devtools.timeline"] });
+  const opened = await page.evaluate((to) => {
+    location.hash = to;
+    return window.__renderBench.now();
+  }, path);
+  await settle(page, inFlight, opened);
+  const trace = JSON.parse(String(await browser.stopTracing()));
+  const seen = await page.evaluate(collect);
+  const replies = seen.replies.filter((r) => r.start >= opened);
+
+  const firstReply = Math.min(...replies.map((r) => r.end));
+  const lastReply = Math.max(...replies.map((r) => r.end));
+  const drawn = Math.max(lastReply, seen.lastChange);
+  const renderDone = seen.framesDone.find((t) => t >= drawn) ?? drawn;
+  const tasks = seen.longTasks.filter((t) => t.start + t.duration >= firstReply);
+  const cpu = replies.length === 0 ? NaN : mainThreadMs(trace.traceEvents, lastReply, renderDone);
+  const typed = await typeIntoFirstBox(page);
+  await context.close();
+  return {
+    renderMs: replies.length === 0 ? NaN : renderDone - lastReply,
+    cpuMs: cpu,
+    replies: replies.length,
+    longTaskMax: Math.max(0, ...tasks.map((t) => t.duration)),
+    longTaskSum: tasks.reduce((sum, t) => sum + t.duration, 0),
+    elements: seen.elements,
+    typedMs: typed,
+  };
+}
+
+/**
+ * The processor time of the page's main thread from `from` to `to` (times of the page's clock):
+ * on a machine that other work shares, the wall-clock figure grows with the load, this one less.
+ * The trace's clock is tied to the page's by the core's last reply, which both have.
+ */
+function mainThreadMs(events, from, to) {
+  const sent = new Map(events.filter((e) => e.name === "ResourceSendRequest").map((e) => [e.args.data.requestId, e]));
+  const finishes = events.filter((e) => e.name === "ResourceFinish" && sent.get(e.args.data.requestId)?.args.data.url.includes("/ipc/"));
+  if (finishes.length === 0) return NaN;
+  const last = finishes.reduce((a, b) => (a.ts > b.ts ? a : b));
+  const main = events.find((e) => e.name === "thread_name" && e.args.name === "CrRendererMain" && e.pid === sent.get(last.args.data.requestId).pid);
+  const offset = last.ts / 1000 - from;
+  return (
+    events
+      .filter((e) => e.name === "RunTask" && e.pid === main?.pid && e.tid === main?.tid)
+      .filter((e) => e.ts / 1000 - offset >= from - 1 && e.ts / 1000 - offset <= to)
+      .reduce((sum, e) => sum + (e.tdur ?? e.dur), 0) / 1000
+  );
+}
+
+/**
+ * The time from a key typed into the page's first text box (not the top bar's search) to the
+ * frame that shows it and whatever the page redraws for it, or null on a page without one.
+ */
+async function typeIntoFirstBox(page) {
+  const box = page.locator('main input[type="text"]:visible, main input:not([type]):visible, main input[type="search"]:visible').first();
+  if ((await box.count()) === 0) return null;
+  await box.focus();
+  const before = await page.evaluate(() => window.__renderBench.now());
+  await page.keyboard.press("e");
+  await page.waitForTimeout(quietMs);
+  return page.evaluate((from) => {
+    const seen = window.__renderBench;
+    const drawn = Math.max(from, seen.lastChange);
+    return (seen.framesDone.find((t) => t >= drawn) ?? drawn) - from;
+  }, before);
+}
+
+const median = (values) => {
+  const sorted = values.filter((v) => v !== null && !Number.isNaN(v)).sort((a, b) => a - b);
+  if (sorted.length === 0) return null;
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+/** The script and stylesheet that the server's index.html names, raw and as Brotli at its best. */
+async function bundleSizes(server) {
+  const html = await (await fetch(`${server.url}/`)).text();
+  const files = [...html.matchAll(/(?:src|href)="(\/assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]);
+  const sizes = [];
+  for (const file of files) {
+    const bytes = Buffer.from(await (await fetch(`${server.url}${file}`)).arrayBuffer());
+    const brotli = brotliCompressSync(bytes, {
+      params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_LGWIN]: 24, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+    });
+    sizes.push({ file, raw: bytes.length, brotli: brotli.length });
+  }
+  return sizes;
+}
+
+// render: from the last reply of the core to the frame that shows the page drawn from it; cpu:
+// the main thread's processor time in that span;
+// longest, long sum: the long tasks from the first reply on; elements: in the document once drawn;
+// key: from a key typed into the page's first text box to the frame that shows what it changed.
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+const ms = (value) => (value === null ? "—" : value.toFixed(1));
+
+const programs = options.server ?? [undefined];
+const servers = [];
+for (const program of programs) {
+  servers.push(await startTestServer({ today: options.today, dataHome: resolve(options.data), program }));
+}
+const browser = await launchBrowser();
+try {
+  const paths = options.only ?? (await pagePaths());
+  const runs = Number(options.runs);
+  const names = programs.map((program) => program ?? "build/fennmoor-test-server");
+  console.log(`${runs} fresh loads of each page on each server, medians, in ms`);
+  console.log(["page".padEnd(22), "render", "cpu", "replies", "longest", "long sum", "elements", "key", "server"].join("\t"));
+  for (const path of paths) {
+    const results = servers.map(() => []);
+    for (let i = 0; i < runs; i++) {
+      for (const [k, server] of servers.entries()) results[k].push(await measure(browser, server, path));
+    }
+    for (const [k, runsOf] of results.entries()) {
+      const pick = (key) => median(runsOf.map((r) => r[key]));
+      const figures = [ms(pick("renderMs")), ms(pick("cpuMs")), pick("replies"), ms(pick("longTaskMax")), ms(pick("longTaskSum")), pick("elements"), ms(pick("typedMs"))];
+      console.log([path.padEnd(22), ...figures, names[k]].join("\t"));
+    }
+  }
+  for (const [k, server] of servers.entries()) {
+    const sizes = await bundleSizes(server);
+    const total = (key) => sizes.reduce((sum, s) => sum + s[key], 0);
+    for (const { file, raw, brotli } of sizes) console.log(`${file}\t${kb(raw)}\t${kb(brotli)} Brotli\t${names[k]}`);
+    console.log(`script + stylesheet\t${kb(total("raw"))}\t${kb(total("brotli"))} Brotli\t${names[k]}`);
+  }
+} finally {
+  await browser.close();
+  for (const server of servers) await server.stop();
+}
