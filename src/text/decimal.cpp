@@ -1,12 +1,60 @@
 #include "text/decimal.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace fennmoor::text {
+namespace {
+
+// Writes `digits` with the decimal point after the first `point` of them: before them, with zeros
+// between, when `point` is not positive; none, with zeros added, when it is past their end.
+void append_positional(std::string_view digits, int point, std::string& out) {
+    if (point <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        out += digits;
+        out.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    } else {
+        out += digits.substr(0, static_cast<std::size_t>(point));
+        out += '.';
+        out += digits.substr(static_cast<std::size_t>(point));
+    }
+}
+
+constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A number that someone typed (an amount, a weight) reads back from a few fraction digits, and
+// finding them costs a few multiplications where the general conversion costs hundreds of steps.
+// Scaled by 10^k, the number's nearest k-digit decimal is a whole number that divides back to
+// exactly the number; the first k for which one does gives the fewest digits. Below 2^50 the
+// scaled number is within an eighth of its true value and at most one whole number reads back,
+// so that one is the nearest whole number. False when no k below 16 has one.
+bool append_few_fraction_digits(double value, std::string& out) {
+    const double magnitude = std::fabs(value);
+    for (std::size_t k = 0; k < kPowersOfTen.size(); ++k) {
+        const double scaled = std::nearbyint(magnitude * kPowersOfTen[k]);
+        if (!(scaled < 0x1p50)) return false;
+        if (scaled / kPowersOfTen[k] != magnitude) continue;
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(scaled)).ptr;
+        const std::string_view digits(buf, static_cast<std::size_t>(end - buf));
+        if (std::signbit(value)) out += '-';
+        append_positional(digits, static_cast<int>(digits.size()) - static_cast<int>(k), out);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void append_plain_decimal(double value, std::string& out) {
+    if (append_few_fraction_digits(value, out)) return;
     char buf[40];
     // Below 2^53 every whole number is a double of its own, so the fewest fraction digits that read
     // back are the fewest digits: the fixed form is the text, and it is the cheaper one to make
@@ -39,24 +87,9 @@ void append_plain_decimal(double value, std::string& out) {
     for (char c : mantissa) {
         if (c != '.') digit_buf[count++] = c;
     }
-    const std::string_view digits(digit_buf, count);
     int exponent = 0;
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-
-    // The decimal point stands after `point` digits of `digits` (before them when negative).
-    const int point = exponent + 1;
-    if (point <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-point), '0');
-        out += digits;
-    } else if (static_cast<std::size_t>(point) >= digits.size()) {
-        out += digits;
-        out.append(static_cast<std::size_t>(point) - digits.size(), '0');
-    } else {
-        out += digits.substr(0, static_cast<std::size_t>(point));
-        out += '.';
-        out += digits.substr(static_cast<std::size_t>(point));
-    }
+    append_positional(std::string_view(digit_buf, count), exponent + 1, out);
 }
 
 std::string plain_decimal(double value) {
