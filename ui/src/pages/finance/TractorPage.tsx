@@ -10,6 +10,7 @@ import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../..
 import { mergeClassNames } from '../../lib/classNames';
 import { PageTitle } from '../../widgets/PageTitle';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { milestoneOf } from './tractorMilestone';
 import { TractorServiceDialog } from './TractorServiceDialog';
 import { TractorSessionDialog } from './TractorSessionDialog';
@@ -114,19 +115,23 @@ export function TractorPage() {
                 {sessions.length === 0 ? (
                   <EmptyRow columns={7}>No sessions logged.</EmptyRow>
                 ) : (
-                  sessions.map((s) => (
-                    <tr key={s.id} className="border-t hover:bg-accent">
-                      <td className="px-3 py-2 font-mono">{s.date}</td>
-                      <td className="px-3 py-2 text-right">{hours1(s.hours_start)}</td>
-                      <td className="px-3 py-2 text-right">{hours1(s.hours_end)}</td>
-                      <td className="px-3 py-2 text-right text-muted-foreground">{hours1(s.hours_run)}</td>
-                      <td className="px-3 py-2">{s.activity}</td>
-                      <td className="px-3 py-2 text-right">
-                        {s.fuel_added_gal > 0 ? `${hours1(s.fuel_added_gal)}g` : <span className="text-muted-foreground">—</span>}
-                      </td>
-                      <EditCell onEdit={() => setSessionDialog({ session: s })} />
-                    </tr>
-                  ))
+                  <WindowedRows
+                    rows={sessions}
+                    columns={7}
+                    renderRow={(s, measure) => (
+                      <tr key={s.id} {...measure} className="border-t hover:bg-accent">
+                        <td className="px-3 py-2 font-mono">{s.date}</td>
+                        <td className="px-3 py-2 text-right">{hours1(s.hours_start)}</td>
+                        <td className="px-3 py-2 text-right">{hours1(s.hours_end)}</td>
+                        <td className="px-3 py-2 text-right text-muted-foreground">{hours1(s.hours_run)}</td>
+                        <td className="px-3 py-2">{s.activity}</td>
+                        <td className="px-3 py-2 text-right">
+                          {s.fuel_added_gal > 0 ? `${hours1(s.fuel_added_gal)}g` : <span className="text-muted-foreground">—</span>}
+                        </td>
+                        <EditCell onEdit={() => setSessionDialog({ session: s })} />
+                      </tr>
+                    )}
+                  />
                 )}
               </tbody>
             </table>

@@ -12,6 +12,7 @@ import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { Input } from '../../widgets/fields';
 import { EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { PageTitle } from '../../widgets/PageTitle';
 import { cropTitle } from './plannerChoices';
 import { packetsPassingFilter } from './seedFilter';
@@ -113,34 +114,38 @@ export function SeedInventoryPage() {
                   {all.length === 0 ? 'No seed packets tracked yet.' : 'No packets match the filter.'}
                 </EmptyRow>
               ) : (
-                shown.map((p) => (
-                  <tr key={p.id} className="border-b last:border-0">
-                    <td className="py-2">{p.crop_name}</td>
-                    <td className="py-2">{p.crop_variety || '—'}</td>
-                    <td className="py-2">{p.source || '—'}</td>
-                    <td className="py-2 text-right font-mono">
-                      {p.quantity_remaining} {p.quantity_unit}
-                    </td>
-                    <td className="py-2 text-right font-mono">
-                      {p.age_years === null ? '—' : `${p.age_years.toFixed(1)} yr`}
-                    </td>
-                    <td className="py-2 pl-4">
-                      <span className="flex gap-1">
-                        {p.is_low ? (
-                          <Badge variant="outline" className="border-destructive text-destructive">
-                            Out
-                          </Badge>
-                        ) : null}
-                        {p.is_stale ? (
-                          <Badge variant="outline" className="border-yellow-500 text-yellow-600">
-                            Germ test
-                          </Badge>
-                        ) : null}
-                      </span>
-                    </td>
-                    <RowActions onEdit={() => setDialog({ open: true, packet: p })} onDelete={() => askDelete(p)} />
-                  </tr>
-                ))
+                <WindowedRows
+                  rows={shown}
+                  columns={7}
+                  renderRow={(p, measure) => (
+                    <tr key={p.id} {...measure} className="border-b last:border-0">
+                      <td className="py-2">{p.crop_name}</td>
+                      <td className="py-2">{p.crop_variety || '—'}</td>
+                      <td className="py-2">{p.source || '—'}</td>
+                      <td className="py-2 text-right font-mono">
+                        {p.quantity_remaining} {p.quantity_unit}
+                      </td>
+                      <td className="py-2 text-right font-mono">
+                        {p.age_years === null ? '—' : `${p.age_years.toFixed(1)} yr`}
+                      </td>
+                      <td className="py-2 pl-4">
+                        <span className="flex gap-1">
+                          {p.is_low ? (
+                            <Badge variant="outline" className="border-destructive text-destructive">
+                              Out
+                            </Badge>
+                          ) : null}
+                          {p.is_stale ? (
+                            <Badge variant="outline" className="border-yellow-500 text-yellow-600">
+                              Germ test
+                            </Badge>
+                          ) : null}
+                        </span>
+                      </td>
+                      <RowActions onEdit={() => setDialog({ open: true, packet: p })} onDelete={() => askDelete(p)} />
+                    </tr>
+                  )}
+                />
               )}
             </tbody>
           </table>

@@ -11,6 +11,7 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../widgets/Card';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { StatCard } from '../../widgets/StatCard';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { FreezerCapacityDialog } from './FreezerCapacityDialog';
 import { FreezerItemDialog } from './FreezerItemDialog';
 import { freezerMeter, weightBySource, type MeterTone } from './freezerMeter';
@@ -126,26 +127,30 @@ export function FreezerPage() {
           {items.length === 0 ? (
             <EmptyRow columns={7}>Freezer is empty — add your first cut.</EmptyRow>
           ) : (
-            items.map((item) => (
-              <tr key={item.id} className="border-t hover:bg-accent">
-                <td className="px-3 py-2">{item.cut}</td>
-                <td className="px-3 py-2">
-                  {labelOf(freezerSourceLabels, item.source)}
-                  {item.source_name !== '' ? <span className="text-muted-foreground"> — {item.source_name}</span> : null}
-                </td>
-                <td className="px-3 py-2 text-right font-mono">{item.weight_lbs.toFixed(1)} lbs</td>
-                <td className="px-3 py-2 text-right font-mono">{item.package_count}</td>
-                <td className="px-3 py-2 text-right font-mono text-muted-foreground">{item.date_frozen ?? '—'}</td>
-                <td className="px-3 py-2">
-                  {item.age_months !== null ? (
-                    <Badge variant="outline" className={ageTone(item.age_warning)}>
-                      {item.age_months.toFixed(1)} mo
-                    </Badge>
-                  ) : null}
-                </td>
-                <EditCell onEdit={() => setItemDialog({ editing: item })} />
-              </tr>
-            ))
+            <WindowedRows
+              rows={items}
+              columns={7}
+              renderRow={(item, measure) => (
+                <tr key={item.id} {...measure} className="border-t hover:bg-accent">
+                  <td className="px-3 py-2">{item.cut}</td>
+                  <td className="px-3 py-2">
+                    {labelOf(freezerSourceLabels, item.source)}
+                    {item.source_name !== '' ? <span className="text-muted-foreground"> — {item.source_name}</span> : null}
+                  </td>
+                  <td className="px-3 py-2 text-right font-mono">{item.weight_lbs.toFixed(1)} lbs</td>
+                  <td className="px-3 py-2 text-right font-mono">{item.package_count}</td>
+                  <td className="px-3 py-2 text-right font-mono text-muted-foreground">{item.date_frozen ?? '—'}</td>
+                  <td className="px-3 py-2">
+                    {item.age_months !== null ? (
+                      <Badge variant="outline" className={ageTone(item.age_warning)}>
+                        {item.age_months.toFixed(1)} mo
+                      </Badge>
+                    ) : null}
+                  </td>
+                  <EditCell onEdit={() => setItemDialog({ editing: item })} />
+                </tr>
+              )}
+            />
           )}
         </tbody>
       </TableCard>

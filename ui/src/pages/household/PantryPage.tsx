@@ -10,6 +10,7 @@ import { Input } from '../../widgets/fields';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { StatCard } from '../../widgets/StatCard';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { PantryItemDialog } from './PantryItemDialog';
 import { isAging, pantryItemsPassingFilters } from './pantryFilter';
 import { labelOf, pantryCategoryFilters, pantryCategoryLabels } from './vocabulary';
@@ -76,33 +77,37 @@ export function PantryPage() {
               {all.length === 0 ? 'Pantry is empty — add your first item.' : 'No items match the filter.'}
             </EmptyRow>
           ) : (
-            shown.map((item) => (
-              <tr key={item.id} className="border-t hover:bg-accent">
-                <td className="px-3 py-2">{item.name}</td>
-                <td className="px-3 py-2">{labelOf(pantryCategoryLabels, item.category)}</td>
-                <td className="px-3 py-2 text-right font-mono">
-                  {item.quantity} {item.unit}
-                </td>
-                <td className="px-3 py-2">{item.location || '—'}</td>
-                <td className="px-3 py-2 text-right font-mono">{item.age_days === null ? '—' : `${item.age_days}d`}</td>
-                <td className="px-3 py-2">
-                  <div className="flex flex-wrap gap-1">
-                    {item.is_home_canned ? <Badge variant="outline">Home-canned</Badge> : null}
-                    {isAging(item) ? (
-                      <Badge variant="outline" className="border-yellow-500 text-yellow-600">
-                        Aging
-                      </Badge>
-                    ) : null}
-                    {item.quantity === 0 ? (
-                      <Badge variant="outline" className="border-destructive text-destructive">
-                        Out
-                      </Badge>
-                    ) : null}
-                  </div>
-                </td>
-                <EditCell onEdit={() => setDialog({ editing: item })} />
-              </tr>
-            ))
+            <WindowedRows
+              rows={shown}
+              columns={7}
+              renderRow={(item, measure) => (
+                <tr key={item.id} {...measure} className="border-t hover:bg-accent">
+                  <td className="px-3 py-2">{item.name}</td>
+                  <td className="px-3 py-2">{labelOf(pantryCategoryLabels, item.category)}</td>
+                  <td className="px-3 py-2 text-right font-mono">
+                    {item.quantity} {item.unit}
+                  </td>
+                  <td className="px-3 py-2">{item.location || '—'}</td>
+                  <td className="px-3 py-2 text-right font-mono">{item.age_days === null ? '—' : `${item.age_days}d`}</td>
+                  <td className="px-3 py-2">
+                    <div className="flex flex-wrap gap-1">
+                      {item.is_home_canned ? <Badge variant="outline">Home-canned</Badge> : null}
+                      {isAging(item) ? (
+                        <Badge variant="outline" className="border-yellow-500 text-yellow-600">
+                          Aging
+                        </Badge>
+                      ) : null}
+                      {item.quantity === 0 ? (
+                        <Badge variant="outline" className="border-destructive text-destructive">
+                          Out
+                        </Badge>
+                      ) : null}
+                    </div>
+                  </td>
+                  <EditCell onEdit={() => setDialog({ editing: item })} />
+                </tr>
+              )}
+            />
           )}
         </tbody>
       </TableCard>

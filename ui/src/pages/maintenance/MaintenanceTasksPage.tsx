@@ -8,6 +8,7 @@ import { Badge } from '../../widgets/Badge';
 import { Input } from '../../widgets/fields';
 import { StatCard } from '../../widgets/StatCard';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { FilterChip } from '../../widgets/FilterChip';
 import { MaintenanceTaskDialog } from './MaintenanceTaskDialog';
@@ -89,37 +90,41 @@ export function MaintenanceTasksPage() {
               {loaded.length === 0 ? 'No tasks — click New task to create one.' : 'No tasks match these filters.'}
             </EmptyRow>
           ) : (
-            shown.map((t) => (
-              <tr key={t.id} className="border-b last:border-0">
-                <td className="px-3 py-2">
-                  <div className="flex items-center gap-1.5">
-                    <span className="font-medium">{t.title}</span>
-                    {t.attachment_count > 0 ? (
-                      <span className="flex items-center gap-0.5 text-xs text-muted-foreground" data-testid="attachment-count">
-                        <Paperclip className="size-3" aria-hidden="true" />
-                        {t.attachment_count}
-                      </span>
+            <WindowedRows
+              rows={shown}
+              columns={8}
+              renderRow={(t, measure) => (
+                <tr key={t.id} {...measure} className="border-b last:border-0">
+                  <td className="px-3 py-2">
+                    <div className="flex items-center gap-1.5">
+                      <span className="font-medium">{t.title}</span>
+                      {t.attachment_count > 0 ? (
+                        <span className="flex items-center gap-0.5 text-xs text-muted-foreground" data-testid="attachment-count">
+                          <Paperclip className="size-3" aria-hidden="true" />
+                          {t.attachment_count}
+                        </span>
+                      ) : null}
+                    </div>
+                    {t.project_title !== null ? (
+                      <div className="text-xs text-muted-foreground">Project: {t.project_title}</div>
                     ) : null}
-                  </div>
-                  {t.project_title !== null ? (
-                    <div className="text-xs text-muted-foreground">Project: {t.project_title}</div>
-                  ) : null}
-                </td>
-                <td className="px-3 py-2 text-muted-foreground">{categoryLabel(t.category)}</td>
-                <td className="px-3 py-2">
-                  <Badge variant="outline" className={priorityBadgeClasses[t.priority]}>
-                    {t.priority}
-                  </Badge>
-                </td>
-                <td className="px-3 py-2 text-muted-foreground">{t.location || '—'}</td>
-                <td className="px-3 py-2 text-right font-mono">{dollars(t.cost)}</td>
-                <td className="px-3 py-2 text-right font-mono text-muted-foreground">{t.opened_at}</td>
-                <td className="px-3 py-2">
-                  <Badge variant="muted">{statusLabel(t.status)}</Badge>
-                </td>
-                <EditCell onEdit={() => setDialog({ task: t })} />
-              </tr>
-            ))
+                  </td>
+                  <td className="px-3 py-2 text-muted-foreground">{categoryLabel(t.category)}</td>
+                  <td className="px-3 py-2">
+                    <Badge variant="outline" className={priorityBadgeClasses[t.priority]}>
+                      {t.priority}
+                    </Badge>
+                  </td>
+                  <td className="px-3 py-2 text-muted-foreground">{t.location || '—'}</td>
+                  <td className="px-3 py-2 text-right font-mono">{dollars(t.cost)}</td>
+                  <td className="px-3 py-2 text-right font-mono text-muted-foreground">{t.opened_at}</td>
+                  <td className="px-3 py-2">
+                    <Badge variant="muted">{statusLabel(t.status)}</Badge>
+                  </td>
+                  <EditCell onEdit={() => setDialog({ task: t })} />
+                </tr>
+              )}
+            />
           )}
         </tbody>
       </TableCard>

@@ -7,6 +7,7 @@ import type { MaintenanceMaterial } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
 import { Input } from '../../widgets/fields';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { FilterChip } from '../../widgets/FilterChip';
 import { MaterialDialog } from './MaterialDialog';
@@ -69,24 +70,28 @@ export function MaterialsPage() {
                 : 'No items match these filters.'}
             </EmptyRow>
           ) : (
-            shown.map((m) => (
-              <tr key={m.id} className="border-t hover:bg-accent">
-                <td className="px-3 py-2">
-                  <div>{m.name}</div>
-                  {m.sku !== '' ? <div className="text-xs text-muted-foreground">SKU: {m.sku}</div> : null}
-                </td>
-                <td className="px-3 py-2">
-                  <Badge variant="muted">{materialTypeLabel(m.type)}</Badge>
-                </td>
-                <td className="px-3 py-2">{m.brand || '—'}</td>
-                <td className="px-3 py-2">{m.color_or_spec || '—'}</td>
-                <td className="px-3 py-2">{m.location_used || '—'}</td>
-                <td className="px-3 py-2">{m.vendor || '—'}</td>
-                <td className="px-3 py-2 text-right font-mono">{m.purchase_date ?? '—'}</td>
-                <td className="px-3 py-2">{m.project_title ?? '—'}</td>
-                <EditCell onEdit={() => setDialog({ editing: m })} />
-              </tr>
-            ))
+            <WindowedRows
+              rows={shown}
+              columns={9}
+              renderRow={(m, measure) => (
+                <tr key={m.id} {...measure} className="border-t hover:bg-accent">
+                  <td className="px-3 py-2">
+                    <div>{m.name}</div>
+                    {m.sku !== '' ? <div className="text-xs text-muted-foreground">SKU: {m.sku}</div> : null}
+                  </td>
+                  <td className="px-3 py-2">
+                    <Badge variant="muted">{materialTypeLabel(m.type)}</Badge>
+                  </td>
+                  <td className="px-3 py-2">{m.brand || '—'}</td>
+                  <td className="px-3 py-2">{m.color_or_spec || '—'}</td>
+                  <td className="px-3 py-2">{m.location_used || '—'}</td>
+                  <td className="px-3 py-2">{m.vendor || '—'}</td>
+                  <td className="px-3 py-2 text-right font-mono">{m.purchase_date ?? '—'}</td>
+                  <td className="px-3 py-2">{m.project_title ?? '—'}</td>
+                  <EditCell onEdit={() => setDialog({ editing: m })} />
+                </tr>
+              )}
+            />
           )}
         </tbody>
       </TableCard>
