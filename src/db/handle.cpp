@@ -4,6 +4,19 @@
 
 namespace fennmoor::db {
 
+// SQLite 3.40 leaves the connection in a read transaction after a statement that a trigger made
+// write to an FTS5 table fails at its end (a foreign key refusal), although the statement is
+// reset and autocommit is on. The connection then goes on reading its old snapshot, and its next
+// write fails at once with "database is locked" once another instance has written. With no
+// statement running and no transaction begun, a transaction still open is that leftover.
+void Connection::end_stray_read() const {
+    if (sqlite3_txn_state(conn_, nullptr) == SQLITE_TXN_NONE || !sqlite3_get_autocommit(conn_)) return;
+    for (auto* stmt = sqlite3_next_stmt(conn_, nullptr); stmt; stmt = sqlite3_next_stmt(conn_, stmt)) {
+        if (sqlite3_stmt_busy(stmt)) return;
+    }
+    (void)exec("BEGIN; ROLLBACK");
+}
+
 Result<Connection> Connection::open(const std::filesystem::path& file) {
     sqlite3* conn = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;

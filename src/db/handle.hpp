@@ -33,6 +33,8 @@ public:
     Result<void> exec(const std::string& sql) const;
     std::int64_t last_insert_rowid() const { return sqlite3_last_insert_rowid(conn_); }
     int changes() const { return sqlite3_changes(conn_); }
+    // Ends a read that no statement and no transaction holds any longer (see handle.cpp).
+    void end_stray_read() const;
 
 private:
     struct Cached {
@@ -68,6 +70,11 @@ public:
     template <class Work>
     auto with_conn(Work&& work) -> decltype(work(std::declval<Connection&>())) {
         std::lock_guard lock(mutex_);
+        // After the work's own statements and transactions are gone.
+        struct EndStrayRead {
+            const Connection& conn;
+            ~EndStrayRead() { conn.end_stray_read(); }
+        } end_stray_read{conn_};
         return work(conn_);
     }
 

@@ -97,5 +97,26 @@ TEST_F(DatabaseFaultsTest, AWriteFailingPartWayIsAnErrorAndEarlierRecordsStayRea
     }
 }
 
+// A write refused at its end (a task naming a project that another window deleted) on a table
+// with a full-text index used to leave this connection reading its old snapshot: once another
+// instance wrote, the next write here failed at once with "database is locked".
+TEST_F(DatabaseFaultsTest, AWriteRefusedByAMissingProjectLeavesTheNextWriteAfterAnotherInstanceFree) {
+    const Json task = {{"id", nullptr},    {"title", "Fix the gate"}, {"category", "carpentry"}, {"priority", "med"},
+                       {"location", ""},   {"description", ""},       {"status", "open"},        {"opened_at", "2025-03-01"},
+                       {"completed_at", nullptr}, {"cost", 0},        {"project_id", 999}};
+    EXPECT_EQ(fail("upsert_maintenance_task", Json{{"payload", task}}.dump()),
+              "database error: FOREIGN KEY constraint failed");
+
+    sqlite3* other = nullptr;
+    sqlite3_open_v2((data_dir() / "fennmoor.db").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO maintenance_projects (title, category) VALUES ('Barn roof', 'carpentry')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    journal("2025-03-02", "after the other instance");
+    EXPECT_EQ(ok("list_maintenance_projects").size(), 1u);
+}
+
 }  // namespace
 }  // namespace fennmoor::testing
