@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Fennmoor and runs every test: the core and shell tests, the window tests under Xvfb, the
 # browser tests against the test server in Chromium, the page's type check and unit tests, and the
-# core, shell and test-server tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# core, shell and test-server tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -23,3 +24,6 @@ cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests fennmoor_she
   fennmoor-test-server fennmoor-shapes
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" --label-exclude "window|browser")
+
+# Every fuzz target over its seeds and then on new input, all at once, for a minute.
+scripts/fuzz.sh 60

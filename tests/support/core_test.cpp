@@ -1,5 +1,7 @@
 #include "support/core_test.hpp"
 
+#include "support/recorded_calls.hpp"
+
 namespace fennmoor::testing {
 
 void CoreTest::SetUp() {
@@ -12,6 +14,7 @@ void CoreTest::SetUp() {
 std::filesystem::path CoreTest::data_dir() const { return tmp_.path() / kIdentifier; }
 
 ipc::Reply CoreTest::call(std::string_view name, std::string_view body) {
+    record_call(name, body);
     return ipc::answer(table_, app_, name, body);
 }
 
