@@ -1,5 +1,5 @@
 // The program killed with SIGKILL at random moments while it writes journal entries, plantings,
-// bulk imports, annual jobs completed, attachment uploads and backups: after each kill a fresh
+// bulk imports, annual jobs completed, meals cooked, attachment uploads and backups: after each kill a fresh
 // start must come up on a sound database that holds every write answered before the kill, whole,
 // no all-or-nothing write in part, and no attachment file that no row names. The number of kills
 // is FENNMOOR_CRASH_KILLS (10 unless set; 1000 for the long run).
@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "ipc/json.hpp"
@@ -85,6 +86,7 @@ struct Answered {
     std::set<std::string> backups;               // database copies
     std::set<std::string> plantings;             // notes
     std::set<std::string> completions;           // annual jobs completed
+    std::set<std::string> cooked;                // meals set consumed
     std::atomic<int> next_day{0};                // each journal write has a date of its own
 };
 
@@ -101,13 +103,14 @@ public:
         for (int n = 0;; ++n) {
             const std::string tag = "r" + std::to_string(round_) + "n" + std::to_string(n);
             bool replied = false;
-            switch (n % 6) {
+            switch (n % 7) {
                 case 0: replied = journal(tag); break;
                 case 1: replied = bulk(tag); break;
                 case 2: replied = upload(tag); break;
-                case 3: replied = n % 24 == 3 ? backup() : journal(tag); break;
+                case 3: replied = n % 28 == 3 ? backup() : journal(tag); break;
                 case 4: replied = planting(tag); break;
                 case 5: replied = annual_job(tag); break;
+                case 6: replied = meal(tag); break;
             }
             if (!replied) return;
         }
@@ -179,6 +182,35 @@ private:
         answered_.completions.insert("job " + tag);
         return true;
     }
+    // A meal of one pantry and one freezer item of its own, cooked: the stock of both is lowered
+    // together with the meal set consumed.
+    bool meal(const std::string& tag) {
+        auto jar = post("upsert_pantry_item", {{"payload", {{"name", "stock " + tag}, {"category", "canned"}, {"quantity", 10},
+                                                            {"unit", "jars"}, {"location", "cellar"},
+                                                            {"is_home_canned", false}, {"notes", ""}}}});
+        if (!jar) return false;
+        auto roast = post("upsert_freezer_item", {{"payload", {{"cut", "cut " + tag}, {"source", "farmer"}, {"source_name", ""},
+                                                               {"date_frozen", nullptr}, {"weight_lbs", 8},
+                                                               {"package_count", 4}, {"notes", ""}}}});
+        if (!roast) return false;
+        char date[24];
+        const int day = answered_.next_day++;
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1900 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
+        auto meal = post("upsert_meal", {{"payload", {{"id", nullptr}, {"date", date}, {"meal_type", "dinner"},
+                                                      {"description", tag}, {"notes", ""}}}});
+        if (!meal) return false;
+        for (const auto& [type, item, quantity] : {std::tuple{"pantry", &*jar, 2}, std::tuple{"freezer", &*roast, 3}}) {
+            if (!post("add_meal_ingredient", {{"payload", {{"meal_id", (*meal)["id"]}, {"source_type", type},
+                                                           {"source_id", (*item)["id"]}, {"quantity", quantity},
+                                                           {"notes", ""}}}})) {
+                return false;
+            }
+        }
+        if (!post("set_meal_consumed", {{"id", (*meal)["id"]}, {"consumed", true}})) return false;
+        std::lock_guard lock(answered_.mutex);
+        answered_.cooked.insert(tag);
+        return true;
+    }
     bool backup() {
         auto reply = post("run_backup", {{"folder", backups_.string()}});
         if (!reply) return false;
@@ -245,6 +277,21 @@ void check_after_restart(const fs::path& data_dir, Answered& answered) {
     EXPECT_EQ(stamped, logged);
     for (const auto& name : answered.completions) EXPECT_TRUE(stamped.contains(name)) << name;
 
+    // A meal is cooked exactly when both of its items' stock was lowered; an item whose meal was
+    // never cooked (or never made) is as it was stocked.
+    std::set<std::string> cooked;
+    for (const auto& row : db.rows("SELECT description FROM meals WHERE consumed = 1")) cooked.insert(row[0]);
+    for (const auto& row : db.rows("SELECT substr(name, 7), quantity FROM pantry_items WHERE name LIKE 'stock %'")) {
+        EXPECT_EQ(row[1], cooked.contains(row[0]) ? "8.0" : "10.0") << "the pantry stock of meal " << row[0];
+    }
+    std::set<std::string> stocked;
+    for (const auto& row : db.rows("SELECT substr(cut, 5), weight_lbs, package_count FROM freezer_items WHERE cut LIKE 'cut %'")) {
+        EXPECT_EQ(row[1] + " " + row[2], cooked.contains(row[0]) ? "5.0 3" : "8.0 4") << "the freezer stock of meal " << row[0];
+        stocked.insert(row[0]);
+    }
+    for (const auto& tag : cooked) EXPECT_TRUE(stocked.contains(tag)) << "meal " << tag << " cooked without its items";
+    for (const auto& tag : answered.cooked) EXPECT_TRUE(cooked.contains(tag)) << tag;
+
     for (const auto& copy : answered.backups) {
         Database backup(copy);
         EXPECT_EQ(backup.rows("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}})) << copy;
@@ -282,10 +329,11 @@ TEST(CrashSafety, EveryStartAfterAKillFindsASoundDatabaseWithEveryAnsweredWrite)
     RecordProperty("backups", static_cast<int>(answered.backups.size()));
     RecordProperty("plantings", static_cast<int>(answered.plantings.size()));
     RecordProperty("annual_completions", static_cast<int>(answered.completions.size()));
+    RecordProperty("meals_cooked", static_cast<int>(answered.cooked.size()));
     std::printf("%d kills: %zu journal entries, %zu bulk imports, %zu uploads, %zu backups, %zu plantings, "
-                "%zu annual jobs completed, answered\n",
+                "%zu annual jobs completed, %zu meals cooked, answered\n",
                 kills, answered.journal.size(), answered.batches.size(), answered.uploads.size(), answered.backups.size(),
-                answered.plantings.size(), answered.completions.size());
+                answered.plantings.size(), answered.completions.size(), answered.cooked.size());
 }
 
 }  // namespace
