@@ -1,5 +1,5 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { type ReactNode, useLayoutEffect, useRef, useState } from 'react';
+import { type ReactNode, type RefObject, useLayoutEffect, useRef, useState } from 'react';
 
 /** What a row puts on its `<tr>` so that its height is measured. */
 export interface RowMeasure {
@@ -7,10 +7,38 @@ export interface RowMeasure {
   'data-index'?: number;
 }
 
-// Up to this many rows a table shows them all; the lists that grow past it over the years (tasks,
-// stock, sessions) would otherwise lay out thousands of rows before the page can be drawn.
+// Up to this many rows a list shows them all; the lists that grow past it over the years (tasks,
+// stock, sessions, a year's plantings) would otherwise lay out thousands of rows before the page
+// can be drawn.
 const allRowsUpTo = 150;
 const overscan = 12;
+
+/**
+ * The window of `count` rows, each about `rowHeight` high, that starts at the element in `start`
+ * within the page's scrolling area: the rows near the visible part of that area.
+ */
+export function useRowWindow(start: RefObject<Element | null>, count: number, rowHeight: number) {
+  const [scrollMargin, setScrollMargin] = useState(0);
+  const scrollArea = () => start.current?.closest('main') ?? null;
+  const virtualizer = useVirtualizer({
+    count,
+    getScrollElement: scrollArea,
+    estimateSize: () => rowHeight,
+    overscan,
+    scrollMargin,
+  });
+  // Where the rows start within the scrolling area moves when what stands above them changes size.
+  useLayoutEffect(() => {
+    const area = scrollArea();
+    if (count === 0 || !area || !start.current) return;
+    const margin = start.current.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop;
+    if (Math.abs(margin - scrollMargin) > 0.5) setScrollMargin(margin);
+  });
+  return { virtualizer, scrollMargin };
+}
+
+/** Whether a list of `count` rows is long enough to be drawn a window at a time. */
+export const drawnInWindows = (count: number) => count > allRowsUpTo;
 
 /**
  * The rows of a table body. A long list draws only the rows near the visible part of the page's
@@ -29,24 +57,9 @@ export function WindowedRows<T>({
   estimate?: number;
   renderRow: (row: T, measure: RowMeasure) => ReactNode;
 }) {
-  const long = rows.length > allRowsUpTo;
+  const long = drawnInWindows(rows.length);
   const top = useRef<HTMLTableRowElement>(null);
-  const [scrollMargin, setScrollMargin] = useState(0);
-  const scrollArea = () => top.current?.closest('main') ?? null;
-  const virtualizer = useVirtualizer({
-    count: long ? rows.length : 0,
-    getScrollElement: scrollArea,
-    estimateSize: () => estimate,
-    overscan,
-    scrollMargin,
-  });
-  // Where the rows start within the scrolling area moves when what stands above them changes size.
-  useLayoutEffect(() => {
-    const area = scrollArea();
-    if (!long || !area || !top.current) return;
-    const margin = top.current.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop;
-    if (Math.abs(margin - scrollMargin) > 0.5) setScrollMargin(margin);
-  });
+  const { virtualizer, scrollMargin } = useRowWindow(top, long ? rows.length : 0, estimate);
 
   if (!long) return <>{rows.map((row) => renderRow(row, {}))}</>;
   const items = virtualizer.getVirtualItems();

@@ -3,12 +3,15 @@ import { useRef, useState, type PointerEvent } from 'react';
 import { upsertPlanting } from '../../lib/commands/garden';
 import type { Planting } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
+import { drawnInWindows, useRowWindow } from '../../widgets/WindowedRows';
+
 import {
   barTop,
   chartHeight,
   chartWidth,
   dragWeeks,
   ganttLayout,
+  headerHeight,
   gridLines,
   labelWidth,
   monthCaptions,
@@ -69,6 +72,15 @@ export function SuccessionGantt({ year, plantings, grouping, onOpen }: Props) {
 
   const { groups, rows } = ganttLayout(plantings, grouping);
   const height = chartHeight(plantings.length);
+  // A year of many plantings draws only the rows near the view; the chart keeps its full height.
+  const chart = useRef<SVGSVGElement>(null);
+  const windowed = drawnInWindows(rows.length);
+  const { virtualizer } = useRowWindow(chart, windowed ? plantings.length + 1 : 0, rowHeight);
+  const items = virtualizer.getVirtualItems();
+  // The window's rows in the chart's pixels, counted from its top, the header included.
+  const [shownFrom, shownTo] = windowed
+    ? [(items[0]?.index ?? 0) * rowHeight, ((items.at(-1)?.index ?? 0) + 1) * rowHeight + headerHeight]
+    : [-Infinity, Infinity];
 
   const press = (planting: Planting) => (e: PointerEvent<SVGGElement>) => {
     e.currentTarget.setPointerCapture(e.pointerId);
@@ -95,7 +107,7 @@ export function SuccessionGantt({ year, plantings, grouping, onOpen }: Props) {
   };
 
   return (
-    <svg width={chartWidth} height={height} className="block select-none" data-testid="gantt">
+    <svg ref={chart} width={chartWidth} height={height} className="block select-none" data-testid="gantt">
       {groups.map((g) => (
         <g key={g.key}>
           <rect x={0} y={rowTop(g.firstRow)} width={chartWidth} height={rowHeight * g.rows} fill="var(--color-muted)" opacity={0.2} />
@@ -129,6 +141,7 @@ export function SuccessionGantt({ year, plantings, grouping, onOpen }: Props) {
       {rows.map(({ planting, row, segments }) => {
         if (segments.length === 0) return null;
         const dragging = drag?.plantingId === planting.id;
+        if (!dragging && (rowTop(row) + rowHeight < shownFrom || rowTop(row) > shownTo)) return null;
         const offset = dragging ? drag.offset : 0;
         const top = barTop(row);
         const frame = outlineBox(segments, offset);
