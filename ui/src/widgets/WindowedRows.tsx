@@ -10,7 +10,7 @@ export interface RowMeasure {
 // Up to this many rows a list shows them all; the lists that grow past it over the years (tasks,
 // stock, sessions, a year's plantings) would otherwise lay out thousands of rows before the page
 // can be drawn.
-const allRowsUpTo = 150;
+const allRowsUpTo = 100;
 const overscan = 12;
 
 /**

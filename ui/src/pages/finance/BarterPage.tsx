@@ -8,6 +8,7 @@ import type { BarterExchange } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { EmptyRow, HeaderCell, HeaderRow, RowActions, TableCard } from '../../widgets/tableParts';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { BarterExchangeDialog } from './BarterExchangeDialog';
 
 function ItemCell({ item, detail }: { item: string; detail: string }) {
@@ -44,21 +45,25 @@ export function BarterPage() {
           {exchanges.length === 0 ? (
             <EmptyRow columns={6}>No exchanges logged yet.</EmptyRow>
           ) : (
-            exchanges.map((x) => (
-              <tr key={x.id} className="border-t hover:bg-accent">
-                <td className="px-3 py-2 font-mono text-muted-foreground">{x.date}</td>
-                <td className="px-3 py-2 font-medium">{x.counterparty}</td>
-                <ItemCell item={x.given_item} detail={x.given_quantity} />
-                <ItemCell item={x.received_item} detail={x.received_value} />
-                <td className="px-3 py-2 text-muted-foreground">{x.notes || '—'}</td>
-                <RowActions
-                  onEdit={() => setDialog({ exchange: x })}
-                  onDelete={() => {
-                    if (window.confirm(`Delete exchange with ${x.counterparty}?`)) remove.mutate(x.id);
-                  }}
-                />
-              </tr>
-            ))
+            <WindowedRows
+              rows={exchanges}
+              columns={6}
+              renderRow={(x, measure) => (
+                <tr key={x.id} {...measure} className="border-t hover:bg-accent">
+                  <td className="px-3 py-2 font-mono text-muted-foreground">{x.date}</td>
+                  <td className="px-3 py-2 font-medium">{x.counterparty}</td>
+                  <ItemCell item={x.given_item} detail={x.given_quantity} />
+                  <ItemCell item={x.received_item} detail={x.received_value} />
+                  <td className="px-3 py-2 text-muted-foreground">{x.notes || '—'}</td>
+                  <RowActions
+                    onEdit={() => setDialog({ exchange: x })}
+                    onDelete={() => {
+                      if (window.confirm(`Delete exchange with ${x.counterparty}?`)) remove.mutate(x.id);
+                    }}
+                  />
+                </tr>
+              )}
+            />
           )}
         </tbody>
       </TableCard>

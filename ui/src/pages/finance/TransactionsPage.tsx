@@ -11,6 +11,7 @@ import { FilterChip } from '../../widgets/FilterChip';
 import { Input } from '../../widgets/fields';
 import { PageTitle } from '../../widgets/PageTitle';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { CategoryDot } from './CategoryDot';
 import { CsvImportDialog } from './CsvImportDialog';
 import { monthSums, monthWindow, transactionsMatching } from './transactionFilter';
@@ -104,30 +105,34 @@ export function TransactionsPage() {
           {shown.length === 0 ? (
             <EmptyRow columns={6}>No transactions in this window.</EmptyRow>
           ) : (
-            shown.map((t) => {
-              const color = knownCategoryColor(t.category);
-              const incoming = t.direction === 'in';
-              return (
-                <tr key={t.id} className="border-t hover:bg-accent">
-                  <td className="px-3 py-2 font-mono text-muted-foreground">{t.date}</td>
-                  <td className="px-3 py-2">
-                    {t.description === '' ? <span className="text-muted-foreground italic">Untitled</span> : <div>{t.description}</div>}
-                    {t.notes !== '' ? <div className="text-xs text-muted-foreground">{t.notes}</div> : null}
-                  </td>
-                  <td className="px-3 py-2">
-                    <Badge variant="outline" className="gap-1.5" style={{ borderColor: color, color }}>
-                      <CategoryDot color={color} />
-                      {categoryLabel(t.category)}
-                    </Badge>
-                  </td>
-                  <td className="px-3 py-2 text-muted-foreground">{t.payment_method || '—'}</td>
-                  <td className={`px-3 py-2 text-right font-mono ${incoming ? 'text-primary' : ''}`}>
-                    {incoming ? '+' : '−'}${dollars2(t.amount)}
-                  </td>
-                  <EditCell onEdit={() => setDialog({ record: t })} />
-                </tr>
-              );
-            })
+            <WindowedRows
+              rows={shown}
+              columns={6}
+              renderRow={(t, measure) => {
+                const color = knownCategoryColor(t.category);
+                const incoming = t.direction === 'in';
+                return (
+                  <tr key={t.id} {...measure} className="border-t hover:bg-accent">
+                    <td className="px-3 py-2 font-mono text-muted-foreground">{t.date}</td>
+                    <td className="px-3 py-2">
+                      {t.description === '' ? <span className="text-muted-foreground italic">Untitled</span> : <div>{t.description}</div>}
+                      {t.notes !== '' ? <div className="text-xs text-muted-foreground">{t.notes}</div> : null}
+                    </td>
+                    <td className="px-3 py-2">
+                      <Badge variant="outline" className="gap-1.5" style={{ borderColor: color, color }}>
+                        <CategoryDot color={color} />
+                        {categoryLabel(t.category)}
+                      </Badge>
+                    </td>
+                    <td className="px-3 py-2 text-muted-foreground">{t.payment_method || '—'}</td>
+                    <td className={`px-3 py-2 text-right font-mono ${incoming ? 'text-primary' : ''}`}>
+                      {incoming ? '+' : '−'}${dollars2(t.amount)}
+                    </td>
+                    <EditCell onEdit={() => setDialog({ record: t })} />
+                  </tr>
+                );
+              }}
+            />
           )}
         </tbody>
       </TableCard>
