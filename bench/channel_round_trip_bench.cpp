@@ -92,6 +92,28 @@ void BM_WindowChannel(benchmark::State& state) {
             "JSON.parse(await window.webkit.messageHandlers.ipc.postMessage({cmd: 'get_app_info', args: {}}))");
 }
 
+// The same channel with a handler of its own that answers at once with a fixed envelope: what
+// WebKit's message passing costs without the shell's handler and the command.
+void BM_WindowChannelFloor(benchmark::State& state) {
+    auto window = shell::MainWindow::create(environment().app, environment().table, [](const std::string&) {});
+    if (!wait_loaded(window->view())) return state.SkipWithError("the window's page did not load");
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(window->view());
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "floor", nullptr);
+    const gulong handler = g_signal_connect(
+        content, "script-message-with-reply-received::floor",
+        G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer) {
+            JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), R"({"ok":true,"value":null})");
+            webkit_script_message_reply_return_value(reply, value);
+            g_object_unref(value);
+            return TRUE;
+        }),
+        nullptr);
+    measure(state, window->view(),
+            "JSON.parse(await window.webkit.messageHandlers.floor.postMessage({cmd: 'get_app_info', args: {}}))");
+    g_signal_handler_disconnect(content, handler);
+    webkit_user_content_manager_unregister_script_message_handler(content, "floor");
+}
+
 void BM_TestServerChannel(benchmark::State& state) {
     testing::TempDir data_home;
     // The real test server, a process of its own on a free port.
@@ -110,6 +132,7 @@ void BM_TestServerChannel(benchmark::State& state) {
 
 BENCHMARK(BM_CommandAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowChannel)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowChannelFloor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestServerChannel)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

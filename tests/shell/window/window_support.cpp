@@ -90,10 +90,17 @@ bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path) {
 
 namespace {
 
+// A connection of its own. Windows of other programs may go while it looks at them, so X errors
+// are ignored while it is open (the handler is the process's, and is given back after).
 struct Display {
     ::Display* handle = XOpenDisplay(nullptr);
+    XErrorHandler previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
     ~Display() {
-        if (handle) XCloseDisplay(handle);
+        if (handle) {
+            XSync(handle, False);
+            XCloseDisplay(handle);
+        }
+        XSetErrorHandler(previous);
     }
 };
 
@@ -129,11 +136,13 @@ std::string utf8_title(::Display* d, Window w) {
     return out;
 }
 
-std::optional<Window> window_of(::Display* d, int pid) {
+}  // namespace
+
+std::optional<unsigned long> x_window_of(_XDisplay* d, int pid) {
     Window root = DefaultRootWindow(d), parent, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(d, root, &root, &parent, &children, &count)) return std::nullopt;
-    std::optional<Window> found;
+    std::optional<unsigned long> found;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
         if (cardinal(d, children[i], "_NET_WM_PID") == pid && XGetWindowAttributes(d, children[i], &attributes) &&
@@ -145,12 +154,10 @@ std::optional<Window> window_of(::Display* d, int pid) {
     return found;
 }
 
-}  // namespace
-
 std::optional<XWindowFacts> find_x_window(int pid) {
     Display display;
     if (!display.handle) return std::nullopt;
-    auto window = window_of(display.handle, pid);
+    auto window = x_window_of(display.handle, pid);
     if (!window) return std::nullopt;
     XWindowFacts facts;
     facts.title = utf8_title(display.handle, *window);
@@ -170,7 +177,7 @@ std::optional<XWindowFacts> find_x_window(int pid) {
 bool close_x_window(int pid) {
     Display display;
     if (!display.handle) return false;
-    auto window = window_of(display.handle, pid);
+    auto window = x_window_of(display.handle, pid);
     if (!window) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;

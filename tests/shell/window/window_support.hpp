@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 namespace fennmoor::testing {
 
 using namespace std::chrono_literals;
@@ -53,6 +55,8 @@ struct XWindowFacts {
 
 // The mapped top-level window of process `pid`, if it has one yet.
 std::optional<XWindowFacts> find_x_window(int pid);
+// The same window's id, looked up on a connection that the caller keeps open.
+std::optional<unsigned long> x_window_of(_XDisplay* display, int pid);
 // Asks the window of process `pid` to close, as a window manager does for its close button.
 bool close_x_window(int pid);
 
