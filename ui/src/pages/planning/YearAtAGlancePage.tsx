@@ -1,10 +1,11 @@
 import { useQuery } from '@tanstack/react-query';
 import { Grid3x3 } from 'lucide-react';
-import { Fragment, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 
 import { yearAtAGlanceQuery } from '../../lib/queries/planning';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { PageTitle } from '../../widgets/PageTitle';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { YearStepper } from '../../widgets/YearStepper';
 import { currentYear } from './currentYear';
 import { heatMapGroups, heatMapMonthLabels, heatOpacity } from './heatMap';
@@ -13,6 +14,15 @@ export function YearAtAGlancePage() {
   const [year, setYear] = useState(currentYear);
   const glance = useQuery(yearAtAGlanceQuery(year));
   const groups = useMemo(() => heatMapGroups(glance.data?.rows ?? []), [glance.data]);
+  // Each group's caption line, then its rows, as one list that the table draws a window of.
+  const lines = useMemo(
+    () =>
+      groups.flatMap((group) => [
+        { group, row: undefined, index: -1 },
+        ...group.rows.map((row, index) => ({ group, row, index })),
+      ]),
+    [groups],
+  );
 
   let content;
   if (glance.isLoading) {
@@ -37,35 +47,39 @@ export function YearAtAGlancePage() {
           </tr>
         </thead>
         <tbody>
-          {groups.map((group) => (
-            <Fragment key={group.kind}>
-              <tr>
-                <td colSpan={13} className="bg-accent/40 px-3 py-1 text-sm font-bold text-muted-foreground uppercase">
-                  {group.caption}
-                </td>
-              </tr>
-              {group.rows.map((row, r) => (
-                <tr key={`${row.label}-${r}`} className="border-t" data-testid="heat-row">
+          <WindowedRows
+            rows={lines}
+            columns={13}
+            estimate={33}
+            renderRow={(line, measure) =>
+              line.row === undefined ? (
+                <tr key={line.group.kind} {...measure}>
+                  <td colSpan={13} className="bg-accent/40 px-3 py-1 text-sm font-bold text-muted-foreground uppercase">
+                    {line.group.caption}
+                  </td>
+                </tr>
+              ) : (
+                <tr key={`${line.group.kind}-${line.row.label}-${line.index}`} {...measure} className="border-t" data-testid="heat-row">
                   <td className="sticky left-0 max-w-56 bg-background px-3 py-1 font-medium">
                     <span className="flex items-center gap-2">
-                      <span className="size-2 shrink-0 rounded-full" style={{ backgroundColor: row.color }} />
-                      <span className="truncate">{row.label}</span>
+                      <span className="size-2 shrink-0 rounded-full" style={{ backgroundColor: line.row.color }} />
+                      <span className="truncate">{line.row.label}</span>
                     </span>
                   </td>
-                  {row.months.map((value, m) => (
+                  {line.row.months.map((value, m) => (
                     <td key={m} className="px-1 py-1">
                       <div
                         className="h-6 rounded"
                         data-testid="heat-cell"
                         title={value > 0 ? `${heatMapMonthLabels[m]} ${year}: ${value.toFixed(1)}` : undefined}
-                        style={{ backgroundColor: row.color, opacity: heatOpacity(value, group.maximum) }}
+                        style={{ backgroundColor: line.row.color, opacity: heatOpacity(value, line.group.maximum) }}
                       />
                     </td>
                   ))}
                 </tr>
-              ))}
-            </Fragment>
-          ))}
+              )
+            }
+          />
         </tbody>
       </table>
     );
