@@ -29,8 +29,10 @@ Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_t
     db::Db& db, const std::string& start, const std::string& end, const std::optional<std::string>& category) {
     static const std::string all =
         db::select_sql<models::FinancialTransaction>() + " WHERE date >= ?1 AND date <= ?2 ORDER BY date DESC, id DESC";
+    // "+category" keeps SQLite on the date index: a month of one category is a few rows of the
+    // month, where the category's index would read every row of that category in every year.
     static const std::string of_category = db::select_sql<models::FinancialTransaction>() +
-                                           " WHERE date >= ?1 AND date <= ?2 AND category = ?3 ORDER BY date DESC, id DESC";
+                                           " WHERE date >= ?1 AND date <= ?2 AND +category = ?3 ORDER BY date DESC, id DESC";
     if (auto r = check_date(start); !r) return std::unexpected(std::move(r.error()));
     if (auto r = check_date(end); !r) return std::unexpected(std::move(r.error()));
     return db.with_conn([&](db::Connection& conn) {

@@ -16,50 +16,50 @@ constexpr const char* kScheduleQuery =
     "FROM plantings p JOIN crops c ON c.id = p.crop_id LEFT JOIN beds b ON b.id = p.bed_id";
 
 struct Window {
-    const std::string& start;
-    const std::string& end;
+    std::string_view start;
+    std::string_view end;
     // Inclusive at both ends, comparing the texts byte by byte: no date arithmetic, so a date
     // stored in another form falls outside windows it would fall in as a date.
-    bool contains(const std::string& date) const { return start <= date && date <= end; }
+    bool contains(std::string_view date) const { return start <= date && date <= end; }
 };
 
-void add_if_in_window(std::vector<models::ScheduleItem>& items, const models::ScheduleItem& planting,
-                      const char* kind, const std::optional<std::string>& date, const Window& window) {
-    if (!date || !window.contains(*date)) return;
-    models::ScheduleItem item = planting;
-    item.kind = kind;
-    item.date = *date;
-    items.push_back(std::move(item));
-}
+using View = std::optional<std::string_view>;
+
+// The kinds of the five dates, in the order in which one planting's jobs are made (the sort
+// below reorders them).
+constexpr const char* kKinds[] = {"seed_start", "transplant", "plant", "harvest_start", "harvest_end"};
 
 }  // namespace
 
 Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connection& conn, const std::string& week_start,
                                                              const std::string& week_end) {
-    using Date = std::optional<std::string>;
-    auto rows = db::query_rows(conn, kScheduleQuery, [](const db::Statement& row) {
-        return db::read_columns<std::int64_t, std::string, std::string, std::optional<std::string>,
-                                std::optional<std::int64_t>, std::int64_t, Date, Date, Date, Date, Date>(row);
-    });
-    if (!rows) return std::unexpected(std::move(rows.error()));
+    auto stmt = db::prepare_bound(conn, kScheduleQuery);
+    if (!stmt) return std::unexpected(std::move(stmt.error()));
     const Window window{week_start, week_end};
     std::vector<models::ScheduleItem> items;
-    for (auto& [id, crop_name, crop_variety, bed_name, quantity, year, seed_start, transplant, plant, harvest_start,
-                harvest_end] : *rows) {
-        const models::ScheduleItem planting{.planting_id = id,
-                                            .crop_name = std::move(crop_name),
-                                            .crop_variety = std::move(crop_variety),
-                                            .bed_name = std::move(bed_name),
-                                            .quantity_planted = quantity,
-                                            .kind = {},
-                                            .date = {},
-                                            .year = year};
-        // The order in which one planting's jobs are made; the sort below reorders kinds.
-        add_if_in_window(items, planting, "seed_start", seed_start, window);
-        add_if_in_window(items, planting, "transplant", transplant, window);
-        add_if_in_window(items, planting, "plant", plant, window);
-        add_if_in_window(items, planting, "harvest_start", harvest_start, window);
-        add_if_in_window(items, planting, "harvest_end", harvest_end, window);
+    for (;;) {
+        auto more = stmt->step();
+        if (!more) return std::unexpected(std::move(more.error()));
+        if (!*more) break;
+        // Every column of every planting is read as its type, so a stored value of the wrong
+        // type fails the whole list, but as views of the row: only a planting with a job in the
+        // window is copied, so a week does not cost a record for every planting ever made.
+        auto row = db::read_columns<std::int64_t, std::string_view, std::string_view, View, std::optional<std::int64_t>,
+                                    std::int64_t, View, View, View, View, View>(*stmt);
+        if (!row) return std::unexpected(std::move(row.error()));
+        const auto& [id, crop_name, crop_variety, bed_name, quantity, year, d0, d1, d2, d3, d4] = *row;
+        const View dates[] = {d0, d1, d2, d3, d4};
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+            if (!dates[k] || !window.contains(*dates[k])) continue;
+            items.push_back({.planting_id = id,
+                             .crop_name = std::string(crop_name),
+                             .crop_variety = std::string(crop_variety),
+                             .bed_name = bed_name ? std::optional<std::string>(*bed_name) : std::nullopt,
+                             .quantity_planted = quantity,
+                             .kind = kKinds[k],
+                             .date = std::string(*dates[k]),
+                             .year = year});
+        }
     }
     // Stable: jobs equal in date and kind keep the order in which the read returned them.
     std::stable_sort(items.begin(), items.end(), [](const models::ScheduleItem& a, const models::ScheduleItem& b) {

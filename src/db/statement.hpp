@@ -79,10 +79,12 @@ public:
     // The text in SQLite's own buffer, valid until the next step or reset.
     Result<std::string_view> get_text_view(int column) const;
 
-    // get<T>(i) for the kinds that records hold, optional ones reading NULL as none.
+    // get<T>(i) for the kinds that records hold, optional ones reading NULL as none; a
+    // std::string_view is the text in SQLite's buffer (get_text_view).
     template <class T>
     Result<T> get(int column) const {
         if constexpr (std::is_same_v<T, std::int64_t>) return get_int(column);
+        else if constexpr (std::is_same_v<T, std::string_view>) return get_text_view(column);
         else if constexpr (std::is_same_v<T, double>) return get_double(column);
         else if constexpr (std::is_same_v<T, bool>) return get_bool(column);
         else if constexpr (std::is_same_v<T, std::string>) return get_text(column);
