@@ -154,7 +154,8 @@ struct Farm {
         facts.out = out.path().string();
     }
 
-    ipc::Reply call(const Case& c) { return ipc::answer(data.table, data.app, c.command, c.body(facts)); }
+    // Not inlined, so that a profile tells these calls from the timed ones.
+    [[gnu::noinline]] ipc::Reply call(const Case& c) { return ipc::answer(data.table, data.app, c.command, c.body(facts)); }
 
     // What one call runs, as the texts alone would run it.
     const std::vector<std::string>& statements_of(const Case& c) {
@@ -176,6 +177,8 @@ Farm& farm(int years) {
 void run_dispatcher(benchmark::State& state, int years, const Case& c) {
     auto& f = farm(years);
     const auto body = c.body(f.facts);
+    // The first call prepares the command's statements; the timed ones find them prepared.
+    f.call(c);
     for (auto _ : state) {
         auto reply = ipc::answer(f.data.table, f.data.app, c.command, body);
         if (!reply.ok) {
@@ -184,6 +187,14 @@ void run_dispatcher(benchmark::State& state, int years, const Case& c) {
         }
         benchmark::DoNotOptimize(reply);
     }
+}
+
+// One pass over a command's statements under one lock, as the command holds it. A function of
+// its own, so that a profile (callgrind) counts the passes apart from the rest.
+[[gnu::noinline]] void step_statements(Farm& f, const std::vector<std::string>& statements) {
+    f.data.app.db->with_conn([&](db::Connection& conn) {
+        for (const auto& sql : statements) benchmark::DoNotOptimize(bench::step_raw(conn, sql));
+    });
 }
 
 void run_raw(benchmark::State& state, int years, const Case& c) {
@@ -202,12 +213,8 @@ void run_raw(benchmark::State& state, int years, const Case& c) {
         state.SkipWithError("runs no SQL");
         return;
     }
-    for (auto _ : state) {
-        // One lock for all of them, as the command holds it.
-        f.data.app.db->with_conn([&](db::Connection& conn) {
-            for (const auto& sql : statements) benchmark::DoNotOptimize(bench::step_raw(conn, sql));
-        });
-    }
+    step_statements(f, statements);  // prepares them
+    for (auto _ : state) step_statements(f, statements);
 }
 
 std::string key(int years, const Case& c, const char* kind) { return std::to_string(years) + "y/" + c.name + "/" + kind; }

@@ -11,10 +11,23 @@ namespace fennmoor::commands::finance {
 namespace {
 
 // A goal's share reached, 0 to 100; a goal without a positive target has made none.
+double progress_percent(double target_amount, double progress_amount) {
+    return target_amount > 0 ? std::clamp(progress_amount / target_amount * 100.0, 0.0, 100.0) : 0.0;
+}
+
 Result<void> goal_row(const db::Statement& row, models::FinancialGoal& goal) {
     if (auto read = db::read_record(row, goal); !read) return read;
-    goal.progress_percent =
-        goal.target_amount > 0 ? std::clamp(goal.progress_amount / goal.target_amount * 100.0, 0.0, 100.0) : 0.0;
+    goal.progress_percent = progress_percent(goal.target_amount, goal.progress_amount);
+    return {};
+}
+
+// The share alone, from the row's amounts: the list writes the other fields from the row.
+Result<void> derive_progress(const db::Statement& row, models::FinancialGoal& goal) {
+    auto target = row.get_double(db::column_of<models::FinancialGoal>("target_amount"));
+    if (!target) return std::unexpected(std::move(target.error()));
+    auto progress = row.get_double(db::column_of<models::FinancialGoal>("progress_amount"));
+    if (!progress) return std::unexpected(std::move(progress.error()));
+    goal.progress_percent = progress_percent(*target, *progress);
     return {};
 }
 
@@ -83,7 +96,8 @@ Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db,
 
 Result<ipc::Encoded<std::vector<models::FinancialGoal>>> list_financial_goals(db::Db& db) {
     static const std::string sql = db::select_sql<models::FinancialGoal>() + " ORDER BY target_date IS NULL, target_date";
-    return db.with_conn([](db::Connection& conn) { return db::query_json<models::FinancialGoal>(conn, sql, goal_row); });
+    return db.with_conn(
+        [](db::Connection& conn) { return db::query_json<models::FinancialGoal>(conn, sql, db::derived_by(derive_progress)); });
 }
 
 Result<models::FinancialGoal> upsert_financial_goal(db::Db& db, const models::FinancialGoalUpsert& payload) {

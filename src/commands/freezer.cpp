@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "clock.hpp"
 #include "dates.hpp"
@@ -84,31 +86,45 @@ Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db
     });
 }
 
-Result<models::FreezerSummary> summary_impl(const db::Connection& conn) {
+Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& conn) {
     const auto today = utc_today();
-    auto items = db::query_rows(conn, list_sql(), [today](const db::Statement& row) -> Result<models::FreezerItem> {
-        models::FreezerItem item{};
-        if (auto r = fill_item(row, item, today); !r) return std::unexpected(std::move(r.error()));
-        return item;
-    });
+    // The items are written straight from their rows, as the list writes them, and summed on the
+    // way; the other fields of the summary are written around them from the record.
+    models::FreezerSummary summary{};
+    bool overflow = false;
+    auto items = db::query_json<models::FreezerItem>(
+        conn, list_sql(), db::derived_by([&](const db::Statement& row, models::FreezerItem& item) -> Result<void> {
+            auto weight = row.get_double(db::column_of<models::FreezerItem>("weight_lbs"));
+            if (!weight) return std::unexpected(std::move(weight.error()));
+            auto packages = row.get_int(db::column_of<models::FreezerItem>("package_count"));
+            if (!packages) return std::unexpected(std::move(packages.error()));
+            summary.total_weight_lbs += *weight;
+            // Counts are any 64-bit integer as sent; a sum beyond that fails as SQLite's SUM does.
+            overflow = overflow || __builtin_add_overflow(summary.total_packages, *packages, &summary.total_packages);
+            return derive_age(row, item, today);
+        }));
     if (!items) return std::unexpected(std::move(items.error()));
+    if (overflow) return std::unexpected(AppError::database("integer overflow"));
     auto stored = db::get_meta(conn, kCapacityKey);
     if (!stored) return std::unexpected(std::move(stored.error()));
-
-    models::FreezerSummary summary{};
-    for (const auto& item : *items) {
-        summary.total_weight_lbs += item.weight_lbs;
-        // Counts are any 64-bit integer as sent; a sum beyond that fails as SQLite's SUM does.
-        if (__builtin_add_overflow(summary.total_packages, item.package_count, &summary.total_packages)) {
-            return std::unexpected(AppError::database("integer overflow"));
-        }
-    }
     summary.capacity_lbs = (*stored ? read_capacity(**stored) : std::nullopt).value_or(kDefaultCapacityLbs);
-    summary.items = std::move(*items);
-    return summary;
+
+    ipc::Encoded<models::FreezerSummary> out;
+    char open = '{';
+    auto write_field = [&](const auto& def) {
+        ((((out.json += std::exchange(open, ',')) += '"') += def.name) += "\":");
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(summary.*(def.member))>, std::vector<models::FreezerItem>>) {
+            out.json += items->json;
+        } else {
+            ipc::append_json(out.json, summary.*(def.member));
+        }
+    };
+    std::apply([&](const auto&... def) { (write_field(def), ...); }, models::FreezerSummary::fields());
+    out.json += '}';
+    return out;
 }
 
-Result<models::FreezerSummary> get_freezer_summary(db::Db& db) {
+Result<ipc::Encoded<models::FreezerSummary>> get_freezer_summary(db::Db& db) {
     return db.with_conn([](db::Connection& conn) { return summary_impl(conn); });
 }
 

@@ -11,12 +11,12 @@
 namespace fennmoor::commands::freezer {
 
 Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db& db);
-Result<models::FreezerSummary> get_freezer_summary(db::Db& db);
+Result<ipc::Encoded<models::FreezerSummary>> get_freezer_summary(db::Db& db);
 Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const models::FreezerItemUpsert& payload);
 Result<void> delete_freezer_item(db::Db& db, std::int64_t id);
 Result<void> set_freezer_capacity(db::Db& db, double capacity_lbs);
 
-Result<models::FreezerSummary> summary_impl(const db::Connection& conn);
+Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& conn);
 // Refuses a negative or non-finite capacity, else stores it as its plain decimal text.
 Result<void> set_capacity_impl(const db::Connection& conn, double capacity_lbs);
 

@@ -33,21 +33,16 @@ constexpr const char* kKinds[] = {"seed_start", "transplant", "plant", "harvest_
 
 Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connection& conn, const std::string& week_start,
                                                              const std::string& week_end) {
-    auto stmt = db::prepare_bound(conn, kScheduleQuery);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
     const Window window{week_start, week_end};
     std::vector<models::ScheduleItem> items;
-    for (;;) {
-        auto more = stmt->step();
-        if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) break;
+    auto read = db::for_each_row(conn, kScheduleQuery, [&](const db::Statement& row) -> Result<void> {
         // Every column of every planting is read as its type, so a stored value of the wrong
         // type fails the whole list, but as views of the row: only a planting with a job in the
         // window is copied, so a week does not cost a record for every planting ever made.
-        auto row = db::read_columns<std::int64_t, std::string_view, std::string_view, View, std::optional<std::int64_t>,
-                                    std::int64_t, View, View, View, View, View>(*stmt);
-        if (!row) return std::unexpected(std::move(row.error()));
-        const auto& [id, crop_name, crop_variety, bed_name, quantity, year, d0, d1, d2, d3, d4] = *row;
+        auto columns = db::read_columns<std::int64_t, std::string_view, std::string_view, View, std::optional<std::int64_t>,
+                                        std::int64_t, View, View, View, View, View>(row);
+        if (!columns) return std::unexpected(std::move(columns.error()));
+        const auto& [id, crop_name, crop_variety, bed_name, quantity, year, d0, d1, d2, d3, d4] = *columns;
         const View dates[] = {d0, d1, d2, d3, d4};
         for (std::size_t k = 0; k < std::size(kKinds); ++k) {
             if (!dates[k] || !window.contains(*dates[k])) continue;
@@ -60,7 +55,9 @@ Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connectio
                              .date = std::string(*dates[k]),
                              .year = year});
         }
-    }
+        return {};
+    });
+    if (!read) return std::unexpected(std::move(read.error()));
     // Stable: jobs equal in date and kind keep the order in which the read returned them.
     std::stable_sort(items.begin(), items.end(), [](const models::ScheduleItem& a, const models::ScheduleItem& b) {
         return std::tie(a.date, a.kind) < std::tie(b.date, b.kind);
@@ -105,25 +102,36 @@ Result<models::HarvestRollup> monthly_harvest_rollup(db::Db& db, std::int64_t ye
         // "2025-12-31T08:00" sorts after the upper bound and is not counted.
         const std::string first = std::to_string(year) + "-01-01";
         const std::string last = std::to_string(year) + "-12-31";
-        auto rows = db::query_rows(
+        // Summed as the rows are stepped, from views of each row: a key's texts are copied once,
+        // when the key is first met, not once per event.
+        std::map<std::tuple<std::string, std::string, std::int64_t, std::string>, double, std::less<>> cells;
+        std::map<std::string, double, std::less<>> by_disposition;
+        std::map<std::int64_t, double> by_month;
+        auto read = db::for_each_row(
             conn,
             "SELECT c.name, c.variety, CAST(strftime('%m', h.date) AS INTEGER) AS month, h.quantity, h.unit, "
             "h.disposition FROM harvest_events h JOIN plantings p ON p.id = h.planting_id "
             "JOIN crops c ON c.id = p.crop_id WHERE h.date BETWEEN ?1 AND ?2",
-            // A date SQLite cannot read gives a NULL month, and the whole roll-up fails on it.
-            [](const db::Statement& row) {
-                return db::read_columns<std::string, std::string, std::int64_t, double, std::string, std::string>(row);
+            [&](const db::Statement& row) -> Result<void> {
+                // A date SQLite cannot read gives a NULL month, and the whole roll-up fails on it.
+                auto columns = db::read_columns<std::string_view, std::string_view, std::int64_t, double, std::string_view,
+                                                std::string_view>(row);
+                if (!columns) return std::unexpected(std::move(columns.error()));
+                const auto& [crop_name, crop_variety, month, quantity, unit, disposition] = *columns;
+                auto cell = cells.find(std::tuple(crop_name, crop_variety, month, unit));
+                if (cell == cells.end()) {
+                    cell = cells.emplace(std::tuple(std::string(crop_name), std::string(crop_variety), month, std::string(unit)), 0.0)
+                               .first;
+                }
+                cell->second += quantity;
+                auto total = by_disposition.find(disposition);
+                if (total == by_disposition.end()) total = by_disposition.emplace(std::string(disposition), 0.0).first;
+                total->second += quantity;
+                by_month[month] += quantity;
+                return {};
             },
             first, last);
-        if (!rows) return std::unexpected(std::move(rows.error()));
-        std::map<std::tuple<std::string, std::string, std::int64_t, std::string>, double> cells;
-        std::map<std::string, double> by_disposition;
-        std::map<std::int64_t, double> by_month;
-        for (auto& [crop_name, crop_variety, month, quantity, unit, disposition] : *rows) {
-            cells[{std::move(crop_name), std::move(crop_variety), month, std::move(unit)}] += quantity;
-            by_disposition[std::move(disposition)] += quantity;
-            by_month[month] += quantity;
-        }
+        if (!read) return std::unexpected(std::move(read.error()));
         models::HarvestRollup rollup{.year = year, .cells = {}, .totals_by_disposition = {}, .totals_by_month = {}};
         for (auto& [key, sum] : cells) {
             auto& [crop_name, crop_variety, month, unit] = key;

@@ -29,9 +29,21 @@ std::optional<double> next_milestone(double current_hours) {
     return std::nullopt;
 }
 
+double hours_run(double hours_start, double hours_end) { return std::max(hours_end - hours_start, 0.0); }
+
 Result<void> session_row(const db::Statement& row, models::TractorSession& session) {
     if (auto read = db::read_record(row, session); !read) return read;
-    session.hours_run = std::max(session.hours_end - session.hours_start, 0.0);
+    session.hours_run = hours_run(session.hours_start, session.hours_end);
+    return {};
+}
+
+// The hours run alone, from the row's meter readings: the list writes the other fields from the row.
+Result<void> derive_hours_run(const db::Statement& row, models::TractorSession& session) {
+    auto start = row.get_double(db::column_of<models::TractorSession>("hours_start"));
+    if (!start) return std::unexpected(std::move(start.error()));
+    auto end = row.get_double(db::column_of<models::TractorSession>("hours_end"));
+    if (!end) return std::unexpected(std::move(end.error()));
+    session.hours_run = hours_run(*start, *end);
     return {};
 }
 
@@ -39,7 +51,8 @@ Result<void> session_row(const db::Statement& row, models::TractorSession& sessi
 
 Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(db::Db& db) {
     static const std::string sql = db::select_sql<models::TractorSession>() + " ORDER BY date DESC, id DESC";
-    return db.with_conn([](db::Connection& conn) { return db::query_json<models::TractorSession>(conn, sql, session_row); });
+    return db.with_conn(
+        [](db::Connection& conn) { return db::query_json<models::TractorSession>(conn, sql, db::derived_by(derive_hours_run)); });
 }
 
 Result<models::TractorSession> upsert_tractor_session(db::Db& db, const models::TractorSessionUpsert& payload) {

@@ -172,6 +172,20 @@ Result<std::vector<MappedType<Map>>> query_rows(const Connection& conn, std::str
     }
 }
 
+// Steps `sql` and hands each row to `visit(row)` (a Result<void>), stopping at the first error:
+// a read that folds its rows into a summary, or keeps only a few, builds no list of them.
+template <class Visit, class... Args>
+Result<void> for_each_row(const Connection& conn, std::string_view sql, Visit visit, const Args&... args) {
+    auto stmt = prepare_bound(conn, sql, args...);
+    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    for (;;) {
+        auto more = stmt->step();
+        if (!more) return std::unexpected(std::move(more.error()));
+        if (!*more) return {};
+        if (auto visited = visit(*stmt); !visited) return visited;
+    }
+}
+
 template <class Map, class... Args>
 Result<std::optional<MappedType<Map>>> query_optional(const Connection& conn, std::string_view sql, Map map,
                                                       const Args&... args) {

@@ -100,19 +100,22 @@ AppError Statement::out_of_range(int column, std::int64_t value) const {
 }
 
 Result<std::int64_t> Statement::get_int(int column) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER) return std::unexpected(invalid_type(column));
-    return sqlite3_column_int64(stmt_, column);
+    sqlite3_value* value = column_value(column);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) return std::unexpected(invalid_type(column));
+    return sqlite3_value_int64(value);
 }
 
 Result<double> Statement::get_double(int column) const {
-    const int type = sqlite3_column_type(stmt_, column);
+    sqlite3_value* value = column_value(column);
+    const int type = sqlite3_value_type(value);
     if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return std::unexpected(invalid_type(column));
-    return sqlite3_column_double(stmt_, column);
+    return sqlite3_value_double(value);
 }
 
 Result<bool> Statement::get_bool(int column) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER) return std::unexpected(invalid_type(column));
-    return sqlite3_column_int64(stmt_, column) != 0;
+    auto value = get_int(column);
+    if (!value) return std::unexpected(std::move(value.error()));
+    return *value != 0;
 }
 
 Result<std::string> Statement::get_text(int column) const {
@@ -122,9 +125,10 @@ Result<std::string> Statement::get_text(int column) const {
 }
 
 Result<std::string_view> Statement::get_text_view(int column) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return std::unexpected(invalid_type(column));
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    sqlite3_value* value = column_value(column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::unexpected(invalid_type(column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
 
 }  // namespace fennmoor::db

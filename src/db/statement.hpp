@@ -70,7 +70,7 @@ public:
     Result<void> run();
 
     int column_count() const { return sqlite3_column_count(stmt_); }
-    bool is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    bool is_null(int column) const { return sqlite3_value_type(column_value(column)) == SQLITE_NULL; }
 
     Result<std::int64_t> get_int(int column) const;
     Result<double> get_double(int column) const;
@@ -106,9 +106,9 @@ public:
     template <class T>
     Result<void> get_into(int column, T& out) const {
         if constexpr (std::is_same_v<T, std::string>) {
-            if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return std::unexpected(invalid_type(column));
-            out.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                       static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+            auto text = get_text_view(column);
+            if (!text) return std::unexpected(std::move(text.error()));
+            out.assign(*text);
             return {};
         } else if constexpr (IsOptionalValue<T>::value) {
             if (is_null(column)) {
@@ -134,6 +134,12 @@ public:
 
 private:
     Statement(sqlite3* conn, sqlite3_stmt* stmt, bool* in_use = nullptr) : conn_(conn), stmt_(stmt), in_use_(in_use) {}
+    // The column's value in the current row, read with the sqlite3_value_* calls: one call into
+    // the statement per column instead of one per question asked of it (its type, then its
+    // text, then its length), which is most of a long list's reading. SQLite calls the value
+    // unprotected, meaning its reads take no lock of SQLite's own: the connection is used under
+    // Db's mutex only, and opened without SQLite's.
+    sqlite3_value* column_value(int column) const { return sqlite3_column_value(stmt_, column); }
     AppError invalid_type(int column) const;
     AppError out_of_range(int column, std::int64_t value) const;
     Result<void> check_bind(int code);
