@@ -11,6 +11,7 @@
 
 #include "app.hpp"
 #include "ipc/json.hpp"
+#include "shell/display.hpp"
 #include "shell/main_window.hpp"
 #include "shell/window/window_support.hpp"
 #include "support/server_process.hpp"
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     ::setenv("FENNMOOR_LOG", "error", 1);
     const auto base = env.home.path() / "data";
     env.app.app_data_folder = [base] { return std::optional(base); };
-    if (!gtk_init_check(&argc, &argv)) {
+    if (!fennmoor::shell::open_display(&argc, &argv)) {
         std::fprintf(stderr, "the channel bench needs a display (run it under xvfb-run)\n");
         return 1;
     }

@@ -83,11 +83,16 @@ std::string role(const std::string& command) {
     return "app";
 }
 
-// Nanoseconds the process has spent on a processor (schedstat's first field).
+// Milliseconds that all threads of the process have spent on a processor (the first field of
+// each thread's schedstat, in nanoseconds).
 double cpu_ms(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
     double ns = 0;
-    in >> ns;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        double thread_ns = 0;
+        if (in >> thread_ns) ns += thread_ns;
+    }
     return ns / 1e6;
 }
 

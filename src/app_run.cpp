@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app.hpp"
+#include "shell/display.hpp"
 #include "shell/glib_log.hpp"
 #include "shell/main_window.hpp"
 
@@ -10,7 +11,7 @@ namespace fennmoor {
 
 int run(int argc, char** argv) {
     shell::install_glib_log_writer();
-    if (!gtk_init_check(&argc, &argv)) {
+    if (!shell::open_display(&argc, &argv)) {
         std::fprintf(stderr, "error while running application: cannot open the display\n");
         return kStartFailureStatus;
     }

@@ -10,6 +10,7 @@
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
 #include "shell/context_menu.hpp"
+#include "shell/display.hpp"
 #include "shell/envelope.hpp"
 #include "shell/navigation.hpp"
 #include "shell/open_dialog.hpp"
@@ -116,7 +117,10 @@ private:
 
 void open_with_system_handler(const std::string& uri) {
     GError* error = nullptr;
-    if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+    GAppLaunchContext* context = launch_context_for_other_programs();
+    const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
+    g_object_unref(context);
+    if (!launched) {
         log_shell("shell::open", logging::Level::Warn, "could not open the address with the system's handler",
                   {logging::text("uri", uri), logging::text("error", error->message)});
         g_error_free(error);
@@ -152,6 +156,9 @@ std::unique_ptr<MainWindow> MainWindow::create(App& app, const ipc::CommandTable
 
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // The page is drawn on the processor: an OpenGL compositor holds over 100 MB more in the web
+    // process, and without a GPU (Xvfb, many small machines) it runs on a software rasterizer.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", self->context_,
                                                "user-content-manager", self->content_, "settings", settings,
                                                nullptr));

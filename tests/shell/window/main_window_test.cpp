@@ -5,6 +5,7 @@
 #include "app.hpp"
 #include "ipc/json.hpp"
 #include "shell/assets.hpp"
+#include "shell/display.hpp"
 #include "shell/envelope.hpp"
 #include "shell/main_window.hpp"
 #include "shell/window/window_support.hpp"
@@ -139,6 +140,17 @@ TEST_F(MainWindowTest, ExternalLinksOpenWithTheSystemHandlerAndTheRestStayInTheP
     click("file:///etc/hostname", false);
     EXPECT_EQ(opened_, (std::vector<std::string>{"https://example.com/blank", "mailto:someone@example.com"}));
     EXPECT_EQ(uri(), "fennmoor://localhost/index.html");
+}
+
+TEST(SystemHandlerLaunch, AProgramStartedForTheUserHasNoneOfTheWindowsOwnDrawingSettings) {
+    // The test entry opened the display as the program does.
+    ASSERT_STREQ(g_getenv("WEBKIT_DISABLE_DMABUF_RENDERER"), "1");
+    GAppLaunchContext* context = shell::launch_context_for_other_programs();
+    gchar** environment = g_app_launch_context_get_environment(context);
+    EXPECT_EQ(g_environ_getenv(environment, "WEBKIT_DISABLE_DMABUF_RENDERER"), nullptr);
+    EXPECT_NE(g_environ_getenv(environment, "HOME"), nullptr);
+    g_strfreev(environment);
+    g_object_unref(context);
 }
 
 TEST_F(MainWindowTest, AttachmentImagesShowOnlyFromInsideTheDataDirectory) {

@@ -1,0 +1,15 @@
+#pragma once
+// Opening the display that the window shows on, with the drawing settings WebKit takes from the
+// environment, and the environment that programs the window starts for the user get instead.
+#include <gio/gio.h>
+
+namespace fennmoor::shell {
+
+// Starts GTK on the display named by the environment; false when there is none to open.
+bool open_display(int* argc, char*** argv);
+
+// A launch context (the caller unrefs it) whose environment lacks what open_display set for
+// this process alone: the system's handler for a link starts as if from the user's session.
+GAppLaunchContext* launch_context_for_other_programs();
+
+}  // namespace fennmoor::shell
