@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/decimal.hpp"
 #include "text/utf8.hpp"
 
 namespace fennmoor::ipc {
@@ -17,6 +18,46 @@ constexpr auto kPlain = [] {
     for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
     return plain;
 }();
+
+// The text std::to_chars gives a number as people type them (its shortest digits, in positional
+// form unless the exponent form is shorter, positional on a tie), made from the number's scaled
+// whole number in a fraction of the time, then written as append_json_number writes. A reply of
+// ten thousand amounts spent a quarter of its time in the general conversion.
+void append_scaled_number(std::string& out, bool negative, text::ScaledDecimal scaled) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, scaled.whole).ptr;
+    const int length = static_cast<int>(end - buf);
+    int significant = length;
+    while (significant > 1 && buf[significant - 1] == '0') --significant;
+    const int point = length - scaled.fraction_digits;  // digits before the decimal point
+    const int exponent = point - 1;                     // of the exponent form; |exponent| < 100 here
+    const int fixed_length = point <= 0 ? 2 - point + significant : point >= significant ? point : significant + 1;
+    const int exponent_length = significant + (significant > 1 ? 1 : 0) + 4;
+    if (negative) out += '-';
+    if (scaled.whole == 0 || fixed_length <= exponent_length) {
+        if (point <= 0) {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-point), '0');
+            out.append(buf, static_cast<std::size_t>(significant));
+        } else if (point >= significant) {
+            out.append(buf, static_cast<std::size_t>(significant));
+            out.append(static_cast<std::size_t>(point - significant), '0');
+            out += ".0";
+        } else {
+            out.append(buf, static_cast<std::size_t>(point));
+            out += '.';
+            out.append(buf + point, static_cast<std::size_t>(significant - point));
+        }
+        return;
+    }
+    out += buf[0];
+    if (significant > 1) {
+        out += '.';
+        out.append(buf + 1, static_cast<std::size_t>(significant - 1));
+    }
+    out += 'e';
+    append_json_integer(out, exponent);
+}
 
 }  // namespace
 
@@ -67,6 +108,7 @@ void append_json_number(std::string& out, double value) {
         out += "null";
         return;
     }
+    if (const auto scaled = text::scaled_decimal(value)) return append_scaled_number(out, std::signbit(value), *scaled);
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
     const std::string_view digits(buf, end - buf);

@@ -26,35 +26,35 @@ void append_positional(std::string_view digits, int point, std::string& out) {
     }
 }
 
-constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+}  // namespace
 
-// A number that someone typed (an amount, a weight) reads back from a few fraction digits, and
-// finding them costs a few multiplications where the general conversion costs hundreds of steps.
-// Scaled by 10^k, the number's nearest k-digit decimal is a whole number that divides back to
-// exactly the number; the first k for which one does gives the fewest digits. Below 2^50 the
-// scaled number is within an eighth of its true value and at most one whole number reads back,
-// so that one is the nearest whole number. False when no k below 16 has one.
-bool append_few_fraction_digits(double value, std::string& out) {
+std::optional<ScaledDecimal> scaled_decimal(double value) {
+    static constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Scaled by 10^k, the number's nearest k-digit decimal is a whole number that divides back to
+    // exactly the number (the division rounds as reading the decimal text would); the first k for
+    // which one does gives the fewest digits. Below 2^50 the scaled number is within an eighth of
+    // its true value and at most one whole number reads back, so that one is the nearest.
     const double magnitude = std::fabs(value);
     for (std::size_t k = 0; k < kPowersOfTen.size(); ++k) {
         const double scaled = std::nearbyint(magnitude * kPowersOfTen[k]);
-        if (!(scaled < 0x1p50)) return false;
-        if (scaled / kPowersOfTen[k] != magnitude) continue;
-        char buf[24];
-        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(scaled)).ptr;
-        const std::string_view digits(buf, static_cast<std::size_t>(end - buf));
-        if (std::signbit(value)) out += '-';
-        append_positional(digits, static_cast<int>(digits.size()) - static_cast<int>(k), out);
-        return true;
+        if (!(scaled < 0x1p50)) return std::nullopt;
+        if (scaled / kPowersOfTen[k] == magnitude) {
+            return ScaledDecimal{static_cast<std::uint64_t>(scaled), static_cast<int>(k)};
+        }
     }
-    return false;
+    return std::nullopt;
 }
 
-}  // namespace
-
 void append_plain_decimal(double value, std::string& out) {
-    if (append_few_fraction_digits(value, out)) return;
+    if (const auto scaled = scaled_decimal(value)) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, scaled->whole).ptr;
+        const std::string_view digits(buf, static_cast<std::size_t>(end - buf));
+        if (std::signbit(value)) out += '-';
+        append_positional(digits, static_cast<int>(digits.size()) - scaled->fraction_digits, out);
+        return;
+    }
     char buf[40];
     // Below 2^53 every whole number is a double of its own, so the fewest fraction digits that read
     // back are the fewest digits: the fixed form is the text, and it is the cheaper one to make

@@ -1,8 +1,11 @@
 // Reply texts are written straight from the records; they must read back as the values written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "ipc/json_text.hpp"
 
@@ -45,6 +48,36 @@ TEST(JsonTextTest, NumbersAreShortestAndReadBackExactly) {
     }
     EXPECT_EQ(to_json_text(std::int64_t{-9223372036854775807 - 1}), "-9223372036854775808");
     EXPECT_EQ(to_json_text(std::uint64_t{18446744073709551615ull}), "18446744073709551615");
+}
+
+// The standard library's shortest text, in the form replies write it.
+std::string shortest_reference(double value) {
+    char buf[40];
+    std::string text(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+    const auto e = text.find('e');
+    if (e == std::string::npos) return text.find('.') == std::string::npos ? text + ".0" : text;
+    std::string exponent = text.substr(e + 1);
+    const bool negative = exponent.front() == '-';
+    exponent.erase(0, 1);
+    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    return text.substr(0, e + 1) + (negative ? "-" : "") + exponent;
+}
+
+// Amounts, weights and hours take a short cut past the general conversion; whatever the number,
+// the text is the standard library's shortest, positional or with an exponent as it chooses.
+TEST(JsonTextTest, NumbersAsPeopleTypeThemAreWrittenAsTheGeneralConversionWritesThem) {
+    std::vector<double> values = {0.0, -0.0, 1.0, 10.0, 100.0, 1000.0, 1e4, 1e5, 1e6, 12e5, 1.2e6, 1e15, 9.99e14,
+                                  0x1p50 - 1, 0x1p50, 0.001, 0.0001, 1.5e-4, 1e-15, 1.25e-15, 123.456, 99999.5};
+    for (std::int64_t n = -200000; n <= 200000; n += 3) {
+        const double d = static_cast<double>(n);
+        values.insert(values.end(), {d / 100, d * 0.01, d / 1000, d * 1e3, d * 1e7, d / 7, d * 1e-9, d / 3e11});
+    }
+    for (int e = -20; e <= 20; ++e) {
+        for (const double m : {1.0, 2.5, 7.0, 1.25, 9.875}) values.push_back(m * std::pow(10.0, e));
+    }
+    for (const double value : values) {
+        ASSERT_EQ(to_json_text(value), shortest_reference(value)) << value;
+    }
 }
 
 FENNMOOR_RECORD(Inner, (std::string, label), (std::optional<double>, weight));
