@@ -1,6 +1,7 @@
 #pragma once
-// Opening the display that the window shows on, with the drawing settings WebKit takes from the
-// environment, and the environment that programs the window starts for the user get instead.
+// Opening the display that the window shows on, with what WebKit and GLib take from the
+// environment (how the page is drawn, whether a session bus is to be looked for), and the
+// environment that programs the window starts for the user get instead.
 #include <gio/gio.h>
 
 namespace fennmoor::shell {
