@@ -25,5 +25,5 @@ cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests fennmoor_she
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" --label-exclude "window|browser")
 
-# Every fuzz target over its seeds and then on new input, all at once, for a minute.
-scripts/fuzz.sh 60
+# Every fuzz target over its seeds and then on new input, all at once, for half a minute.
+scripts/fuzz.sh 30

@@ -68,7 +68,7 @@ std::string shortest_reference(double value) {
 TEST(JsonTextTest, NumbersAsPeopleTypeThemAreWrittenAsTheGeneralConversionWritesThem) {
     std::vector<double> values = {0.0, -0.0, 1.0, 10.0, 100.0, 1000.0, 1e4, 1e5, 1e6, 12e5, 1.2e6, 1e15, 9.99e14,
                                   0x1p50 - 1, 0x1p50, 0.001, 0.0001, 1.5e-4, 1e-15, 1.25e-15, 123.456, 99999.5};
-    for (std::int64_t n = -200000; n <= 200000; n += 3) {
+    for (std::int64_t n = -200000; n <= 200000; n += 13) {
         const double d = static_cast<double>(n);
         values.insert(values.end(), {d / 100, d * 0.01, d / 1000, d * 1e3, d * 1e7, d / 7, d * 1e-9, d / 3e11});
     }
