@@ -146,10 +146,14 @@ TEST(SystemHandlerLaunch, AProgramStartedForTheUserHasNoneOfTheWindowsOwnSetting
     // The test entry opened the display as the program does; "disabled:" names no bus only when
     // none could be reached (xvfb-run without a session bus).
     ASSERT_STREQ(g_getenv("WEBKIT_DISABLE_DMABUF_RENDERER"), "1");
+    ASSERT_STREQ(g_getenv("GDK_GL"), "disable");
+    ASSERT_NE(g_getenv("WEBKIT_WEB_RENDER_DEVICE_FILE"), nullptr);
     const bool bus_disabled = g_strcmp0(g_getenv("DBUS_SESSION_BUS_ADDRESS"), "disabled:") == 0;
     GAppLaunchContext* context = shell::launch_context_for_other_programs();
     gchar** environment = g_app_launch_context_get_environment(context);
-    EXPECT_EQ(g_environ_getenv(environment, "WEBKIT_DISABLE_DMABUF_RENDERER"), nullptr);
+    for (const char* name : {"WEBKIT_DISABLE_DMABUF_RENDERER", "GDK_GL", "WEBKIT_WEB_RENDER_DEVICE_FILE"}) {
+        EXPECT_EQ(g_environ_getenv(environment, name), nullptr) << name;
+    }
     if (bus_disabled) EXPECT_EQ(g_environ_getenv(environment, "DBUS_SESSION_BUS_ADDRESS"), nullptr);
     EXPECT_NE(g_environ_getenv(environment, "HOME"), nullptr);
     g_strfreev(environment);
