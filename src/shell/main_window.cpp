@@ -41,10 +41,17 @@ std::filesystem::path download_folder() {
     return std::filesystem::path(g_get_home_dir()) / "Downloads";
 }
 
+// The body's own buffer, handed to WebKit without a copy: the page's script is most of a megabyte.
+GBytes* bytes_taking(std::string body) {
+    auto* owned = new std::string(std::move(body));
+    return g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                      [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+}
+
 void finish(WebKitURISchemeRequest* request, int status, const char* reason, std::string body,
             const char* media_type, std::optional<std::string_view> policy) {
     const gsize size = body.size();
-    GBytes* bytes = g_bytes_new_take(g_memdup2(body.data(), size), size);
+    GBytes* bytes = bytes_taking(std::move(body));
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
