@@ -1,5 +1,12 @@
 // The backup of a 100 MB database through the command interface, next to cp of the same file.
+//
+// Every timed copy starts as a real one does: with no copy of the same name to replace (a backup
+// names its files by the minute, and replacing one costs the system the old file's pages) and with
+// the disk done with what earlier iterations wrote (cp leaves its write-back running, and would
+// otherwise be timed against the write-back of the iteration before). Both are done untimed, for
+// every side alike.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -39,10 +46,19 @@ BigFarm& farm() {
     return f;
 }
 
+void start_afresh(benchmark::State& state, const std::filesystem::path& copy) {
+    state.PauseTiming();
+    std::filesystem::remove_all(copy);
+    ::sync();
+    state.ResumeTiming();
+}
+
 void BM_Backup100MB_Dispatcher(benchmark::State& state) {
     auto& f = farm();
-    const std::string body = R"({"folder":")" + (f.tmp.path() / "backups").string() + "\"}";
+    const auto folder = f.tmp.path() / "backups";
+    const std::string body = R"({"folder":")" + folder.string() + "\"}";
     for (auto _ : state) {
+        start_afresh(state, folder);
         auto reply = ipc::answer(f.table, f.app, "run_backup", body);
         if (!reply.ok) std::abort();
     }
@@ -50,8 +66,10 @@ void BM_Backup100MB_Dispatcher(benchmark::State& state) {
 }
 void BM_Backup100MB_Cp(benchmark::State& state) {
     auto& f = farm();
-    const std::string command = "cp '" + f.db_file().string() + "' '" + (f.tmp.path() / "cp-copy.db").string() + "'";
+    const auto copy = f.tmp.path() / "cp-copy.db";
+    const std::string command = "cp '" + f.db_file().string() + "' '" + copy.string() + "'";
     for (auto _ : state) {
+        start_afresh(state, copy);
         if (std::system(command.c_str()) != 0) std::abort();
     }
 }
@@ -60,6 +78,7 @@ void BM_Backup100MB_CpAndSync(benchmark::State& state) {
     const auto copy = f.tmp.path() / "cp-copy.db";
     const std::string command = "cp '" + f.db_file().string() + "' '" + copy.string() + "' && sync '" + copy.string() + "'";
     for (auto _ : state) {
+        start_afresh(state, copy);
         if (std::system(command.c_str()) != 0) std::abort();
     }
 }

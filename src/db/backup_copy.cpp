@@ -3,15 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "db/sequential_io_vfs.hpp"
+#include "db/write_behind.hpp"
 
 namespace fennmoor::db {
 namespace {
-
-// Pages copied between two looks at the disk: 4 MiB of 4 KiB pages.
-constexpr int kPagesPerStep = 1024;
 
 AppError copy_error(sqlite3* conn, int code) {
     return AppError::io(conn ? std::string(sqlite3_errmsg(conn)) : std::string(sqlite3_errstr(code)));
@@ -61,21 +60,37 @@ private:
     bool open_ = false;
 };
 
-// Reads of the source come in 256 KiB reads for as long as this lives; it lives inside the
-// snapshot, so nothing it reads can change under it.
+// Reads of the source come in 256 KiB reads for as long as this lives, and its pages are used
+// where those reads put them (SQLite takes them as pages of a mapped file, the layer never maps
+// it); it lives inside the snapshot, so nothing it reads can change under it.
 class ReadAhead {
 public:
-    explicit ReadAhead(sqlite3* conn) : conn_(conn) { read_ahead(conn_, true); }
+    explicit ReadAhead(sqlite3* conn) : conn_(conn) {
+        map_size_ = map_size();
+        read_ahead(conn_, true);
+        // Any map size turns SQLite's fetches on; the layer keeps it from the file below. Should
+        // the pragma fail, the pages are read into SQLite's own instead, as they always can be.
+        (void)run(conn_, "PRAGMA main.mmap_size = 1073741824");
+    }
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
-    ~ReadAhead() { read_ahead(conn_, false); }
+    ~ReadAhead() {
+        (void)run(conn_, ("PRAGMA main.mmap_size = " + std::to_string(map_size_)).c_str());
+        read_ahead(conn_, false);
+    }
 
 private:
+    sqlite3_int64 map_size() const {
+        sqlite3_int64 size = -1;  // asks
+        if (sqlite3_file_control(conn_, "main", SQLITE_FCNTL_MMAP_SIZE, &size) != SQLITE_OK || size < 0) return 0;
+        return size;
+    }
     sqlite3* conn_;
+    sqlite3_int64 map_size_ = 0;
 };
 
-// The copy under its temporary name: the connection that writes it, and a descriptor of the same
-// file for what SQLite is not asked to do (start the disk early, the header, the one sync).
+// The copy under its temporary name: the connection that makes it, and a descriptor of the same
+// file for what SQLite is not asked to do (the writes, behind it; the header; the syncs).
 // Unless kept, the file is removed when this goes.
 class Destination {
 public:
@@ -84,6 +99,7 @@ public:
     Destination& operator=(const Destination&) = delete;
     ~Destination() {
         (void)close_connection();
+        writes_.reset();
         if (fd_ >= 0) ::close(fd_);
         if (!kept_) {
             std::error_code ignored;
@@ -98,17 +114,18 @@ public:
         const int rc = sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                        sequential_io_vfs());
         if (rc != SQLITE_OK) return std::unexpected(copy_error(conn_, rc));
-        // The copy writes the file from its first page to its last: gathered, a large database
-        // costs one write for every 64 KiB instead of one for every page.
-        gather_writes(conn_);
         // The file is new and is removed on failure, so it needs no rollback journal of its own,
-        // and it is synced once, by finish(), when it is whole. A small cache keeps the pages on their
+        // and it is synced by finish(), when it is whole. A small cache keeps the pages on their
         // way through in the processor's cache.
         if (auto set = run(conn_, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = 100"); !set) {
             return set;
         }
         fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
         if (fd_ < 0) return std::unexpected(last_os_error());
+        // The copy writes the file from its first page to its last: its pages go out in large
+        // writes on threads of their own, and the disk makes them durable while the copy goes on.
+        writes_ = std::make_unique<WriteBehind>(fd_);
+        (void)write_behind(conn_, *writes_);
         return {};
     }
     Result<void> close_connection() {
@@ -117,13 +134,13 @@ public:
         if (rc != SQLITE_OK) return std::unexpected(copy_error(nullptr, rc));
         return {};
     }
-    // The disk starts writing what is written so far while the copy goes on, so the sync at the
-    // end waits for the last pages only. Only a hint: a write that fails shows in that sync.
-    void start_writing_out() const { (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
     // The copied header says write-ahead log, as the source's does; a backup is one file that
     // opens without side files, wherever it is kept. Bytes 18 and 19 (the write and read
     // versions) at 1 say rollback journal, as the journal mode DELETE would write them.
     Result<void> finish() const {
+        if (const int error = writes_->finish(); error != 0) {
+            return std::unexpected(AppError::io(std::error_code(error, std::system_category())));
+        }
         constexpr unsigned char kRollbackJournal[2] = {1, 1};
         if (::pwrite(fd_, kRollbackJournal, sizeof kRollbackJournal, 18) != sizeof kRollbackJournal) {
             return std::unexpected(last_os_error());
@@ -138,6 +155,7 @@ private:
     std::filesystem::path path_;
     sqlite3* conn_ = nullptr;
     int fd_ = -1;
+    std::unique_ptr<WriteBehind> writes_;
     bool kept_ = false;
 };
 
@@ -147,10 +165,7 @@ Result<void> copy_pages(sqlite3* source, const Destination& copy) {
     int stepped = SQLITE_OK;
     {
         ReadAhead ahead(source);
-        while (stepped == SQLITE_OK) {
-            stepped = sqlite3_backup_step(backup, kPagesPerStep);
-            copy.start_writing_out();
-        }
+        stepped = sqlite3_backup_step(backup, -1);  // every page in one step
     }
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE) return std::unexpected(copy_error(copy.conn(), stepped));

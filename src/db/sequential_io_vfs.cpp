@@ -1,30 +1,45 @@
 #include "db/sequential_io_vfs.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#include "db/write_behind.hpp"
 
 namespace fennmoor::db {
 namespace {
 
 constexpr const char* kName = "fennmoor-sequential-io";
-// The wrapped layer writes at most 128 KiB less one byte in one call (it never expects more than a
-// page), so a gathered write stays below that.
-constexpr std::size_t kGathered = std::size_t{1} << 16;
-// Reads have no such bound; 64 pages of 4 KiB for one system call.
+// Reads come in 64 pages of 4 KiB for one system call.
 constexpr sqlite3_int64 kReadAhead = sqlite3_int64{1} << 18;
+
+// A stretch of the file read ahead. Pages that fetch() hands out point into it, so it is read
+// again only once none is out.
+struct Chunk {
+    sqlite3_int64 start = 0;
+    std::size_t size = 0;     // bytes that hold the file's, 0 when none do (nothing read, or stale)
+    int pages_out = 0;
+    std::vector<char> bytes;  // kept at its size while reading ahead: growing it zero-fills it
+    bool holds(sqlite3_int64 offset, int amount) const {
+        return size > 0 && offset >= start && offset + amount <= start + static_cast<sqlite3_int64>(size);
+    }
+    bool owns(const void* page) const {
+        const char* data = bytes.data();
+        return page >= data && page < data + bytes.size();
+    }
+};
 
 struct File {
     sqlite3_file base;
     sqlite3_file* real;
-    bool main;             // the main database file: the one the modes apply to
-    bool gathers;          // consecutive writes go to `pending` first
-    bool reads_ahead;      // reads are answered from `ahead`
-    sqlite3_int64 start;   // where `pending` goes in the file
-    std::vector<char> pending;
-    sqlite3_int64 ahead_start;  // where `ahead` was read from
-    std::vector<char> ahead;
+    bool main;            // the main database file: the one the modes apply to
+    WriteBehind* behind;  // where writes go instead, when not null
+    bool reads_ahead;     // reads and fetches are answered from `chunks`
+    // Two, so that the next stretch can be read while the last page of the one before is out.
+    std::array<Chunk, 2> chunks;
+    std::size_t last_filled;
 };
 
 // The layer's file and the one it wraps share SQLite's allocation, ours first.
@@ -33,54 +48,64 @@ constexpr int kRealOffset = static_cast<int>((sizeof(File) + 15) / 16 * 16);
 sqlite3_vfs* real_vfs(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
 File* file_of(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
 
+// Anything but a write expects what was written to be in the file.
 int flush(File* f) {
-    if (f->pending.empty()) return SQLITE_OK;
-    const int rc = f->real->pMethods->xWrite(f->real, f->pending.data(), static_cast<int>(f->pending.size()), f->start);
-    f->pending.clear();
-    return rc;
+    if (!f->behind) return SQLITE_OK;
+    return f->behind->drain() ? SQLITE_OK : SQLITE_IOERR_WRITE;
 }
 
-// Whatever changes the file makes what was read ahead of it stale.
+// Whatever changes the file makes what was read ahead of it stale; a page still out keeps its
+// bytes until it comes back.
+void drop_ahead(File* f) {
+    for (auto& chunk : f->chunks) chunk.size = 0;
+}
+
 int settle(File* f) {
-    f->ahead.clear();
+    drop_ahead(f);
     return flush(f);
 }
 
 int close_file(sqlite3_file* file) {
     File* f = file_of(file);
-    // Every commit syncs, and a sync writes out what is gathered, so nothing is left here but
-    // what a failed transaction leaves behind.
+    // The file's last writes are done by the time it closes; whether they could be is for the
+    // owner of the writes to tell (WriteBehind::finish).
     (void)flush(f);
     const int rc = f->real->pMethods->xClose(f->real);
     f->~File();
     return rc;
 }
 
-// Reads the stretch of the file that starts at `offset` into `ahead`; false when the file ends
-// before `offset + amount`, which the wrapped layer answers itself (a short read).
-bool fill_ahead(File* f, sqlite3_int64 offset, int amount) {
-    sqlite3_int64 size = 0;
-    if (f->real->pMethods->xFileSize(f->real, &size) != SQLITE_OK || offset + amount > size) return false;
-    const sqlite3_int64 length = std::min(std::max<sqlite3_int64>(kReadAhead, amount), size - offset);
-    f->ahead.resize(static_cast<std::size_t>(length));
-    if (f->real->pMethods->xRead(f->real, f->ahead.data(), static_cast<int>(length), offset) != SQLITE_OK) {
-        f->ahead.clear();
-        return false;
+// The chunk that holds [offset, offset + amount), read from the file into the older chunk when
+// neither does. Null when the file ends before `offset + amount` (the wrapped layer answers that
+// read itself: a short one), when the read fails (so does the wrapped layer's, with its own
+// error), or when the older chunk still has a page out.
+Chunk* chunk_for(File* f, sqlite3_int64 offset, int amount) {
+    for (auto& chunk : f->chunks) {
+        if (chunk.holds(offset, amount)) return &chunk;
     }
-    f->ahead_start = offset;
-    return true;
+    const std::size_t older = 1 - f->last_filled;
+    Chunk& chunk = f->chunks[older];
+    if (chunk.pages_out > 0) return nullptr;
+    sqlite3_int64 size = 0;
+    if (f->real->pMethods->xFileSize(f->real, &size) != SQLITE_OK || offset + amount > size) return nullptr;
+    const sqlite3_int64 length = std::min(std::max<sqlite3_int64>(kReadAhead, amount), size - offset);
+    chunk.size = 0;
+    if (chunk.bytes.size() < static_cast<std::size_t>(length)) chunk.bytes.resize(static_cast<std::size_t>(length));
+    if (f->real->pMethods->xRead(f->real, chunk.bytes.data(), static_cast<int>(length), offset) != SQLITE_OK) {
+        return nullptr;
+    }
+    chunk.start = offset;
+    chunk.size = static_cast<std::size_t>(length);
+    f->last_filled = older;
+    return &chunk;
 }
 
 int read_file(sqlite3_file* file, void* buf, int amount, sqlite3_int64 offset) {
     File* f = file_of(file);
     if (int rc = flush(f); rc != SQLITE_OK) return rc;
     if (f->reads_ahead) {
-        const auto within = [&] {
-            return !f->ahead.empty() && offset >= f->ahead_start &&
-                   offset + amount <= f->ahead_start + static_cast<sqlite3_int64>(f->ahead.size());
-        };
-        if (within() || fill_ahead(f, offset, amount)) {
-            std::memcpy(buf, f->ahead.data() + (offset - f->ahead_start), static_cast<std::size_t>(amount));
+        if (const Chunk* chunk = chunk_for(f, offset, amount)) {
+            std::memcpy(buf, chunk->bytes.data() + (offset - chunk->start), static_cast<std::size_t>(amount));
             return SQLITE_OK;
         }
     }
@@ -89,20 +114,9 @@ int read_file(sqlite3_file* file, void* buf, int amount, sqlite3_int64 offset) {
 
 int write_file(sqlite3_file* file, const void* buf, int amount, sqlite3_int64 offset) {
     File* f = file_of(file);
-    f->ahead.clear();
-    if (!f->gathers) return f->real->pMethods->xWrite(f->real, buf, amount, offset);
-    const auto size = static_cast<std::size_t>(amount);
-    const auto* bytes = static_cast<const char*>(buf);
-    if (!f->pending.empty() && offset == f->start + static_cast<sqlite3_int64>(f->pending.size()) &&
-        f->pending.size() + size <= kGathered) {
-        f->pending.insert(f->pending.end(), bytes, bytes + size);
-        return SQLITE_OK;
-    }
-    if (int rc = flush(f); rc != SQLITE_OK) return rc;
-    if (size >= kGathered) return f->real->pMethods->xWrite(f->real, buf, amount, offset);
-    f->start = offset;
-    f->pending.assign(bytes, bytes + size);
-    return SQLITE_OK;
+    drop_ahead(f);
+    if (!f->behind) return f->real->pMethods->xWrite(f->real, buf, amount, offset);
+    return f->behind->write(buf, static_cast<std::size_t>(amount), offset) ? SQLITE_OK : SQLITE_IOERR_WRITE;
 }
 
 int truncate_file(sqlite3_file* file, sqlite3_int64 size) {
@@ -141,6 +155,14 @@ int check_reserved_lock(sqlite3_file* file, int* out) {
 
 int file_control(sqlite3_file* file, int op, void* arg) {
     File* f = file_of(file);
+    // A size hint lets the wrapped layer grow the file ahead of its writes (with a chunk size) or
+    // map more of it; a file written from front to back behind SQLite needs neither, and waiting
+    // for its writes at every hint would put them back in line with the copy.
+    if (f->behind && op == SQLITE_FCNTL_SIZE_HINT) return SQLITE_OK;
+    // The map size turns SQLite's fetch() calls on; while reading ahead they are answered from
+    // the chunks, and the wrapped layer must not map the file, or its reads would copy from the
+    // map, a page fault for every few pages.
+    if (f->reads_ahead && op == SQLITE_FCNTL_MMAP_SIZE) return SQLITE_OK;
     if (int rc = flush(f); rc != SQLITE_OK) return rc;
     return f->real->pMethods->xFileControl(f->real, op, arg);
 }
@@ -175,14 +197,30 @@ int shm_unmap(sqlite3_file* file, int delete_flag) {
     return f->real->pMethods->xShmUnmap(f->real, delete_flag);
 }
 
+// While reading ahead, a page is handed out in place in its chunk, and SQLite uses it as it would
+// a page of a mapped file: the copy into a page of its own is saved, and the pages pass by the
+// connection's page cache instead of pushing out what it keeps there. Null (read it instead)
+// when no chunk can hold it.
 int fetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** out) {
     File* f = file_of(file);
+    if (f->reads_ahead) {
+        Chunk* chunk = chunk_for(f, offset, amount);
+        *out = chunk ? chunk->bytes.data() + (offset - chunk->start) : nullptr;
+        if (chunk) ++chunk->pages_out;
+        return SQLITE_OK;
+    }
     if (int rc = flush(f); rc != SQLITE_OK) return rc;
     return f->real->pMethods->xFetch(f->real, offset, amount, out);
 }
 
 int unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
     File* f = file_of(file);
+    for (auto& chunk : f->chunks) {
+        if (page && chunk.pages_out > 0 && chunk.owns(page)) {
+            --chunk.pages_out;
+            return SQLITE_OK;
+        }
+    }
     return f->real->pMethods->xUnfetch(f->real, offset, page);
 }
 
@@ -202,7 +240,7 @@ int open_file(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
         return rc;
     }
     new (file) File{.base = {&kMethods}, .real = real_file, .main = (flags & SQLITE_OPEN_MAIN_DB) != 0,
-                    .gathers = false, .reads_ahead = false, .start = 0, .pending = {}, .ahead_start = 0, .ahead = {}};
+                    .behind = nullptr, .reads_ahead = false, .chunks = {}, .last_filled = 0};
     return rc;
 }
 
@@ -255,19 +293,22 @@ const char* sequential_io_vfs() {
     return registered() ? kName : nullptr;
 }
 
-void gather_writes(sqlite3* conn) {
+bool write_behind(sqlite3* conn, WriteBehind& writes) {
     File* f = main_file(conn);
-    if (!f) return;
-    f->gathers = true;
-    f->pending.reserve(kGathered);
+    if (!f) return false;
+    f->behind = &writes;
+    return true;
 }
 
 void read_ahead(sqlite3* conn, bool on) {
     File* f = main_file(conn);
     if (!f) return;
     f->reads_ahead = on;
-    f->ahead.clear();
-    if (!on) f->ahead.shrink_to_fit();
+    drop_ahead(f);
+    if (on) return;
+    for (auto& chunk : f->chunks) {
+        if (chunk.pages_out == 0) std::vector<char>().swap(chunk.bytes);
+    }
 }
 
 }  // namespace fennmoor::db

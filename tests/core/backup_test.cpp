@@ -236,6 +236,16 @@ TEST_F(BackupTest, ACopyOfManyStepsIsWholeAndTheNextCopyHoldsWhatAnotherProgramW
                                                           "fennmoor-2026-03-05-2330.db", "fennmoor-2026-03-05-2331.db"}));
 }
 
+TEST_F(BackupTest, TheConnectionReadsAsBeforeOnceABackupHasReadItsPagesInPlace) {
+    exec_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+             "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.3000c', 'c') FROM n");
+    backup_to(target());
+    EXPECT_EQ(query_text("PRAGMA mmap_size"), "0");
+    exec_sql("UPDATE freezer_items SET notes = printf('%.3000c', 'd') WHERE id % 2 = 0");
+    EXPECT_EQ(query_text("SELECT count(*) || ' ' || sum(notes = printf('%.3000c', 'd')) FROM freezer_items"), "300 150");
+    EXPECT_EQ(query_text("PRAGMA integrity_check"), "ok");
+}
+
 TEST_F(BackupTest, ADatabaseRestoredFromABackupFindsEveryRecord) {
     journal("2026-03-01", "planted garlic");
     exec_sql("INSERT INTO crops (name, variety) VALUES ('Garlic', 'Music')");

@@ -5,9 +5,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "db/write_behind.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fennmoor::testing {
@@ -33,8 +36,10 @@ protected:
         ASSERT_GT(::lseek(other_, 0, SEEK_END), 100 * kPage);
     }
     void TearDown() override {
-        ::close(other_);
         sqlite3_close(conn_);
+        behind_.reset();
+        ::close(other_);
+        if (read_only_ >= 0) ::close(read_only_);
     }
 
     int read_page(int page, std::string& out) const {
@@ -65,6 +70,8 @@ protected:
     sqlite3* conn_ = nullptr;
     sqlite3_file* file_ = nullptr;
     int other_ = -1;
+    int read_only_ = -1;
+    std::unique_ptr<db::WriteBehind> behind_;  // outlives the connection, as it must
 };
 
 TEST_F(SequentialIoVfs, ReadsAheadGiveTheFilesBytesAndWhatWasKeptGoesWhenTurnedOff) {
@@ -104,10 +111,11 @@ TEST_F(SequentialIoVfs, AReadPastTheEndIsShortAndZeroFilledAsWithoutTheLayer) {
     }
 }
 
-TEST_F(SequentialIoVfs, GatheredWritesReachTheFileByTheNextReadOrSyncInTheirOrder) {
-    db::gather_writes(conn_);
+TEST_F(SequentialIoVfs, WritesMadeBehindReachTheFileByTheNextReadOrSyncInTheirOrder) {
+    behind_ = std::make_unique<db::WriteBehind>(other_);
+    ASSERT_TRUE(db::write_behind(conn_, *behind_));
     for (int p = 20; p < 40; ++p) write_page(p, static_cast<char>('a' + p % 26));
-    write_page(25, '!');  // out of order: what was gathered goes first
+    write_page(25, '!');  // out of order: what was handed over before goes first
     EXPECT_EQ(page(25), std::string(kPage, '!'));
     for (int p = 60; p < 70; ++p) write_page(p, 'g');
     ASSERT_EQ(file_->pMethods->xSync(file_, SQLITE_SYNC_NORMAL), SQLITE_OK);
@@ -115,6 +123,48 @@ TEST_F(SequentialIoVfs, GatheredWritesReachTheFileByTheNextReadOrSyncInTheirOrde
         EXPECT_EQ(on_disk(p), std::string(kPage, p == 25 ? '!' : static_cast<char>('a' + p % 26))) << p;
     }
     for (int p = 60; p < 70; ++p) EXPECT_EQ(on_disk(p), std::string(kPage, 'g')) << p;
+    EXPECT_EQ(behind_->finish(), 0);
+}
+
+TEST_F(SequentialIoVfs, AWriteThatFailsBehindFailsTheNextCallAndTheFinish) {
+    read_only_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(read_only_, 0);
+    behind_ = std::make_unique<db::WriteBehind>(read_only_);
+    ASSERT_TRUE(db::write_behind(conn_, *behind_));
+    write_page(20, 'x');
+    std::string out;
+    EXPECT_EQ(read_page(20, out), SQLITE_IOERR_WRITE);
+    EXPECT_EQ(file_->pMethods->xWrite(file_, out.data(), kPage, sqlite3_int64{21} * kPage), SQLITE_IOERR_WRITE);
+    EXPECT_EQ(behind_->finish(), EBADF);
+    EXPECT_NE(on_disk(20), std::string(kPage, 'x'));
+}
+
+TEST_F(SequentialIoVfs, FetchedPagesAreTheFilesBytesInPlaceAndAChunkWithAPageOutIsNotReadOver) {
+    db::read_ahead(conn_, true);
+    void* first = nullptr;
+    ASSERT_EQ(file_->pMethods->xFetch(file_, sqlite3_int64{2} * kPage, kPage, &first), SQLITE_OK);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(first), kPage), on_disk(2));
+    // Far past the first chunk, twice: the first chunk holds a page, so only the other one is read.
+    void* far = nullptr;
+    ASSERT_EQ(file_->pMethods->xFetch(file_, sqlite3_int64{100} * kPage, kPage, &far), SQLITE_OK);
+    ASSERT_NE(far, nullptr);
+    void* farther = nullptr;
+    ASSERT_EQ(file_->pMethods->xFetch(file_, sqlite3_int64{190} * kPage, kPage, &farther), SQLITE_OK);
+    EXPECT_EQ(farther, nullptr);  // read it instead
+    EXPECT_EQ(std::string(static_cast<const char*>(first), kPage), on_disk(2));
+    EXPECT_EQ(page(190), on_disk(190));
+    // A write makes both chunks stale: nothing is served from them, though a page still out keeps
+    // its bytes.
+    write_page(3, 'w');
+    EXPECT_EQ(page(3), std::string(kPage, 'w'));
+    EXPECT_EQ(std::string(static_cast<const char*>(first), kPage), on_disk(2));
+    ASSERT_EQ(file_->pMethods->xUnfetch(file_, sqlite3_int64{2} * kPage, first), SQLITE_OK);
+    ASSERT_EQ(file_->pMethods->xUnfetch(file_, sqlite3_int64{100} * kPage, far), SQLITE_OK);
+    db::read_ahead(conn_, false);
+    void* mapped = nullptr;
+    ASSERT_EQ(file_->pMethods->xFetch(file_, sqlite3_int64{2} * kPage, kPage, &mapped), SQLITE_OK);
+    EXPECT_EQ(mapped, nullptr);  // the wrapped layer maps nothing unless given a map size
 }
 
 }  // namespace
