@@ -50,11 +50,14 @@ struct Writes {
     std::string_view conflict{};
 };
 
-// A field kept in its column as text in another form (a JSON value, a tag list).
+// A field kept in its column as text in another form (a JSON value, a tag list). `append`, where
+// given, writes the reply's JSON of the value the stored text reads as, as the reply writer
+// writes read(stored), without building the value: a list written from its rows uses it.
 template <class T>
 struct TextCodec {
     T (*read)(std::string_view stored);
     std::string (*write)(const T& value);
+    void (*append)(std::string& out, std::string_view stored) = nullptr;
 };
 
 template <class Record>

@@ -41,7 +41,7 @@ Result<Statement> Connection::prepare(std::string_view sql) const {
     if (at != cache_.end()) {
         if (at->second.in_use) return Statement::prepare(conn_, sql);
         at->second.in_use = true;
-        return Statement::lease(conn_, at->second.stmt, at->second.in_use);
+        return Statement::lease(conn_, at->second.stmt, at->second.in_use, at->second.columns_checked);
     }
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(conn_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
@@ -50,8 +50,8 @@ Result<Statement> Connection::prepare(std::string_view sql) const {
         sqlite3_finalize(stmt);
         return std::unexpected(sqlite_error(conn_, rc));
     }
-    auto& cached = cache_.emplace(std::string(sql), Cached{stmt, true}).first->second;
-    return Statement::lease(conn_, stmt, cached.in_use);
+    auto& cached = cache_.emplace(std::string(sql), Cached{stmt, true, false}).first->second;
+    return Statement::lease(conn_, stmt, cached.in_use, cached.columns_checked);
 }
 
 Result<void> Connection::exec(const std::string& sql) const {

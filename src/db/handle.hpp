@@ -40,6 +40,7 @@ private:
     struct Cached {
         sqlite3_stmt* stmt;
         bool in_use;
+        bool columns_checked;
     };
     explicit Connection(sqlite3* conn) : conn_(conn) {}
     sqlite3* conn_;

@@ -121,8 +121,8 @@ Result<std::int64_t> insert_stored(const Connection& conn, const Record& record)
 // Steps `sql` and writes every row, read with `fill` into one record reused from row to row,
 // straight into the reply's JSON array: a long list costs no list of records and no
 // allocation per row. With `fill` a db::derived_by rule, only the derived fields go through the
-// record and the rest is written from the row. The text is reserved at the size of the
-// previous answer.
+// record and the rest is written from the row; with db::with_codecs, every field is written
+// from the row. The text is reserved at the size of the previous answer.
 template <class Record, class Fill, class... Args>
 Result<ipc::Encoded<std::vector<Record>>> query_json(const Connection& conn, std::string_view sql, Fill fill,
                                                      const Args&... args) {
@@ -141,6 +141,10 @@ Result<ipc::Encoded<std::vector<Record>>> query_json(const Connection& conn, std
         if constexpr (kIsDerivedBy<Fill>) {
             if (auto derived = fill.derive(*stmt, record); !derived) return std::unexpected(std::move(derived.error()));
             if (auto row = append_row_json<Record>(*stmt, record, out.json); !row) return std::unexpected(std::move(row.error()));
+        } else if constexpr (kIsWithCodecs<Fill>) {
+            auto row = std::apply([&](const auto&... codecs) { return append_row_json<Record>(*stmt, out.json, codecs...); },
+                                  fill.codecs);
+            if (!row) return std::unexpected(std::move(row.error()));
         } else if constexpr (kWrittenFromColumns<Record> && std::is_same_v<Fill, std::remove_cvref_t<decltype(fill_record)>>) {
             if (auto row = append_row_json<Record>(*stmt, out.json); !row) return std::unexpected(std::move(row.error()));
         } else {

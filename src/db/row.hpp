@@ -47,12 +47,12 @@ constexpr std::string_view origin_of(std::string_view expression) {
 }  // namespace detail
 
 // Builds with FENNMOOR_CHECK_COLUMN_NAMES: fails unless each column reads the field it fills.
-// Once per run of the statement: the columns are the same for every row.
+// Once per prepared statement, until it passes: its columns are the same for every row and run.
 template <class Record>
 Result<void> check_column_origins([[maybe_unused]] const Statement& stmt) {
 #ifdef FENNMOOR_CHECK_COLUMN_NAMES
     if constexpr (HasColumns<Record>) {
-        if (!stmt.first_read()) return {};
+        if (stmt.columns_checked()) return {};
         Result<void> outcome;
         int column = 0;
         auto check_one = [&](const auto& def) {
@@ -61,10 +61,32 @@ Result<void> check_column_origins([[maybe_unused]] const Statement& stmt) {
             outcome = stmt.check_origin(column++, joined.empty() ? def.name : detail::origin_of(joined));
         };
         std::apply([&](const auto&... def) { (check_one(def), ...); }, Record::fields());
+        if (outcome) stmt.mark_columns_checked();
         return outcome;
     }
 #endif
     return {};
+}
+
+// Which fields, by position, are derived: decided once, not per row.
+template <class Record>
+inline constexpr auto kDerivedFields = [] {
+    constexpr auto names = field_names<Record>();
+    std::array<bool, names.size()> out{};
+    if constexpr (HasColumns<Record>) {
+        for (std::size_t i = 0; i < names.size(); ++i) out[i] = is_derived<Record>(names[i]);
+    }
+    return out;
+}();
+
+// Calls visit(index, def) for each field, the index a compile-time constant.
+template <class Record, class Visit>
+void for_each_field(Visit&& visit) {
+    // A constant, so that no field list is built at run time.
+    static constexpr auto fields = Record::fields();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (visit(std::integral_constant<std::size_t, I>{}, std::get<I>(fields)), ...);
+    }(std::make_index_sequence<kFieldCount<Record>>{});
 }
 
 template <class Record, class... Codecs>
@@ -72,15 +94,13 @@ Result<void> read_record(const Statement& stmt, Record& record, const Codecs&...
     if (auto checked = check_column_origins<Record>(stmt); !checked) return checked;
     Result<void> outcome;
     int column = 0;
-    auto read_one = [&](const auto& def) {
+    auto read_one = [&](auto index, const auto& def) {
         if (!outcome) return;
-        if constexpr (HasColumns<Record>) {
-            if (is_derived<Record>(def.name)) return;
-        }
+        if constexpr (kDerivedFields<Record>[index]) return;
         auto& target = record.*(def.member);
         using M = std::remove_cvref_t<decltype(target)>;
         if constexpr (detail::kHasCodec<M, Codecs...>) {
-            auto stored = stmt.get_text(column);
+            auto stored = stmt.get_text_view(column);
             if (!stored) outcome = std::unexpected(std::move(stored.error()));
             else target = detail::codec_for<M>(codecs...).read(*stored);
         } else {
@@ -88,7 +108,7 @@ Result<void> read_record(const Statement& stmt, Record& record, const Codecs&...
         }
         ++column;
     };
-    std::apply([&](const auto&... def) { (read_one(def), ...); }, Record::fields());
+    for_each_field<Record>(read_one);
     return outcome;
 }
 
@@ -131,54 +151,41 @@ Result<void> append_column_json(const Statement& stmt, int column, std::string& 
 
 }  // namespace detail
 
-// Which fields, by position, are derived: decided once, not per row.
-template <class Record>
-inline constexpr auto kDerivedFields = [] {
-    constexpr auto names = field_names<Record>();
-    std::array<bool, names.size()> out{};
-    for (std::size_t i = 0; i < names.size(); ++i) out[i] = is_derived<Record>(names[i]);
-    return out;
-}();
-
 // Writes the current row as the JSON object of the record read from it: each stored field
-// straight from its column, each derived field from `derived`, where the caller has put the
-// values it derived from this row. The record's stored fields are not read.
-template <class Record>
-Result<void> append_row_json(const Statement& stmt, const Record& derived, std::string& out) {
+// straight from its column (a field kept through a text codec by the codec's `append`), each
+// derived field from `derived`, where the caller has put the values it derived from this row.
+// The record's stored fields are not read.
+template <class Record, class... Codecs>
+Result<void> append_row_json(const Statement& stmt, const Record& derived, std::string& out, const Codecs&... codecs) {
     if (auto checked = check_column_origins<Record>(stmt); !checked) return checked;
-    // Each field's `{"name":` or `,"name":`, made once: a row is mostly these and short values.
-    static const auto prefixes = std::apply(
-        [](const auto&... def) {
-            char open = '{';
-            return std::array{(std::string(1, std::exchange(open, ',')) + '"' + std::string(def.name) + "\":")...};
-        },
-        Record::fields());
+    const auto& prefixes = ipc::field_prefixes<Record>();
     Result<void> outcome;
-    std::size_t field = 0;
     int column = 0;
-    auto write_one = [&]<class Member>(const ipc::FieldDef<Record, Member>& def) {
+    auto write_one = [&](auto index, const auto& def) {
         if (!outcome) return;
-        if constexpr (HasColumns<Record>) {
-            if (kDerivedFields<Record>[field]) {
-                out += prefixes[field++];
-                ipc::append_json(out, derived.*(def.member));
-                return;
-            }
+        out += prefixes[index];
+        using Member = std::remove_cvref_t<decltype(derived.*(def.member))>;
+        if constexpr (kDerivedFields<Record>[index]) {
+            ipc::append_json(out, derived.*(def.member));
+        } else if constexpr (detail::kHasCodec<Member, Codecs...>) {
+            auto stored = stmt.get_text_view(column++);
+            if (!stored) outcome = std::unexpected(std::move(stored.error()));
+            else detail::codec_for<Member>(codecs...).append(out, *stored);
+        } else {
+            outcome = detail::append_column_json<Member>(stmt, column++, out);
         }
-        out += prefixes[field++];
-        outcome = detail::append_column_json<Member>(stmt, column++, out);
     };
-    std::apply([&](const auto&... def) { (write_one(def), ...); }, Record::fields());
+    for_each_field<Record>(write_one);
     out += '}';
     return outcome;
 }
 
 // The same for a record whose every field is a column.
-template <class Record>
+template <class Record, class... Codecs>
     requires kWrittenFromColumns<Record>
-Result<void> append_row_json(const Statement& stmt, std::string& out) {
+Result<void> append_row_json(const Statement& stmt, std::string& out, const Codecs&... codecs) {
     static const Record none{};
-    return append_row_json(stmt, none, out);
+    return append_row_json(stmt, none, out, codecs...);
 }
 
 // The position of a stored field's column in the record's SELECT (db/row_sql.hpp), for reading
@@ -208,6 +215,21 @@ template <class T>
 inline constexpr bool kIsDerivedBy = false;
 template <class Derive>
 inline constexpr bool kIsDerivedBy<DerivedBy<Derive>> = true;
+
+// A list's rule for a record whose every field is a column, some kept through text codecs:
+// query_json writes each row straight from its columns, a codec's field by the codec's `append`.
+template <class... Codecs>
+struct WithCodecs {
+    std::tuple<const Codecs&...> codecs;
+};
+template <class... Codecs>
+WithCodecs<Codecs...> with_codecs(const Codecs&... codecs) {
+    return {std::tuple<const Codecs&...>(codecs...)};
+}
+template <class T>
+inline constexpr bool kIsWithCodecs = false;
+template <class... Codecs>
+inline constexpr bool kIsWithCodecs<WithCodecs<Codecs...>> = true;
 
 template <class Record, class... Codecs>
 Result<Record> read_row(const Statement& stmt, const Codecs&... codecs) {

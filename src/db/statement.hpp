@@ -30,13 +30,18 @@ class Statement {
 public:
     static Result<Statement> prepare(sqlite3* conn, std::string_view sql);
     // A statement kept by a cache: released, it is reset and its bindings cleared instead of
-    // finalized, and `in_use` is cleared for its next lease.
-    static Statement lease(sqlite3* conn, sqlite3_stmt* stmt, bool& in_use) { return Statement(conn, stmt, &in_use); }
+    // finalized, and `in_use` is cleared for its next lease. `columns_checked` is the cache's
+    // record of its columns' check (check_origin), kept across leases.
+    static Statement lease(sqlite3* conn, sqlite3_stmt* stmt, bool& in_use, bool& columns_checked) {
+        return Statement(conn, stmt, &in_use, &columns_checked);
+    }
     Statement(Statement&& other) noexcept
         : conn_(other.conn_),
           stmt_(std::exchange(other.stmt_, nullptr)),
           in_use_(other.in_use_),
-          read_before_(other.read_before_) {}
+          own_columns_checked_(other.own_columns_checked_),
+          columns_checked_(other.columns_checked_ == &other.own_columns_checked_ ? &own_columns_checked_
+                                                                                 : other.columns_checked_) {}
     Statement& operator=(Statement&&) = delete;
     ~Statement();
 
@@ -127,13 +132,16 @@ public:
 
     // Fails unless column `column` reads the table column named `expected` (an expression when empty).
     Result<void> check_origin(int column, std::string_view expected) const;
-    // True at the first call after the statement was made or leased.
-    bool first_read() const { return !std::exchange(read_before_, true); }
+    // Whether the columns passed their check once: a prepared statement's columns are the same at
+    // every run, so a kept statement is checked at its first run and not at every lease.
+    bool columns_checked() const { return *columns_checked_; }
+    void mark_columns_checked() const { *columns_checked_ = true; }
 
     sqlite3_stmt* raw() const { return stmt_; }
 
 private:
-    Statement(sqlite3* conn, sqlite3_stmt* stmt, bool* in_use = nullptr) : conn_(conn), stmt_(stmt), in_use_(in_use) {}
+    Statement(sqlite3* conn, sqlite3_stmt* stmt, bool* in_use = nullptr, bool* columns_checked = nullptr)
+        : conn_(conn), stmt_(stmt), in_use_(in_use), columns_checked_(columns_checked ? columns_checked : &own_columns_checked_) {}
     // The column's value in the current row, read with the sqlite3_value_* calls: one call into
     // the statement per column instead of one per question asked of it (its type, then its
     // text, then its length), which is most of a long list's reading. SQLite calls the value
@@ -147,7 +155,8 @@ private:
     sqlite3* conn_;
     sqlite3_stmt* stmt_;
     bool* in_use_;  // set for a cached statement
-    mutable bool read_before_ = false;
+    mutable bool own_columns_checked_ = false;
+    bool* columns_checked_;  // the cache's flag for a cached statement, else own_columns_checked_
 };
 
 }  // namespace fennmoor::db

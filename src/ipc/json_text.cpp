@@ -1,9 +1,10 @@
 #include "ipc/json_text.hpp"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "text/decimal.hpp"
 #include "text/utf8.hpp"
@@ -18,6 +19,26 @@ constexpr auto kPlain = [] {
     for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
     return plain;
 }();
+
+// Where the run of plain bytes that starts at `at` ends. A word of eight bytes is passed over when
+// none of them is below 0x20, a quote, a backslash or above 0x7F; the exact byte is found one at
+// a time.
+std::size_t plain_run(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    auto has_zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    std::size_t i = at;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t special = ((word - kOnes * 0x20) & ~word) | has_zero(word ^ (kOnes * '"')) |
+                                      has_zero(word ^ (kOnes * '\\')) | word;
+        if (special & kHigh) break;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    while (i < text.size() && kPlain[bytes[i]]) ++i;
+    return i;
+}
 
 // The text std::to_chars gives a number as people type them (its shortest digits, in positional
 // form unless the exponent form is shorter, positional on a tie), made from the number's scaled
@@ -62,27 +83,40 @@ void append_scaled_number(std::string& out, bool negative, text::ScaledDecimal s
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
-    // Most stored texts (dates, names, timestamps) need neither repair nor escape: one scan tells,
-    // and they are copied whole.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t plain = 0;
-    while (plain < text.size() && kPlain[bytes[plain]]) ++plain;
-    if (plain == text.size()) {
-        out += '"';
-        out.append(text);
-        out += '"';
+    // Most stored texts (dates, names, timestamps) need neither repair nor escape: a scan eight
+    // bytes at a time tells, and they are written, quotes and all, in one step.
+    std::size_t i = plain_run(text, 0);
+    if (i == text.size()) {
+        const std::size_t at = out.size();
+        const std::size_t size = at + text.size() + 2;
+        // The size is recomputed inside: libstdc++ 12 hands the operation the grown capacity
+        // instead of the size asked for when the text must grow.
+        out.resize_and_overwrite(size, [&](char* p, std::size_t) {
+            p[at] = '"';
+            std::memcpy(p + at + 1, text.data(), text.size());
+            p[size - 1] = '"';
+            return size;
+        });
         return;
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    const bool ascii = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    const std::string repaired = ascii ? std::string() : text::lossy_utf8(text);
-    if (!ascii) text = repaired;
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     out += '"';
-    // Runs of bytes that need no escape are copied whole.
+    // Runs of bytes that need neither escape nor repair are copied whole; a byte sequence that is
+    // not valid UTF-8 (a maximal invalid prefix, never an ASCII byte) becomes one U+FFFD.
     std::size_t pending = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        if (c >= 0x80) {
+            const auto step = text::utf8_step(text, i);
+            if (!step.valid) {
+                out.append(text.data() + pending, i - pending);
+                out += kReplacement;
+                pending = i + step.length;
+            }
+            i = plain_run(text, i + step.length);
+            continue;
+        }
         out.append(text.data() + pending, i - pending);
         pending = i + 1;
         switch (c) {
@@ -98,6 +132,7 @@ void append_json_string(std::string& out, std::string_view text) {
                 out += kHex[c >> 4];
                 out += kHex[c & 0xf];
         }
+        i = plain_run(text, i + 1);
     }
     out.append(text.data() + pending, text.size() - pending);
     out += '"';

@@ -2,8 +2,11 @@
 // Writes a result straight into its reply text from the record's field list, without building a
 // JSON tree first: list commands answer thousands of records, and the tree's allocations were
 // most of their cost.
+#include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "ipc/convert.hpp"
 
@@ -18,6 +21,20 @@ void append_json_number(std::string& out, double value);
 void append_json_value(std::string& out, const Json& value);
 void append_json_integer(std::string& out, std::int64_t value);
 void append_json_unsigned(std::string& out, std::uint64_t value);
+
+// Each field's `{"name":` or `,"name":`, made once: a record's text is mostly these and short
+// values. Field names are C++ identifiers, so they are written without escaping.
+template <class T>
+const auto& field_prefixes() {
+    static const auto prefixes = std::apply(
+        [](const auto&... def) {
+            char open = '{';
+            return std::array<std::string, sizeof...(def)>{
+                (std::string(1, std::exchange(open, ',')) + '"' + std::string(def.name) + "\":")...};
+        },
+        T::fields());
+    return prefixes;
+}
 
 template <class T>
 void append_json(std::string& out, const T& value) {
@@ -40,15 +57,13 @@ void append_json(std::string& out, const T& value) {
         append_json(out, value.second);
         out += ']';
     } else if constexpr (IsRecord<T>) {
-        // Field names are C++ identifiers, so they are written without escaping.
-        char open = '{';
-        std::apply(
-            [&](const auto&... def) {
-                ((out += open, open = ',', out += '"', out += def.name, out += "\":", append_json(out, value.*(def.member))),
-                 ...);
-            },
-            T::fields());
-        if (open == '{') out += '{';
+        static constexpr auto fields = T::fields();
+        constexpr std::size_t count = std::tuple_size_v<decltype(fields)>;
+        const auto& prefixes = field_prefixes<T>();
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((out += prefixes[I], append_json(out, value.*(std::get<I>(fields).member))), ...);
+        }(std::make_index_sequence<count>{});
+        if constexpr (count == 0) out += '{';
         out += '}';
     } else if constexpr (std::is_same_v<T, std::string>) {
         append_json_string(out, value);

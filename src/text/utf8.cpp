@@ -1,6 +1,24 @@
 #include "text/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace fennmoor::text {
+namespace {
+
+// How many bytes from `at` are ASCII: eight at a time, since most stored texts are all ASCII.
+std::size_t ascii_run(std::string_view bytes, std::size_t at) {
+    std::size_t i = at;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i - at;
+}
+
+}  // namespace
 
 Utf8Step utf8_step(std::string_view bytes, std::size_t at) {
     const auto b = static_cast<unsigned char>(bytes[at]);
@@ -26,16 +44,29 @@ Utf8Step utf8_step(std::string_view bytes, std::size_t at) {
     return {valid, valid == len};
 }
 
+std::size_t valid_utf8_prefix(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        i += ascii_run(bytes, i);
+        if (i == bytes.size()) break;
+        const auto step = utf8_step(bytes, i);
+        if (!step.valid) break;
+        i += step.length;
+    }
+    return i;
+}
+
 std::string lossy_utf8(std::string_view bytes) {
     static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto step = utf8_step(bytes, i);
-        if (step.valid) out.append(bytes.substr(i, step.length));
-        else out.append(kReplacement);  // a maximal invalid prefix becomes one replacement
-        i += step.length;
+    // Valid runs are copied whole; a maximal invalid prefix becomes one replacement.
+    while (!bytes.empty()) {
+        const auto valid = valid_utf8_prefix(bytes);
+        out.append(bytes.substr(0, valid));
+        if (valid == bytes.size()) break;
+        out.append(kReplacement);
+        bytes.remove_prefix(valid + utf8_step(bytes, valid).length);
     }
     return out;
 }

@@ -14,6 +14,9 @@ struct Utf8Step {
 };
 Utf8Step utf8_step(std::string_view bytes, std::size_t at);
 
+// The length of the longest prefix of `bytes` that is valid UTF-8: the whole text when it is valid.
+std::size_t valid_utf8_prefix(std::string_view bytes);
+
 // The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 
