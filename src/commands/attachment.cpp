@@ -104,12 +104,61 @@ bool is_plain_name(std::string_view entity_type) {
     });
 }
 
+namespace {
+
+// `base` joined with `name` as std::filesystem::path's operator/ joins them on POSIX, as text: a
+// name that is absolute replaces the base, and one separator goes between unless the base is
+// empty or ends in one. A list of attachments builds no path objects, which cost an allocation
+// for every component.
+void join_path_text(std::string& out, std::string_view base, std::string_view name) {
+    if (name.starts_with('/')) {
+        out.assign(name);
+        return;
+    }
+    out.assign(base);
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += name;
+}
+
+// The text of the path `base` / `name`, with invalid UTF-8 replaced.
+void set_path_text(std::string& out, std::string_view base, std::string_view name) {
+    join_path_text(out, base, name);
+    if (text::valid_utf8_prefix(out) != out.size()) out = text::lossy_utf8(out);
+}
+
+// The two paths of an attachment, under its owner's folder in `folder`.
+void set_paths(const fs::path& folder, std::string_view entity_type, std::string_view filename,
+               std::optional<std::string_view> thumbnail_filename, models::Attachment& a) {
+    std::string owner;
+    join_path_text(owner, folder.native(), entity_type);
+    set_path_text(a.file_path, owner, filename);
+    if (!thumbnail_filename) {
+        a.thumbnail_path.reset();
+        return;
+    }
+    if (!a.thumbnail_path) a.thumbnail_path.emplace();
+    set_path_text(*a.thumbnail_path, owner, *thumbnail_filename);
+}
+
+// The paths alone, from the row's owner kind and file names: the list writes the other fields
+// from the row.
+Result<void> derive_paths(const fs::path& folder, const db::Statement& row, models::Attachment& a) {
+    auto entity_type = row.get_text_view(db::column_of<models::Attachment>("entity_type"));
+    if (!entity_type) return std::unexpected(std::move(entity_type.error()));
+    auto filename = row.get_text_view(db::column_of<models::Attachment>("filename"));
+    if (!filename) return std::unexpected(std::move(filename.error()));
+    auto thumbnail_filename = row.get<std::optional<std::string_view>>(db::column_of<models::Attachment>("thumbnail_filename"));
+    if (!thumbnail_filename) return std::unexpected(std::move(thumbnail_filename.error()));
+    set_paths(folder, *entity_type, *filename, *thumbnail_filename, a);
+    return {};
+}
+
+}  // namespace
+
 Result<models::Attachment> map_row(const fs::path& folder, const db::Statement& row) {
     models::Attachment a;
     if (auto r = db::read_record(row, a); !r) return std::unexpected(r.error());
-    const auto owner = folder / a.entity_type;
-    a.file_path = path_text(owner / a.filename);
-    if (a.thumbnail_filename) a.thumbnail_path = path_text(owner / *a.thumbnail_filename);
+    set_paths(folder, a.entity_type, a.filename, a.thumbnail_filename, a);
     return a;
 }
 
@@ -191,15 +240,17 @@ Result<models::Attachment> upload_attachment(App& app, db::Db& db, std::string e
         [&](db::Connection& conn) { return upload_impl(*folder, conn, entity_type, entity_id, source_path); });
 }
 
-Result<std::vector<models::Attachment>> list_attachments(App& app, db::Db& db, std::string entity_type,
-                                                         std::int64_t entity_id) {
+Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app, db::Db& db, std::string entity_type,
+                                                                      std::int64_t entity_id) {
     auto folder = db::attachments_dir(app);
     if (!folder) return std::unexpected(folder.error());
     static const std::string sql =
         db::select_sql<models::Attachment>() + " WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_rows(
-            conn, sql, [&](const db::Statement& row) { return map_row(*folder, row); }, entity_type, entity_id);
+        return db::query_json<models::Attachment>(
+            conn, sql,
+            db::derived_by([&](const db::Statement& row, models::Attachment& a) { return derive_paths(*folder, row, a); }),
+            entity_type, entity_id);
     });
 }
 

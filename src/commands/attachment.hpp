@@ -13,8 +13,8 @@ namespace fennmoor::commands::attachment {
 
 Result<models::Attachment> upload_attachment(App& app, db::Db& db, std::string entity_type, std::int64_t entity_id,
                                              std::string source_path);
-Result<std::vector<models::Attachment>> list_attachments(App& app, db::Db& db, std::string entity_type,
-                                                         std::int64_t entity_id);
+Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app, db::Db& db, std::string entity_type,
+                                                                      std::int64_t entity_id);
 Result<void> delete_attachment(App& app, db::Db& db, std::int64_t id);
 
 Result<models::Attachment> upload_impl(const std::filesystem::path& folder, db::Connection& conn,

@@ -21,16 +21,12 @@ Result<models::GarlicRecord> row_record(const db::Statement& row) {
     return db::read_row<models::GarlicRecord>(row, models::kGradeText);
 }
 
-Result<std::vector<models::GarlicRecord>> list_garlic_records_impl(const db::Connection& conn) {
-    return db::query_rows(conn, records_sql(), row_record);
+Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records_impl(const db::Connection& conn) {
+    return db::query_json<models::GarlicRecord>(conn, records_sql(), db::with_codecs(models::kGradeText));
 }
 
 Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records(db::Db& db) {
-    return db.with_conn([](db::Connection& conn) {
-        return db::query_json<models::GarlicRecord>(
-            conn, records_sql(),
-            [](const db::Statement& row, models::GarlicRecord& record) { return db::read_record(row, record, models::kGradeText); });
-    });
+    return db.with_conn([](db::Connection& conn) { return list_garlic_records_impl(conn); });
 }
 
 Result<models::GarlicRecord> upsert_garlic_record(db::Db& db, const models::GarlicRecordUpsert& p) {
@@ -50,12 +46,15 @@ Result<void> delete_garlic_record(db::Db& db, std::int64_t id) {
 
 Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::Db& db) {
     return db.with_conn([](db::Connection& conn) -> Result<std::vector<models::GarlicVarietySummary>> {
-        auto records = list_garlic_records_impl(conn);
-        if (!records) return std::unexpected(std::move(records.error()));
         // Groups by the exact variety text, in byte order; each group keeps the list's order,
-        // newest year first.
+        // newest year first. Every record of the list is read, as its type, into one record
+        // reused from row to row; the grades, which no summary holds, are checked as text and
+        // not parsed.
+        static constexpr db::TextCodec<ipc::Json> kGradesUnread{[](std::string_view) { return ipc::Json(); }, nullptr};
         std::map<std::string, models::GarlicVarietySummary> groups;
-        for (const auto& record : *records) {
+        models::GarlicRecord record{};
+        auto read = db::for_each_row(conn, records_sql(), [&](const db::Statement& row) -> Result<void> {
+            if (auto r = db::read_record(row, record, kGradesUnread); !r) return r;
             auto [at, fresh] = groups.try_emplace(record.variety);
             auto& summary = at->second;
             if (fresh) summary.variety = record.variety;
@@ -67,7 +66,9 @@ Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::D
                 summary.best_year = record.year;
                 summary.best_year_lbs = record.harvest_weight_lbs;
             }
-        }
+            return {};
+        });
+        if (!read) return std::unexpected(std::move(read.error()));
         std::vector<models::GarlicVarietySummary> summaries;
         for (auto& [variety, summary] : groups) {
             summary.avg_lbs_per_year = summary.total_harvest_lbs / static_cast<double>(summary.years_grown);

@@ -14,7 +14,7 @@ Result<void> delete_garlic_record(db::Db& db, std::int64_t id);
 Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::Db& db);
 
 // Newest year first, then variety in byte order.
-Result<std::vector<models::GarlicRecord>> list_garlic_records_impl(const db::Connection& conn);
+Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records_impl(const db::Connection& conn);
 Result<models::GarlicRecord> row_record(const db::Statement& row);
 
 void register_commands(ipc::CommandTable& table);

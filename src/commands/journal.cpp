@@ -42,13 +42,13 @@ Result<std::optional<models::JournalEntry>> get_by_date_impl(db::Connection& con
     return db::query_optional(conn, sql, row_to_entry, date);
 }
 
-Result<std::vector<models::JournalEntry>> list_in_range_impl(db::Connection& conn, const std::string& start,
-                                                             const std::string& end) {
+Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::Connection& conn, const std::string& start,
+                                                                          const std::string& end) {
     if (auto r = check_date(start); !r) return std::unexpected(r.error());
     if (auto r = check_date(end); !r) return std::unexpected(r.error());
     static const std::string sql =
         db::select_sql<models::JournalEntry>() + " WHERE entry_date >= ?1 AND entry_date <= ?2 ORDER BY entry_date DESC";
-    return db::query_rows(conn, sql, row_to_entry, start, end);
+    return db::query_json<models::JournalEntry>(conn, sql, db::with_codecs(models::journal::kTagText), start, end);
 }
 
 Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connection& conn, const std::string& start,
@@ -85,8 +85,8 @@ Result<std::optional<models::JournalEntry>> get_journal_entry_by_date(db::Db& db
     return db.with_conn([&](db::Connection& conn) { return get_by_date_impl(conn, date); });
 }
 
-Result<std::vector<models::JournalEntry>> list_journal_entries_in_range(db::Db& db, std::string start,
-                                                                        std::string end) {
+Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_journal_entries_in_range(db::Db& db, std::string start,
+                                                                                     std::string end) {
     return db.with_conn([&](db::Connection& conn) { return list_in_range_impl(conn, start, end); });
 }
 

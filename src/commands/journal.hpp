@@ -12,7 +12,8 @@ namespace fennmoor::commands::journal {
 
 Result<models::JournalEntry> upsert_journal_entry(db::Db& db, models::JournalEntryUpsert payload);
 Result<std::optional<models::JournalEntry>> get_journal_entry_by_date(db::Db& db, std::string date);
-Result<std::vector<models::JournalEntry>> list_journal_entries_in_range(db::Db& db, std::string start, std::string end);
+Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_journal_entries_in_range(db::Db& db, std::string start,
+                                                                                     std::string end);
 Result<std::vector<models::JournalDayIndicator>> list_journal_day_indicators(db::Db& db, std::string start,
                                                                               std::string end);
 Result<void> delete_journal_entry(db::Db& db, std::int64_t id);
@@ -21,8 +22,8 @@ Result<std::vector<models::JournalSearchHit>> search_journal(db::Db& db, std::st
 
 Result<models::JournalEntry> upsert_impl(db::Connection& conn, const models::JournalEntryUpsert& payload);
 Result<std::optional<models::JournalEntry>> get_by_date_impl(db::Connection& conn, const std::string& date);
-Result<std::vector<models::JournalEntry>> list_in_range_impl(db::Connection& conn, const std::string& start,
-                                                             const std::string& end);
+Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::Connection& conn, const std::string& start,
+                                                                          const std::string& end);
 Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connection& conn, const std::string& start,
                                                                      const std::string& end);
 Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, const std::string& query,

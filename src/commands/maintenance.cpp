@@ -35,6 +35,19 @@ Result<void> fill_annual(const db::Statement& row, AnnualMaintenance& job, std::
     return {};
 }
 
+// The days until due alone, from the row's next_due: the list writes the other fields from the row.
+Result<void> derive_days_until_due(const db::Statement& row, AnnualMaintenance& job, std::chrono::sys_days today) {
+    constexpr int kNextDue = db::column_of<AnnualMaintenance>("next_due");
+    std::optional<std::string_view> next_due;
+    if (!row.is_null(kNextDue)) {
+        auto text = row.get_text_view(kNextDue);
+        if (!text) return std::unexpected(std::move(text.error()));
+        next_due = *text;
+    }
+    job.days_until_due = days_until(next_due, today);
+    return {};
+}
+
 Result<AnnualMaintenance> read_annual(const db::Connection& conn, std::int64_t id) {
     static const std::string sql = db::select_sql<AnnualMaintenance>() + " WHERE id = ?1";
     const auto today = utc_today();
@@ -54,7 +67,7 @@ Result<void> delete_by_id(db::Db& db, std::string_view sql, std::int64_t id) {
 
 }  // namespace
 
-std::optional<std::int64_t> days_until(const std::optional<std::string>& next_due, std::chrono::sys_days today) {
+std::optional<std::int64_t> days_until(std::optional<std::string_view> next_due, std::chrono::sys_days today) {
     if (!next_due) return std::nullopt;
     const auto due = dates::parse_iso_date(*next_due);
     if (!due) return std::nullopt;
@@ -130,7 +143,9 @@ Result<ipc::Encoded<std::vector<AnnualMaintenance>>> list_annual_maintenance(db:
     return db.with_conn([](db::Connection& conn) {
         const auto today = utc_today();
         return db::query_json<AnnualMaintenance>(
-            conn, sql, [today](const db::Statement& row, AnnualMaintenance& job) { return fill_annual(row, job, today); });
+            conn, sql, db::derived_by([today](const db::Statement& row, AnnualMaintenance& job) {
+                return derive_days_until_due(row, job, today);
+            }));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/handle.hpp"
@@ -49,7 +50,7 @@ Result<std::optional<models::MaintenanceProject>> get_project_impl(db::Connectio
 
 // Whole days from the UTC day `today` to `next_due` (negative when overdue); none without a
 // due date or with one that is not a real YYYY-MM-DD day.
-std::optional<std::int64_t> days_until(const std::optional<std::string>& next_due, std::chrono::sys_days today);
+std::optional<std::int64_t> days_until(std::optional<std::string_view> next_due, std::chrono::sys_days today);
 
 void register_commands(ipc::CommandTable& table);
 

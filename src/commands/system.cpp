@@ -7,18 +7,19 @@
 namespace fennmoor::commands::system {
 
 Result<models::AppInfo> get_app_info(App& app, db::Db& db) {
-    auto dir = db::resolve_app_dir(app);
-    if (!dir) return std::unexpected(dir.error());
-    const auto db_path = *dir / "fennmoor.db";
-    auto attachments = db::attachments_dir(*dir);
+    // The attachments folder is resolved with the data directory it lies in (db::attachments_dir
+    // checks both), and the database file lies beside it.
+    auto attachments = db::attachments_dir(app);
     if (!attachments) return std::unexpected(attachments.error());
+    auto db_path = *attachments;
+    db_path.replace_filename("fennmoor.db");
     std::error_code ec;
     const auto size = std::filesystem::file_size(db_path, ec);
 
     models::AppInfo info{.app_version = {},
                          .schema_version = 0,
-                         .db_path = text::lossy_utf8(db_path.string()),
-                         .attachments_dir = text::lossy_utf8(attachments->string()),
+                         .db_path = text::lossy_utf8(db_path.native()),
+                         .attachments_dir = text::lossy_utf8(attachments->native()),
                          .db_size_bytes = ec ? 0 : static_cast<std::uint64_t>(size)};
     auto versions = db.with_conn([&](db::Connection& conn) -> Result<void> {
         auto version = db::get_meta(conn, "app_version");

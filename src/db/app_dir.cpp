@@ -17,10 +17,16 @@ std::optional<std::filesystem::path> platform_app_data_folder() {
 namespace fennmoor::db {
 namespace {
 
-Result<void> ensure_folder(const std::filesystem::path& path) {
+// Whether the metadata of `path` can be read: one system call.
+bool readable(const std::filesystem::path& path) {
     std::error_code ec;
-    (void)std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::exists(path, ec)) return {};
+    const auto found = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(found);
+}
+
+Result<void> ensure_folder(const std::filesystem::path& path) {
+    if (readable(path)) return {};
+    std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec) return std::unexpected(AppError::io(ec));
     return {};
@@ -29,23 +35,30 @@ Result<void> ensure_folder(const std::filesystem::path& path) {
 }  // namespace
 
 Result<std::filesystem::path> resolve_app_dir(const App& app) {
-    const auto base = app.app_data_folder();
-    if (!base) return std::unexpected(AppError::app_data_dir_missing());
-    auto dir = *base / kIdentifier;
-    if (auto r = ensure_folder(dir); !r) return std::unexpected(r.error());
-    return dir;
+    // Joined in place: a path copied is every one of its components copied.
+    auto dir = app.app_data_folder();
+    if (!dir) return std::unexpected(AppError::app_data_dir_missing());
+    *dir /= kIdentifier;
+    if (auto r = ensure_folder(*dir); !r) return std::unexpected(r.error());
+    return std::move(*dir);
 }
 
-Result<std::filesystem::path> attachments_dir(const std::filesystem::path& app_dir) {
-    auto path = app_dir / "attachments";
-    if (auto r = ensure_folder(path); !r) return std::unexpected(r.error());
-    return path;
+Result<std::filesystem::path> attachments_dir(std::filesystem::path app_dir) {
+    app_dir /= "attachments";
+    if (auto r = ensure_folder(app_dir); !r) return std::unexpected(r.error());
+    return app_dir;
 }
 
 Result<std::filesystem::path> attachments_dir(const App& app) {
+    // An attachments folder whose metadata can be read lies in a data directory whose metadata
+    // can be read: one look checks both, and only a folder found missing is resolved step by step.
+    if (auto base = app.app_data_folder()) {
+        (*base /= kIdentifier) /= "attachments";
+        if (readable(*base)) return std::move(*base);
+    }
     auto dir = resolve_app_dir(app);
     if (!dir) return dir;
-    return attachments_dir(*dir);
+    return attachments_dir(std::move(*dir));
 }
 
 }  // namespace fennmoor::db

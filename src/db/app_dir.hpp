@@ -11,6 +11,6 @@ namespace fennmoor::db {
 Result<std::filesystem::path> resolve_app_dir(const App& app);
 Result<std::filesystem::path> attachments_dir(const App& app);
 // The attachments folder of a data directory already resolved.
-Result<std::filesystem::path> attachments_dir(const std::filesystem::path& app_dir);
+Result<std::filesystem::path> attachments_dir(std::filesystem::path app_dir);
 
 }  // namespace fennmoor::db

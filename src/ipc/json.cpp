@@ -1,6 +1,9 @@
 #include "ipc/json.hpp"
 
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "ipc/json_text.hpp"
 
@@ -58,6 +61,52 @@ Json with_sorted_members(const Json& value) {
     Json out = Json::object();
     for (const auto& [name, member] : members) out.emplace(name, with_sorted_members(*member));
     return out;
+}
+
+void append_sorted_json(std::string& out, JsonValue value) {
+    using Type = JsonValue::Type;
+    switch (value.type()) {
+        case Type::Null: out += "null"; return;
+        case Type::Boolean: out += value.boolean() ? "true" : "false"; return;
+        case Type::Integer: append_json_integer(out, value.integer()); return;
+        case Type::Unsigned: append_json_unsigned(out, value.unsigned_integer()); return;
+        case Type::Float: append_json_number(out, value.number()); return;
+        case Type::String: {
+            std::string scratch;
+            append_json_string(out, value.text(scratch));
+            return;
+        }
+        case Type::Array: {
+            out += '[';
+            bool first = true;
+            for (const JsonValue element : value.elements()) {
+                if (!first) out += ',';
+                first = false;
+                append_sorted_json(out, element);
+            }
+            out += ']';
+            return;
+        }
+        case Type::Object: {
+            std::vector<std::pair<std::string, JsonValue>> members;
+            members.reserve(value.size());
+            for (const auto& [name, member] : value.members()) members.emplace_back(name.string(), member);
+            // Stable, so that of a repeated name the last member is the last of its run.
+            std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            out += '{';
+            bool first = true;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
+                if (!first) out += ',';
+                first = false;
+                append_json_string(out, members[i].first);
+                out += ':';
+                append_sorted_json(out, members[i].second);
+            }
+            out += '}';
+            return;
+        }
+    }
 }
 
 }  // namespace fennmoor::ipc

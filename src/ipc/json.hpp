@@ -28,4 +28,8 @@ std::string dump_json(const Json& value);
 // names; of a repeated name the last member is kept. Gives one stored text per value.
 Json with_sorted_members(const Json& value);
 
+// Writes a value of a document as dump_json(with_sorted_members(to_json(value))) writes it,
+// without building either tree: a list of stored JSON texts costs one parse for each.
+void append_sorted_json(std::string& out, JsonValue value);
+
 }  // namespace fennmoor::ipc

@@ -238,7 +238,9 @@ constexpr db::Writes writes_of(const GarlicRecordUpsert*) {
 // empty map rather than failing the whole list.
 ipc::Json grades_from_text(std::string_view stored);
 std::string grades_to_text(const ipc::Json& grades);
-inline constexpr db::TextCodec<ipc::Json> kGradeText{&grades_from_text, &grades_to_text};
+// The reply's JSON of grades_from_text(stored), written without the tree.
+void append_grades_json(std::string& out, std::string_view stored);
+inline constexpr db::TextCodec<ipc::Json> kGradeText{&grades_from_text, &grades_to_text, &append_grades_json};
 
 FENNMOOR_RECORD(GarlicVarietySummary,
     (std::string, variety),

@@ -1,7 +1,9 @@
 #include "models/journal.hpp"
 
 #include <algorithm>
+#include <utility>
 
+#include "ipc/json_text.hpp"
 #include "text/unicode.hpp"
 #include "text/white_space.hpp"
 
@@ -27,16 +29,36 @@ std::string normalize_tags(const std::vector<std::string>& tags) {
     return stored;
 }
 
-std::vector<std::string> split_tags(std::string_view stored) {
-    std::vector<std::string> tags;
+namespace {
+
+// Calls take(piece) for each tag of the stored text, in order.
+template <class Take>
+void for_each_tag(std::string_view stored, Take&& take) {
     while (true) {
         const auto comma = stored.find(',');
         const auto piece = text::trim_white_space(stored.substr(0, comma));
-        if (!piece.empty()) tags.emplace_back(piece);
+        if (!piece.empty()) take(piece);
         if (comma == std::string_view::npos) break;
         stored.remove_prefix(comma + 1);
     }
+}
+
+}  // namespace
+
+std::vector<std::string> split_tags(std::string_view stored) {
+    std::vector<std::string> tags;
+    for_each_tag(stored, [&](std::string_view tag) { tags.emplace_back(tag); });
     return tags;
+}
+
+void append_tags_json(std::string& out, std::string_view stored) {
+    char open = '[';
+    for_each_tag(stored, [&](std::string_view tag) {
+        out += std::exchange(open, ',');
+        ipc::append_json_string(out, tag);
+    });
+    if (open == '[') out += '[';
+    out += ']';
 }
 
 }  // namespace fennmoor::models::journal

@@ -52,7 +52,9 @@ std::string normalize_tags(const std::vector<std::string>& tags);
 
 // The stored text back into tags: split at ",", each piece trimmed, empty pieces dropped.
 std::vector<std::string> split_tags(std::string_view stored);
+// The reply's JSON of split_tags(stored), written without the list.
+void append_tags_json(std::string& out, std::string_view stored);
 
-inline constexpr db::TextCodec<std::vector<std::string>> kTagText{&split_tags, &normalize_tags};
+inline constexpr db::TextCodec<std::vector<std::string>> kTagText{&split_tags, &normalize_tags, &append_tags_json};
 
 }  // namespace fennmoor::models::journal

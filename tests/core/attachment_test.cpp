@@ -10,6 +10,7 @@
 
 #include "support/core_test.hpp"
 #include "support/image_fixtures.hpp"
+#include "text/utf8.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -405,6 +406,41 @@ TEST_F(AttachmentTest, ListingReturnsOneOwnersRowsOldestFirstEvenWhenTheirFilesA
     EXPECT_EQ(list[1]["file_path"], first["file_path"]);
     EXPECT_EQ(list[1]["created_at"], "2024-05-02T00:00:00.000Z");
     EXPECT_EQ(ok("list_attachments", R"({"entityType":"journal_entry","entityId":9})"), ipc::Json::array());
+}
+
+// The list joins the folder and a row's names as text; a row edited by hand must still list the
+// paths the file system's own join gives, an absolute or empty name and doubled separators too.
+TEST_F(AttachmentTest, ARowEditedByHandListsThePathsTheFileSystemJoins) {
+    write_bytes(source("a.txt"), "a");
+    struct Case {
+        std::string entity_type;
+        std::string filename;
+        std::optional<std::string> thumbnail;
+    };
+    const Case cases[] = {
+        {"journal_entry", "plain.txt", "plain-thumb.jpg"},
+        {"journal_entry", "/elsewhere/abs.txt", "/thumbs/abs.jpg"},
+        {"journal_entry", "", ""},
+        {"journal_entry", "sub//doubled/", std::nullopt},
+        {"owner/", "x.txt", "./y.jpg"},
+        {"/rooted", "../up.txt", "bad \xff.jpg"},
+        {"", "empty-owner.txt", std::nullopt},
+    };
+    std::int64_t entity_id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity_type + " / " + c.filename);
+        const auto a = upload(source("a.txt"), "journal_entry", ++entity_id);
+        auto quoted = [](const std::string& text) { return "'" + text + "'"; };  // no case holds a quote
+        exec_sql("UPDATE attachments SET entity_type = " + quoted(c.entity_type) + ", filename = " + quoted(c.filename) +
+                 ", thumbnail_filename = " + (c.thumbnail ? quoted(*c.thumbnail) : std::string("NULL")) +
+                 " WHERE id = " + a["id"].dump());
+        const auto list = ok("list_attachments", ipc::Json{{"entityType", c.entity_type}, {"entityId", entity_id}}.dump());
+        ASSERT_EQ(list.size(), 1u);
+        const auto folder = data_dir() / "attachments" / c.entity_type;
+        EXPECT_EQ(list[0]["file_path"], text::lossy_utf8((folder / c.filename).native()));
+        if (c.thumbnail) EXPECT_EQ(list[0]["thumbnail_path"], text::lossy_utf8((folder / *c.thumbnail).native()));
+        else EXPECT_TRUE(list[0]["thumbnail_path"].is_null());
+    }
 }
 
 TEST_F(AttachmentTest, DeletingRemovesTheRowAndBothFiles) {

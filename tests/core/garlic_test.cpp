@@ -102,6 +102,35 @@ TEST_F(GarlicTest, AStoredSizeGradeTextThatIsNotJsonReadsAsAnEmptyObject) {
     }
 }
 
+// The list writes each stored text straight into its reply without building the value; a text
+// that another tool stored (members out of order or repeated, escapes, numbers of every kind)
+// must come out byte for byte as the value read from it and written by the reply writer.
+TEST_F(GarlicTest, AStoredSizeGradeTextIsListedAsTheValueReadFromIt) {
+    add_record(2024, "Music");
+    const char* cases[] = {
+        R"({"S":1,"M":2})",
+        R"({"S":1,"A":0,"S":2})",
+        R"({"b":{"y":1,"x":[{"q":1,"p":2}]},"a":"\u00e9\n\ud83c\udf31\u0000 \/"})",
+        R"([3, 2.50, -0.0, 1E2, 0.1, 1e-7, 12345678901234567890123])",
+        R"({"big":18446744073709551615,"low":-9223372036854775808,"neg":-3})",
+        R"({"":true,"\u0041":false,"a":null})",
+        R"("large")",
+        R"(7)",
+        R"({"S":1e400})",
+        "{\"caf\xc3\xa9\":1,\"cafe\":2}",
+    };
+    for (const char* stored : cases) {
+        SCOPED_TRACE(stored);
+        exec_sql(std::string("UPDATE garlic_records SET size_grade_distribution = '") + stored + "'");
+        const auto parsed = ipc::parse_json(stored);
+        const std::string expected = parsed ? ipc::dump_json(ipc::with_sorted_members(*parsed)) : "{}";
+        const auto listed = call("list_garlic_records");
+        ASSERT_TRUE(listed.ok) << listed.json;
+        EXPECT_NE(listed.json.find("\"size_grade_distribution\":" + expected + ",\"notes\""), std::string::npos)
+            << listed.json;
+    }
+}
+
 TEST_F(GarlicTest, ListsNewestYearFirstThenVarietyInByteOrder) {
     add_record(2024, "Music");
     add_record(2023, "German Red");
