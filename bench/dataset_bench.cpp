@@ -9,9 +9,11 @@
 //   build/bench/dataset_bench                              both farms (written once, under build/datasets)
 //   build/bench/dataset_bench --benchmark_filter='^10y/'   the ten-year farm alone
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,8 +48,18 @@ struct Facts {
 
 enum class Raw {
     Statements,  // the statements the command ran
-    FileCopy,    // cp of the database file and the attachments folder
+    // cp of the database file and the attachments folder. Every timed copy of either side starts
+    // as a real one does, untimed: with no copy of the same names to replace (a backup names its
+    // files by the minute, and replacing thousands of files costs the system their old pages) and
+    // with the disk done with what earlier runs wrote (cp leaves its write-back running, and would
+    // otherwise be timed against that of the run before).
+    FileCopy,
 };
+
+// Where the backup and its cp write their copies, under Facts::out.
+constexpr const char* kBackups = "backups";
+constexpr const char* kCpDb = "cp.db";
+constexpr const char* kCpAttachments = "cp-attachments";
 
 struct Case {
     std::string name;
@@ -118,7 +130,7 @@ std::vector<Case> cases() {
                         }});
     }
     list.push_back({"run_backup", "run_backup",
-                    [](const Facts& f) { return R"({"folder":)" + ipc::to_json_text(f.out + "/backups") + "}"; },
+                    [](const Facts& f) { return R"({"folder":)" + ipc::to_json_text(f.out + "/" + kBackups) + "}"; },
                     Raw::FileCopy});
     return list;
 }
@@ -174,12 +186,20 @@ Farm& farm(int years) {
     return *f;
 }
 
+void start_afresh(benchmark::State& state, const Farm& f) {
+    state.PauseTiming();
+    for (const char* copy : {kBackups, kCpDb, kCpAttachments}) std::filesystem::remove_all(std::filesystem::path(f.facts.out) / copy);
+    ::sync();
+    state.ResumeTiming();
+}
+
 void run_dispatcher(benchmark::State& state, int years, const Case& c) {
     auto& f = farm(years);
     const auto body = c.body(f.facts);
     // The first call prepares the command's statements; the timed ones find them prepared.
     f.call(c);
     for (auto _ : state) {
+        if (c.raw == Raw::FileCopy) start_afresh(state, f);
         auto reply = ipc::answer(f.data.table, f.data.app, c.command, body);
         if (!reply.ok) {
             state.SkipWithError(reply.json.c_str());
@@ -201,9 +221,10 @@ void run_raw(benchmark::State& state, int years, const Case& c) {
     auto& f = farm(years);
     if (c.raw == Raw::FileCopy) {
         const auto dir = f.data.data_dir();
-        const std::string command = "cp '" + (dir / "fennmoor.db").string() + "' '" + f.facts.out + "/cp.db' && cp -r '" +
-                                    (dir / "attachments").string() + "' '" + f.facts.out + "/cp-attachments'";
+        const std::string command = "cp '" + (dir / "fennmoor.db").string() + "' '" + f.facts.out + "/" + kCpDb + "' && cp -r '" +
+                                    (dir / "attachments").string() + "' '" + f.facts.out + "/" + kCpAttachments + "'";
         for (auto _ : state) {
+            start_afresh(state, f);
             if (std::system(command.c_str()) != 0) std::abort();
         }
         return;

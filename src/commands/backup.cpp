@@ -1,6 +1,7 @@
 #include "commands/backup.hpp"
 
 #include "clock.hpp"
+#include "commands/folder_copy.hpp"
 #include "db/app_dir.hpp"
 #include "db/backup_copy.hpp"
 #include "db/meta.hpp"
@@ -52,32 +53,6 @@ Result<fs::path> chosen_target(db::Db& db, std::optional<std::string> folder) {
 
 Result<std::optional<std::string>> get_backup_folder_impl(const db::Connection& conn) {
     return db::get_meta(conn, kBackupFolderKey);
-}
-
-Result<std::uint64_t> copy_dir_all(const fs::path& source, const fs::path& destination) {
-    std::error_code ec;
-    const auto status = fs::status(source, ec);
-    if (ec || !fs::exists(status)) return std::uint64_t{0};
-    fs::create_directories(destination, ec);
-    if (ec) return std::unexpected(AppError::io(ec));
-    fs::directory_iterator entries(source, ec);
-    if (ec) return std::unexpected(AppError::io(ec));
-    std::uint64_t copied = 0;
-    for (const auto& entry : entries) {
-        const auto type = entry.symlink_status(ec).type();
-        if (ec) return std::unexpected(AppError::io(ec));
-        const auto target = destination / entry.path().filename();
-        if (type == fs::file_type::regular) {
-            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
-            if (ec) return std::unexpected(AppError::io(ec));
-            ++copied;
-        } else if (type == fs::file_type::directory) {
-            auto nested = copy_dir_all(entry.path(), target);
-            if (!nested) return nested;
-            copied += *nested;
-        }
-    }
-    return copied;
 }
 
 Result<std::optional<std::string>> get_backup_folder(db::Db& db) {
