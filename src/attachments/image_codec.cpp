@@ -1,7 +1,6 @@
 #include "attachments/image_codec.hpp"
 
 #include <unistd.h>
-#include <vips/vips.h>
 
 #include <algorithm>
 #include <array>
@@ -9,30 +8,45 @@
 #include <cmath>
 #include <cstring>
 
+#include "attachments/vips_library.hpp"
+
 namespace fennmoor::attachments {
 namespace {
 
 using Step = ImageFailure::Step;
 
-// libvips starts once per process, at the first image; a function-local static makes that
-// thread-safe.
-bool vips_started() {
-    static const bool started = [] {
-        if (VIPS_INIT("fennmoor") != 0) return false;
+// The opened library. Every call through it runs on behalf of an image, and an image exists only
+// once vips_start_failure() has opened and started the library.
+const VipsLibrary& lib() { return *vips_library(); }
+
+Reason vips_reason(const char* fallback);
+
+// libvips opens and starts once per process, at the first image; a function-local static makes
+// that thread-safe. The reason when it cannot, none when it has.
+const std::optional<Reason>& vips_start_failure() {
+    static const std::optional<Reason> failure = []() -> std::optional<Reason> {
+        std::string why;
+        const VipsLibrary* vips = vips_library(&why);
+        if (!vips) return "libvips could not be opened: " + why;
+        // What VIPS_INIT checks: the library has the interface that these headers declare.
+        if (vips->version(3) - vips->version(5) != VIPS_LIBRARY_CURRENT - VIPS_LIBRARY_AGE) {
+            return Reason("libvips has another interface than the one built against");
+        }
+        if (vips->init("fennmoor") != 0) return vips_reason("libvips could not start");
         // Every upload decodes afresh; cached operations would only hold on to pixels.
-        vips_cache_set_max(0);
+        vips->cache_set_max(0);
         // The decoder and the encoder each run in one thread, so workers past four only add
         // strips held in flight: eight raise a 24-megapixel upload's peak by a further 25 MB.
-        vips_concurrency_set(std::min(4, vips_concurrency_get()));
-        return true;
+        vips->concurrency_set(std::min(4, vips->concurrency_get()));
+        return std::nullopt;
     }();
-    return started;
+    return failure;
 }
 
 // libvips's accumulated error text, on one line, and clears it.
 Reason vips_reason(const char* fallback) {
-    std::string text = vips_error_buffer();
-    vips_error_clear();
+    std::string text = lib().error_buffer();
+    lib().error_clear();
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     std::replace(text.begin(), text.end(), '\n', ';');
     return text.empty() ? Reason(fallback) : text;
@@ -75,17 +89,17 @@ VipsImage* open_header(VipsSource* source, Format format, int shrink) {
     int rc = -1;
     switch (format) {
         case Format::Jpeg:
-            rc = vips_jpegload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR,
+            rc = lib().jpegload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR,
                                       "shrink", shrink, nullptr);
             break;
         case Format::Png:
-            rc = vips_pngload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = lib().pngload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
             break;
         case Format::Gif:
-            rc = vips_gifload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = lib().gifload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
             break;
         case Format::Webp:
-            rc = vips_webpload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = lib().webpload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
             break;
     }
     return rc == 0 ? out : nullptr;
@@ -95,24 +109,24 @@ using DecodeFlag = std::shared_ptr<std::atomic<bool>>;
 
 int watch_generate(VipsRegion* out, void* seq, void*, void* flag, gboolean*) {
     auto* in = static_cast<VipsRegion*>(seq);
-    if (vips_region_prepare(in, &out->valid) != 0) {
+    if (lib().region_prepare(in, &out->valid) != 0) {
         static_cast<std::atomic<bool>*>(flag)->store(true);
         return -1;
     }
-    return vips_region_region(out, in, &out->valid, out->valid.left, out->valid.top);
+    return lib().region_region(out, in, &out->valid, out->valid.left, out->valid.top);
 }
 
 // The decoder's image as it is, except that a failure to produce its pixels raises `flag`: the
 // decoder then runs inside the encoder's pipeline, whose error alone would not say which failed.
 VipsImage* watch(VipsImage* decoder, const DecodeFlag& flag) {
-    VipsImage* out = vips_image_new();
-    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, decoder, nullptr) != 0 ||
-        vips_image_generate(out, vips_start_one, watch_generate, vips_stop_one, decoder, flag.get()) != 0) {
+    VipsImage* out = lib().image_new();
+    if (lib().image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, decoder, nullptr) != 0 ||
+        lib().image_generate(out, lib().start_one, watch_generate, lib().stop_one, decoder, flag.get()) != 0) {
         g_object_unref(out);
         return nullptr;
     }
     g_object_ref(decoder);
-    vips_object_local(out, decoder);
+    g_signal_connect(out, "close", G_CALLBACK(lib().object_local_cb), decoder);
     // The flag lives as long as the pipeline that raises it.
     g_object_set_data_full(G_OBJECT(out), "fennmoor-decode-flag", new DecodeFlag(flag),
                            [](gpointer kept) { delete static_cast<DecodeFlag*>(kept); });
@@ -121,14 +135,14 @@ VipsImage* watch(VipsImage* decoder, const DecodeFlag& flag) {
 
 // The image in the file behind `fd`, from its start, ready to be decoded as it is read.
 std::expected<Image, ImageFailure> open_decoder(int fd, int shrink) {
-    if (!vips_started()) return failure(Step::Decode, "libvips could not start");
+    if (const auto& why = vips_start_failure()) return std::unexpected(ImageFailure{Step::Decode, *why, std::nullopt});
     auto format = sniff(fd);
     if (!format) return std::unexpected(ImageFailure{Step::Decode, format.error(), std::nullopt});
     // The source reads on from the descriptor's offset, which an earlier decode left at the end.
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         return std::unexpected(ImageFailure{Step::Decode, std::strerror(errno), std::nullopt});
     }
-    VipsSource* source = vips_source_new_from_descriptor(fd);
+    VipsSource* source = lib().source_new_from_descriptor(fd);
     if (!source) return failure(Step::Decode, "the file could not be read");
     VipsImage* header = open_header(source, *format, shrink);
     g_object_unref(source);
@@ -151,24 +165,24 @@ std::expected<Image, ImageFailure> derive(const Image& image, const char* fallba
 // Colour types that PNG cannot carry (CMYK from a JPEG) become RGB; all others stay as decoded.
 std::expected<Image, ImageFailure> png_colour(const Image& image) {
     return derive(image, "colour conversion failed", [](VipsImage* in, VipsImage** out) {
-        if (vips_image_get_interpretation(in) == VIPS_INTERPRETATION_CMYK) {
-            return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
+        if (lib().image_get_interpretation(in) == VIPS_INTERPRETATION_CMYK) {
+            return lib().colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
         }
-        return vips_copy(in, out, nullptr);
+        return lib().copy(in, out, nullptr);
     });
 }
 
 std::expected<Image, ImageFailure> to_rgb8(const Image& image) {
     auto rgb = derive(image, "colour conversion failed", [](VipsImage* in, VipsImage** out) {
-        return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
+        return lib().colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
     });
-    if (rgb && vips_image_get_bands(rgb->vips()) > 3) {
+    if (rgb && lib().image_get_bands(rgb->vips()) > 3) {
         rgb = derive(*rgb, "dropping the alpha channel failed",
-                     [](VipsImage* in, VipsImage** out) { return vips_extract_band(in, out, 0, "n", 3, nullptr); });
+                     [](VipsImage* in, VipsImage** out) { return lib().extract_band(in, out, 0, "n", 3, nullptr); });
     }
-    if (rgb && vips_image_get_format(rgb->vips()) != VIPS_FORMAT_UCHAR) {
+    if (rgb && lib().image_get_format(rgb->vips()) != VIPS_FORMAT_UCHAR) {
         rgb = derive(*rgb, "conversion to 8 bits failed",
-                     [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); });
+                     [](VipsImage* in, VipsImage** out) { return lib().cast_uchar(in, out, nullptr); });
     }
     return rgb;
 }
@@ -192,13 +206,13 @@ gint64 sink_write(VipsTargetCustom*, gpointer data, gint64 length, gpointer user
 template <class Save>
 std::expected<void, ImageFailure> save_to(const Image& image, const ByteSink& out, Save&& save) {
     SinkState state{&out, std::nullopt};
-    VipsTargetCustom* target = vips_target_custom_new();
+    VipsTargetCustom* target = lib().target_custom_new();
     g_signal_connect(target, "write", G_CALLBACK(sink_write), &state);
-    const int rc = save(image.vips(), VIPS_TARGET(target));
+    const int rc = save(image.vips(), &target->parent_object);
     g_object_unref(target);
     if (rc == 0) return {};
     if (state.error) {
-        vips_error_clear();
+        lib().error_clear();
         return std::unexpected(ImageFailure{Step::Write, {}, std::move(state.error)});
     }
     return failure_reading(image, "the image could not be encoded");
@@ -206,7 +220,7 @@ std::expected<void, ImageFailure> save_to(const Image& image, const ByteSink& ou
 
 // The image in memory, where it can be read in any order; its decode, if any, happens now.
 std::expected<Image, ImageFailure> into_memory(const Image& image) {
-    VipsImage* held = vips_image_copy_memory(image.vips());
+    VipsImage* held = lib().image_copy_memory(image.vips());
     if (!held) return failure_reading(image, "the image could not be decoded");
     return Image(held, nullptr);
 }
@@ -214,13 +228,18 @@ std::expected<Image, ImageFailure> into_memory(const Image& image) {
 // Phones and cameras keep the sensor's grid and say in the orientation tag how to turn it
 // upright; the tag goes with the turn. Only the mirror keeps the rows in their decoded order.
 std::expected<Image, ImageFailure> upright(Image image) {
-    if (vips_image_get_orientation(image.vips()) > 2) {
+    if (lib().image_get_orientation(image.vips()) > 2) {
         auto held = into_memory(image);
         if (!held) return std::unexpected(held.error());
         image = std::move(*held);
     }
     return derive(image, "the image could not be turned upright",
-                  [](VipsImage* in, VipsImage** out) { return vips_autorot(in, out, nullptr); });
+                  [](VipsImage* in, VipsImage** out) { return lib().autorot(in, out, nullptr); });
+}
+
+// What VIPS_IMAGE_SIZEOF_IMAGE gives, through the opened library.
+std::uint64_t pixel_bytes(const VipsImage* image) {
+    return lib().format_sizeof_unsafe(image->BandFmt) * image->Bands * image->Xsize * image->Ysize;
 }
 
 }  // namespace
@@ -228,13 +247,13 @@ std::expected<Image, ImageFailure> upright(Image image) {
 Image::Image(VipsImage* image, std::shared_ptr<const std::atomic<bool>> decode_failed)
     : image_(image), decode_failed_(std::move(decode_failed)) {}
 void Image::Unref::operator()(VipsImage* image) const { g_object_unref(image); }
-int Image::width() const { return vips_image_get_width(image_.get()); }
-int Image::height() const { return vips_image_get_height(image_.get()); }
+int Image::width() const { return lib().image_get_width(image_.get()); }
+int Image::height() const { return lib().image_get_height(image_.get()); }
 
 std::expected<Image, ImageFailure> open_image(int fd) {
     auto image = open_decoder(fd, 1);
     if (!image) return image;
-    const auto needed = static_cast<std::uint64_t>(VIPS_IMAGE_SIZEOF_IMAGE(image->vips()));
+    const std::uint64_t needed = pixel_bytes(image->vips());
     if (needed > kDecodeLimitBytes) {
         return std::unexpected(ImageFailure{Step::Decode,
                                             "Memory limit exceeded: " + std::to_string(image->width()) + " x " +
@@ -250,7 +269,7 @@ std::expected<void, ImageFailure> write_png(const Image& image, const ByteSink& 
     auto colour = png_colour(image);
     if (!colour) return std::unexpected(colour.error());
     return save_to(*colour, out, [](VipsImage* in, VipsTarget* target) {
-        return vips_pngsave_target(in, target, "strip", TRUE, nullptr);
+        return lib().pngsave_target(in, target, "strip", TRUE, nullptr);
     });
 }
 
@@ -258,7 +277,7 @@ std::expected<void, ImageFailure> write_jpeg(const Image& image, const ByteSink&
     auto rgb = to_rgb8(image);
     if (!rgb) return std::unexpected(rgb.error());
     return save_to(*rgb, out, [](VipsImage* in, VipsTarget* target) {
-        return vips_jpegsave_target(in, target, "Q", kJpegQuality, "strip", TRUE, nullptr);
+        return lib().jpegsave_target(in, target, "Q", kJpegQuality, "strip", TRUE, nullptr);
     });
 }
 
@@ -281,7 +300,7 @@ std::expected<Image, ImageFailure> make_thumbnail(int fd, int width, int height)
     if (!rgb) return std::unexpected(rgb.error());
 
     // Resampled as stored, turned upright once small.
-    const bool turned = vips_image_get_orientation_swap(rgb->vips());
+    const bool turned = lib().image_get_orientation_swap(rgb->vips());
     const int target_width = turned ? thumb_height : thumb_width;
     const int target_height = turned ? thumb_width : thumb_height;
     Image sized = std::move(*rgb);
@@ -296,7 +315,7 @@ std::expected<Image, ImageFailure> make_thumbnail(int fd, int width, int height)
         const double hscale = double(target_width) / sized.width();
         const double vscale = double(target_height) / sized.height();
         auto resized = derive(sized, "the image could not be resized", [&](VipsImage* in, VipsImage** out) {
-            return vips_resize(in, out, hscale, "vscale", vscale, "kernel", VIPS_KERNEL_LINEAR, "gap", 0.0, nullptr);
+            return lib().resize(in, out, hscale, "vscale", vscale, "kernel", VIPS_KERNEL_LINEAR, "gap", 0.0, nullptr);
         });
         if (!resized) return std::unexpected(resized.error());
         sized = std::move(*resized);
