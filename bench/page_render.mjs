@@ -6,8 +6,9 @@
 //   node bench/page_render.mjs --data DIR [--runs 5] [--today 2025-11-20] [--server PATH ...] [--only /garlic ...]
 //
 // DIR is a data home written by fennmoor-dataset. Each page is opened `runs` times, each time in
-// an app started afresh (and so with nothing in its query cache); the
-// figures are medians over the runs (long tasks: the largest of a run, then the median of those).
+// an app started afresh (and so with nothing in its query cache) on another page, from which it is
+// opened as from the sidebar; the figures are medians over the runs (long tasks: the largest of a
+// run, then the median of those).
 // Given several test servers (say the build before a change and after it), the bench takes turns
 // between them on the same data, so that both meet the same load of a shared machine.
 import { readFile } from "node:fs/promises";
@@ -33,6 +34,7 @@ if (!options.data) {
 }
 
 // Quiet means no reply from the core and no change to the page for this long.
+const openedMark = "page-render-opened";
 const quietMs = 1000;
 const giveUpMs = 60_000;
 
@@ -42,12 +44,23 @@ async function pagePaths() {
   return [...routes.matchAll(/\{ path: '([^']+)'/g)].map((m) => m[1]);
 }
 
-// Runs in the page before its own script: keeps the replies of the core, the long tasks, the
-// time of the last change to the document, and after each frame the moment its rendering was
-// done. The page's clock is fixed for the bench, and with it `performance`'s own methods: times
-// come from observers and event time stamps, which keep to the real clock.
-function watchThePage() {
-  const now = () => new Event("").timeStamp;
+// Runs in the page before its own script: fixes the day the page takes for today, keeps the
+// replies of the core, the long tasks, the time of the last change to the document, and after
+// each frame the moment its rendering was done. Only `Date` is fixed (as it is by Playwright's
+// clock, whose other fakes stay out): that clock also runs the page's timers and animation frames
+// in script of its own, which put its task scheduling into the figures (React Query hands each
+// reply to the page through a timer) and turn "after each frame" into "after some timer".
+function watchThePage(today) {
+  const RealDate = Date;
+  const fixed = RealDate.parse(today);
+  function FixedDate(...args) {
+    if (!new.target) return new RealDate(fixed).toString();
+    return args.length === 0 ? new RealDate(fixed) : new RealDate(...args);
+  }
+  Object.assign(FixedDate, { prototype: RealDate.prototype, now: () => fixed, parse: RealDate.parse, UTC: RealDate.UTC });
+  window.Date = FixedDate;
+
+  const now = () => performance.now();
   const seen = { replies: [], longTasks: [], lastChange: 0, framesDone: [] };
   window.__renderBench = seen;
   new PerformanceObserver((list) => {
@@ -63,15 +76,22 @@ function watchThePage() {
   if (document.documentElement) observe();
   else document.addEventListener("readystatechange", observe, { once: true });
   // A frame's callbacks run before its style, layout and paint; a message posted from them is
-  // handled once those are done.
+  // handled once those are done. Each frame is kept with the moment it began, since what changes
+  // while it is being drawn (a task may come between its paint and the message) is drawn by the
+  // next one.
   const channel = new MessageChannel();
-  channel.port1.onmessage = (event) => seen.framesDone.push(event.timeStamp);
+  channel.port1.onmessage = (event) => seen.framesDone.push({ began: event.data, done: now() });
   const frame = () => {
-    channel.port2.postMessage(0);
+    channel.port2.postMessage(now());
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
   seen.now = now;
+}
+
+/** The moment the first frame begun at or after `time` (a time of the page's clock) was drawn. */
+function drawnAfter(framesDone, time) {
+  return framesDone.find((f) => f.began >= time)?.done ?? time;
 }
 
 /** What the page recorded. */
@@ -94,26 +114,63 @@ async function settle(page, inFlight, from = 0) {
   }
 }
 
-/** One fresh load of `path`: the figures of that run. */
-async function measure(browser, server, path) {
+/** A fresh app of its own context, started on `path` and settled there. */
+async function openApp(browser, server, path) {
   const context = await browser.newContext({ locale: "en-US", timezoneId: "America/Los_Angeles", viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
-  await page.clock.setFixedTime(new Date(`${options.today}T18:00:00Z`));
-  await page.addInitScript(watchThePage);
+  await page.addInitScript(watchThePage, `${options.today}T18:00:00Z`);
   const inFlight = new Set();
   page.on("request", (r) => r.url().includes("/ipc/") && inFlight.add(r));
   const done = (r) => inFlight.delete(r);
   page.on("requestfinished", done);
   page.on("requestfailed", done);
-  // The app starts on a path that names no page, so that its start is over before the page is
-  // opened, as when the user follows a link in the sidebar.
-  await page.goto(`${server.url}/#/bench-start`);
+  await page.goto(`${server.url}/#${path}`);
   await settle(page, inFlight);
-  await browser.startTracing(page, { categories: ["devtools.timeline", "disabled-by-default-devtools.timeline"] });
-  const opened = await page.evaluate((to) => {
+  return { context, page, inFlight };
+}
+
+/** The names of the core commands that the app calls when it starts on `path`. */
+async function commandsOf(browser, server, path) {
+  const { context, page } = await openApp(browser, server, path);
+  const names = await page.evaluate(() => window.__renderBench.replies.map((r) => r.name));
+  await context.close();
+  return new Set(names);
+}
+
+/**
+ * For each page, the page to start the app on before it is opened: the first of the route table
+ * (the dashboard, where the app opens) that reads none of its data but what the frame reads
+ * (what every page reads, on any of the servers), so that the page asks the core for all of its own. Starting on a path
+ * that names no page would leave the frame (sidebar, top bar, the farm profile) to be built, styled
+ * and fetched for the first time inside the page's figures.
+ */
+async function startPages(browser, servers, routes, paths) {
+  const reads = new Map();
+  for (const path of routes) {
+    const names = new Set();
+    for (const server of servers) for (const name of await commandsOf(browser, server, path)) names.add(name);
+    reads.set(path, names);
+  }
+  const frame = new Set([...reads.get(routes[0])].filter((name) => routes.every((path) => reads.get(path).has(name))));
+  const own = (path) => [...reads.get(path)].filter((name) => !frame.has(name));
+  return new Map(
+    paths.map((path) => {
+      const start = routes.find((other) => other !== path && own(other).every((name) => !reads.get(path)?.has(name)));
+      if (!start) throw new Error(`no page reads nothing of what ${path} reads`);
+      return [path, start];
+    }),
+  );
+}
+
+/** One fresh load of `path`, opened from `start`: the figures of that run. */
+async function measure(browser, server, path, start) {
+  const { context, page, inFlight } = await openApp(browser, server, start);
+  await browser.startTracing(page, { categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"] });
+  const opened = await page.evaluate(([to, name]) => {
+    const mark = performance.mark(name);
     location.hash = to;
-    return window.__renderBench.now();
-  }, path);
+    return mark.startTime;
+  }, [path, openedMark]);
   await settle(page, inFlight, opened);
   const trace = JSON.parse(String(await browser.stopTracing()));
   const seen = await page.evaluate(collect);
@@ -122,9 +179,9 @@ async function measure(browser, server, path) {
   const firstReply = Math.min(...replies.map((r) => r.end));
   const lastReply = Math.max(...replies.map((r) => r.end));
   const drawn = Math.max(lastReply, seen.lastChange);
-  const renderDone = seen.framesDone.find((t) => t >= drawn) ?? drawn;
+  const renderDone = drawnAfter(seen.framesDone, drawn);
   const tasks = seen.longTasks.filter((t) => t.start + t.duration >= firstReply);
-  const cpu = replies.length === 0 ? NaN : mainThreadMs(trace.traceEvents, lastReply, renderDone);
+  const cpu = replies.length === 0 ? NaN : mainThreadMs(trace.traceEvents, opened, lastReply, renderDone);
   const typed = await typeIntoFirstBox(page);
   await context.close();
   return {
@@ -141,18 +198,17 @@ async function measure(browser, server, path) {
 /**
  * The processor time of the page's main thread from `from` to `to` (times of the page's clock):
  * on a machine that other work shares, the wall-clock figure grows with the load, this one less.
- * The trace's clock is tied to the page's by the core's last reply, which both have.
+ * The trace's clock is tied to the page's by the mark made on opening the page at `opened`. (Not by
+ * the trace's record of the last reply's end: the page's main thread logs that only once it gets
+ * to it, which after a long task is more than 100 ms late.)
  */
-function mainThreadMs(events, from, to) {
-  const sent = new Map(events.filter((e) => e.name === "ResourceSendRequest").map((e) => [e.args.data.requestId, e]));
-  const finishes = events.filter((e) => e.name === "ResourceFinish" && sent.get(e.args.data.requestId)?.args.data.url.includes("/ipc/"));
-  if (finishes.length === 0) return NaN;
-  const last = finishes.reduce((a, b) => (a.ts > b.ts ? a : b));
-  const main = events.find((e) => e.name === "thread_name" && e.args.name === "CrRendererMain" && e.pid === sent.get(last.args.data.requestId).pid);
-  const offset = last.ts / 1000 - from;
+function mainThreadMs(events, opened, from, to) {
+  const mark = events.find((e) => e.name === openedMark);
+  if (!mark) return NaN;
+  const offset = mark.ts / 1000 - opened;
   return (
     events
-      .filter((e) => e.name === "RunTask" && e.pid === main?.pid && e.tid === main?.tid)
+      .filter((e) => e.name === "RunTask" && e.pid === mark.pid && e.tid === mark.tid)
       .filter((e) => e.ts / 1000 - offset >= from - 1 && e.ts / 1000 - offset <= to)
       .reduce((sum, e) => sum + (e.tdur ?? e.dur), 0) / 1000
   );
@@ -169,11 +225,11 @@ async function typeIntoFirstBox(page) {
   const before = await page.evaluate(() => window.__renderBench.now());
   await page.keyboard.press("e");
   await page.waitForTimeout(quietMs);
-  return page.evaluate((from) => {
-    const seen = window.__renderBench;
-    const drawn = Math.max(from, seen.lastChange);
-    return (seen.framesDone.find((t) => t >= drawn) ?? drawn) - from;
-  }, before);
+  const { framesDone, lastChange } = await page.evaluate(() => {
+    const { framesDone, lastChange } = window.__renderBench;
+    return { framesDone, lastChange };
+  });
+  return drawnAfter(framesDone, Math.max(before, lastChange)) - before;
 }
 
 const median = (values) => {
@@ -212,7 +268,9 @@ for (const program of programs) {
 }
 const browser = await launchBrowser();
 try {
-  const paths = options.only ?? (await pagePaths());
+  const routes = await pagePaths();
+  const paths = options.only ?? routes;
+  const starts = await startPages(browser, servers, routes, paths);
   const runs = Number(options.runs);
   const names = programs.map((program) => program ?? "build/fennmoor-test-server");
   console.log(`${runs} fresh loads of each page on each server, medians, in ms`);
@@ -220,12 +278,12 @@ try {
   for (const path of paths) {
     const results = servers.map(() => []);
     for (let i = 0; i < runs; i++) {
-      for (const [k, server] of servers.entries()) results[k].push(await measure(browser, server, path));
+      for (const [k, server] of servers.entries()) results[k].push(await measure(browser, server, path, starts.get(path)));
     }
     for (const [k, runsOf] of results.entries()) {
       const pick = (key) => median(runsOf.map((r) => r[key]));
       const figures = [ms(pick("renderMs")), ms(pick("cpuMs")), pick("replies"), ms(pick("longTaskMax")), ms(pick("longTaskSum")), pick("elements"), ms(pick("typedMs"))];
-      console.log([path.padEnd(22), ...figures, names[k]].join("\t"));
+      console.log([path.padEnd(22), ...figures, `${names[k]} (from ${starts.get(path)})`].join("\t"));
     }
   }
   for (const [k, server] of servers.entries()) {
