@@ -1,3 +1,4 @@
+import { addDays, format, isValid, parse } from 'date-fns';
 import { afterAll, describe, expect, it } from 'vitest';
 
 import { monthGrid, parseIsoDate, shiftIsoDate, weekOf } from './calendar';
@@ -71,6 +72,25 @@ describe.each(zones)('in $tz', ({ tz, mayOffsetMinutes }) => {
   ])('%s moved by %i days is %s', (day, days, expected) => {
     inZone();
     expect(shiftIsoDate(day, days)).toBe(expected);
+  });
+
+  it("reads and writes every day of four years, and refuses what isn't one, as date-fns's parse and format do", () => {
+    inZone();
+    const byDateFns = (text: string) => {
+      const day = parse(text, 'yyyy-MM-dd', new Date());
+      return isValid(day) && format(day, 'yyyy-MM-dd') === text ? day : null;
+    };
+    const texts: string[] = [];
+    for (let day = new Date(2023, 0, 1); day.getFullYear() < 2027; day = addDays(day, 1)) {
+      const text = format(day, 'yyyy-MM-dd');
+      texts.push(text, text.replace(/-\d\d$/, '-31'), text.replace(/-\d\d$/, '-30'), text.replace(/-\d\d-/, '-13-'));
+      expect(toIsoDate(day)).toBe(text);
+    }
+    texts.push('0001-01-01', '0050-06-15', '0099-12-31', '0100-02-29', '0000-01-01', '9999-12-31', '1900-02-29', '2000-02-29');
+    for (const text of texts) expect(parseIsoDate(text)?.getTime() ?? null).toBe(byDateFns(text)?.getTime() ?? null);
+    const past = new Date(2000, 0, 1);
+    past.setFullYear(0, 5, 1);
+    expect(toIsoDate(past)).toBe(format(past, 'yyyy-MM-dd'));
   });
 
   it('reads a date text as that local day, at its midnight', () => {

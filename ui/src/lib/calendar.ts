@@ -6,9 +6,6 @@ import {
   eachDayOfInterval,
   endOfMonth,
   endOfWeek,
-  format,
-  isValid,
-  parse,
   startOfMonth,
   startOfWeek,
 } from 'date-fns';
@@ -20,11 +17,24 @@ const sundayFirst = { weekStartsOn: 0 } as const;
 /** The months' short names, January first. */
 export const monthAbbreviations = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 
-/** The local day that `text` names, or null unless it is exactly "yyyy-MM-dd" of a real day. */
+const isoDay = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+/**
+ * The local day that `text` names, at its midnight, or null unless it is exactly "yyyy-MM-dd" of
+ * a real day (of the years 1 to 9999). Read by hand rather than through date-fns's `parse` and
+ * `format`, which read their patterns anew on every call: a page may read thousands of dates.
+ */
 export function parseIsoDate(text: string | null | undefined): Date | null {
-  if (!text || !/^\d{4}-\d{2}-\d{2}$/.test(text)) return null;
-  const day = parse(text, 'yyyy-MM-dd', new Date());
-  return isValid(day) && format(day, 'yyyy-MM-dd') === text ? day : null;
+  const parts = text ? isoDay.exec(text) : null;
+  if (!parts) return null;
+  const [year, month, date] = [Number(parts[1]), Number(parts[2]) - 1, Number(parts[3])];
+  if (year === 0) return null;
+  // setFullYear, unlike the constructor, leaves the years 1 to 99 as they are.
+  const day = new Date(2000, 0, 1);
+  day.setFullYear(year, month, date);
+  day.setHours(0, 0, 0, 0);
+  // A day past its month's end, or one that the zone skipped, comes out as another day.
+  return day.getFullYear() === year && day.getMonth() === month && day.getDate() === date ? day : null;
 }
 
 /** `iso` moved by `days` local calendar days (across daylight-saving changes too). */

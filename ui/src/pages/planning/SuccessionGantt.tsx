@@ -1,4 +1,4 @@
-import { useRef, useState, type PointerEvent } from 'react';
+import { useMemo, useRef, useState, type PointerEvent } from 'react';
 
 import { upsertPlanting } from '../../lib/commands/garden';
 import type { Planting } from '../../lib/shapes';
@@ -70,7 +70,8 @@ export function SuccessionGantt({ year, plantings, grouping, onOpen }: Props) {
     { keysFor: () => ({ year, shifted: true }) },
   );
 
-  const { groups, rows } = ganttLayout(plantings, grouping);
+  // Laid out once per list: the window redraws the chart on every scroll step.
+  const { groups, rows } = useMemo(() => ganttLayout(plantings, grouping), [plantings, grouping]);
   const height = chartHeight(plantings.length);
   // A year of many plantings draws only the rows near the view; the chart keeps its full height.
   const chart = useRef<SVGSVGElement>(null);

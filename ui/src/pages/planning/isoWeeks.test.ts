@@ -1,3 +1,4 @@
+import { addDays, format, getISOWeek } from 'date-fns';
 import { describe, expect, it } from 'vitest';
 
 import { isoWeekOf, shiftDateText } from './isoWeeks';
@@ -17,6 +18,12 @@ describe('isoWeekOf', () => {
     ['2026-10-04', 40], // and in New South Wales
   ])('%s is in week %i', (date, week) => {
     expect(isoWeekOf(date)).toBe(week);
+  });
+
+  it("counts every day of 1999 to 2032 in date-fns's getISOWeek's week", () => {
+    for (let day = new Date(1999, 0, 1); day.getFullYear() < 2033; day = addDays(day, 1)) {
+      expect(isoWeekOf(format(day, 'yyyy-MM-dd'))).toBe(getISOWeek(day));
+    }
   });
 
   it.each([[null], [undefined], [''], ['2026-02-30'], ['2026-13-01'], ['2026-3-2'], ['not a date'], ['2026-03-02T00:00']])(
