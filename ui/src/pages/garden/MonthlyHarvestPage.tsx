@@ -8,6 +8,7 @@ import { primaryColor } from '../../widgets/charts/chartStyle';
 import { PieChart } from '../../widgets/charts/PieChart';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
+import { WindowedRows } from '../../widgets/WindowedRows';
 import { PageTitle } from '../../widgets/PageTitle';
 import { YearStepper } from '../../widgets/YearStepper';
 import { cropRows, cropTotals, dispositionColor, harvestMonthLabels, monthCell, monthlySeries } from './harvestRollup';
@@ -94,19 +95,23 @@ export function MonthlyHarvestPage() {
                   No harvest records for {year} yet. Record harvests on plantings to build this view.
                 </EmptyRow>
               ) : (
-                rows.map((row) => (
-                  <tr key={row.label} className="border-b last:border-0">
-                    <td className="py-2 pr-3 whitespace-nowrap">{row.label}</td>
-                    {row.amounts.map((amount, i) => (
-                      <td key={i} className="px-2 py-2 text-right font-mono">
-                        {monthCell(amount)}
+                <WindowedRows
+                  rows={rows}
+                  columns={14}
+                  renderRow={(row, measure) => (
+                    <tr key={row.label} {...measure} className="border-b last:border-0">
+                      <td className="py-2 pr-3 whitespace-nowrap">{row.label}</td>
+                      {row.amounts.map((amount, i) => (
+                        <td key={i} className="px-2 py-2 text-right font-mono">
+                          {monthCell(amount)}
+                        </td>
+                      ))}
+                      <td className="py-2 pl-3 text-right font-mono">
+                        {row.amounts.reduce((sum, a) => sum + a, 0).toFixed(1)}
                       </td>
-                    ))}
-                    <td className="py-2 pl-3 text-right font-mono">
-                      {row.amounts.reduce((sum, a) => sum + a, 0).toFixed(1)}
-                    </td>
-                  </tr>
-                ))
+                    </tr>
+                    )}
+                  />
               )}
             </tbody>
           </table>
