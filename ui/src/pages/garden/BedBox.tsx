@@ -1,6 +1,6 @@
 import { useDroppable } from '@dnd-kit/core';
+import { memo } from 'react';
 
-import { mergeClassNames } from '../../lib/classNames';
 import type { Bed, Planting } from '../../lib/shapes';
 import { PlantingChip } from './PlantingChip';
 import { bedRect } from './plannerGeometry';
@@ -9,9 +9,10 @@ interface Props {
   bed: Bed;
   plantings: readonly Planting[];
   onEdit: (bed: Bed) => void;
+  onRemovePlanting: (planting: Planting) => void;
 }
 
-export function BedBox({ bed, plantings, onEdit }: Props) {
+export const BedBox = memo(function BedBox({ bed, plantings, onEdit, onRemovePlanting }: Props) {
   const { setNodeRef, isOver } = useDroppable({ id: `bed-${bed.id}`, data: { bed } });
   const rect = bedRect(bed);
   return (
@@ -19,10 +20,7 @@ export function BedBox({ bed, plantings, onEdit }: Props) {
       ref={setNodeRef}
       data-bed={bed.name}
       onDoubleClick={() => onEdit(bed)}
-      className={mergeClassNames(
-        'absolute rounded-md border-2',
-        isOver ? 'border-primary bg-primary/10' : 'border-[#8b6f47] bg-[#d6cdb7]',
-      )}
+      className={`absolute rounded-md border-2 ${isOver ? 'border-primary bg-primary/10' : 'border-[#8b6f47] bg-[#d6cdb7]'}`}
       style={{ left: rect.left, top: rect.top, width: rect.width, height: rect.height }}
     >
       {/* The ground keeps its light colours in the dark scheme too, so the label keeps dark text. */}
@@ -34,9 +32,9 @@ export function BedBox({ bed, plantings, onEdit }: Props) {
       </div>
       <div className="flex size-full flex-wrap content-start gap-1 overflow-hidden p-1.5">
         {plantings.map((p) => (
-          <PlantingChip key={p.id} planting={p} />
+          <PlantingChip key={p.id} planting={p} onRemove={onRemovePlanting} />
         ))}
       </div>
     </div>
   );
-}
+});

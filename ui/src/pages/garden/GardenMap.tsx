@@ -1,16 +1,22 @@
-import { type Ref, useMemo } from 'react';
+import { useDndContext } from '@dnd-kit/core';
+import { memo, useMemo, useRef } from 'react';
 
 import type { Bed, Planting } from '../../lib/shapes';
+import { drawnInWindows } from '../../widgets/WindowedRows';
 import { BedBox } from './BedBox';
-import { bedRect, drawingSize, plantingBlock } from './plannerGeometry';
+import type { CropDrag } from './CropChip';
+import type { PlantingDrag } from './PlantingChip';
+import { drawingSize } from './plannerGeometry';
+import { useBedsNearView } from './useBedsNearView';
 
 interface Props {
   year: number;
   beds: readonly Bed[];
+  /** How many plantings the map holds, those without a bed too. */
+  plantingCount: number;
   plantingsByBed: ReadonlyMap<number, Planting[]>;
   onEditBed: (bed: Bed) => void;
-  /** The picture of the map that the PNG export draws. */
-  mirrorRef: Ref<SVGSVGElement>;
+  onRemovePlanting: (planting: Planting) => void;
   zoom: number;
 }
 
@@ -25,10 +31,26 @@ const grid = {
   backgroundSize: '40px 40px',
 };
 
-export function GardenMap({ year, beds, plantingsByBed, onEditBed, mirrorRef, zoom }: Props) {
+// A season's map holds hundreds of chips: it keeps its drawing while the palette's filter or a
+// dialog changes, and a season of many plantings draws the chips of the beds near the view only,
+// and of the bed whose chip is being dragged, which must stay while the frame scrolls it away.
+export const GardenMap = memo(function GardenMap({
+  year,
+  beds,
+  plantingCount,
+  plantingsByBed,
+  onEditBed,
+  onRemovePlanting,
+  zoom,
+}: Props) {
   const size = useMemo(() => drawingSize(beds), [beds]);
+  const frame = useRef<HTMLDivElement>(null);
+  const near = useBedsNearView(frame, beds, zoom, drawnInWindows(plantingCount));
+  const held = useDndContext().active?.data.current as PlantingDrag | CropDrag | undefined;
+  const heldBed = held?.kind === 'planting' ? held.planting.bed_id : null;
+  const drawn = (bed: Bed) => near === null || near.has(bed.id) || bed.id === heldBed;
   return (
-    <div className="relative size-full overflow-auto rounded-lg border" style={grid} data-year={year}>
+    <div ref={frame} className="relative size-full overflow-auto rounded-lg border" style={grid} data-year={year}>
       <div className="relative" style={{ width: size.width * zoom, height: size.height * zoom }}>
         <div
           data-testid="garden-drawing"
@@ -36,56 +58,16 @@ export function GardenMap({ year, beds, plantingsByBed, onEditBed, mirrorRef, zo
           style={{ width: size.width, height: size.height, transform: `scale(${zoom})`, transformOrigin: '0 0' }}
         >
           {beds.map((bed) => (
-            <BedBox key={bed.id} bed={bed} plantings={plantingsByBed.get(bed.id) ?? noPlantings} onEdit={onEditBed} />
+            <BedBox
+              key={bed.id}
+              bed={bed}
+              plantings={drawn(bed) ? (plantingsByBed.get(bed.id) ?? noPlantings) : noPlantings}
+              onEdit={onEditBed}
+              onRemovePlanting={onRemovePlanting}
+            />
           ))}
         </div>
       </div>
-      {/* A transparent box of no size holds the picture, so that it never adds to the scroll extent;
-          the picture itself carries no transparency into the PNG. */}
-      <div className="pointer-events-none absolute top-0 left-0 size-0 overflow-hidden opacity-0" aria-hidden="true">
-        <MapPicture ref={mirrorRef} width={size.width} height={size.height} beds={beds} plantingsByBed={plantingsByBed} />
-      </div>
     </div>
   );
-}
-
-interface PictureProps {
-  ref: Ref<SVGSVGElement>;
-  width: number;
-  height: number;
-  beds: readonly Bed[];
-  plantingsByBed: ReadonlyMap<number, Planting[]>;
-}
-
-/** The map at 40 px per foot whatever the zoom: ground, beds with their names, plantings as colour blocks. */
-function MapPicture({ ref, width, height, beds, plantingsByBed }: PictureProps) {
-  return (
-    <svg
-      ref={ref}
-      xmlns="http://www.w3.org/2000/svg"
-      width={width}
-      height={height}
-      aria-hidden="true"
-      style={{ display: 'block' }}
-    >
-      <rect x={0} y={0} width={width} height={height} fill="#f4f0e6" />
-      {beds.map((bed) => {
-        const r = bedRect(bed);
-        return (
-          <g key={bed.id}>
-            <rect x={r.left} y={r.top} width={r.width} height={r.height} fill="#d6cdb7" stroke="#8b6f47" strokeWidth={2} rx={6} />
-            <text x={r.left} y={r.top - 6} fontSize={12} fill="#111">
-              {bed.name}
-            </text>
-            {(plantingsByBed.get(bed.id) ?? noPlantings).map((p, i) => {
-              const block = plantingBlock(bed, i);
-              return (
-                <rect key={p.id} x={block.left} y={block.top} width={block.width} height={block.height} rx={2} fill={p.crop_color} />
-              );
-            })}
-          </g>
-        );
-      })}
-    </svg>
-  );
-}
+});

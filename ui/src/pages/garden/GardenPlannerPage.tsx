@@ -1,18 +1,20 @@
 import { DndContext, type DragEndEvent, type DragStartEvent, useSensor, useSensors } from '@dnd-kit/core';
-import { Download, LayoutGrid, Leaf, Plus, Ruler, ZoomIn, ZoomOut } from 'lucide-react';
-import { useMemo, useRef, useState } from 'react';
+import { Download, LayoutGrid, Leaf, Plus, ZoomIn, ZoomOut } from 'lucide-react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 
-import { setPlantingBed, upsertPlanting } from '../../lib/commands/garden';
+import { deletePlanting, setPlantingBed, upsertPlanting } from '../../lib/commands/garden';
 import type { Bed, Crop, Planting } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { Input, Select } from '../../widgets/fields';
 import { BedDialog } from './BedDialog';
-import { CropChip, type CropDrag } from './CropChip';
+import type { CropDrag } from './CropChip';
 import { CropDialog } from './CropDialog';
+import { CropPalette } from './CropPalette';
 import { bedByOverlap, chipActivation, ChipPointerSensor, scrollingAreasHolding } from './dragAndDrop';
 import { exportGardenPng } from './exportGardenPng';
 import { GardenMap } from './GardenMap';
+import { gardenPicture } from './gardenPicture';
 import type { PlantingDrag } from './PlantingChip';
 import { cropsPassingFilter, plannerYears } from './plannerChoices';
 import { zoomIn, zoomOut, zoomPercent } from './plannerGeometry';
@@ -29,7 +31,6 @@ export function GardenPlannerPage() {
   const [filter, setFilter] = useState('');
   const [bedDialog, setBedDialog] = useState<DialogState<Bed>>({ open: false, target: null });
   const [cropDialog, setCropDialog] = useState<DialogState<Crop>>({ open: false, target: null });
-  const mirrorRef = useRef<SVGSVGElement>(null);
   const { beds, crops, plantings, plantingsByBed, loading } = useGardenData(year);
   const sensors = useSensors(useSensor(ChipPointerSensor, chipActivation));
   const dragged = useRef<Element | null>(null);
@@ -59,6 +60,9 @@ export function GardenPlannerPage() {
     ({ planting, bed }: { planting: Planting; bed: Bed }) => setPlantingBed(planting.id, bed.id),
     { keysFor: (moved) => ({ year: moved.year }) },
   );
+  const { mutate: removePlanting } = usePageWrite('delete_planting', (planting: Planting) => deletePlanting(planting.id), {
+    keysFor: (_, planting) => ({ year: planting.year }),
+  });
 
   const onDragStart = ({ activatorEvent }: DragStartEvent) => {
     dragged.current = activatorEvent?.target instanceof Element ? activatorEvent.target : null;
@@ -72,8 +76,8 @@ export function GardenPlannerPage() {
     else if (drag?.kind === 'planting') move.mutate({ planting: drag.planting, bed });
   };
 
-  const openBed = (target: Bed | null) => setBedDialog({ open: true, target });
-  const openCrop = (target: Crop | null) => setCropDialog({ open: true, target });
+  const openBed = useCallback((target: Bed | null) => setBedDialog({ open: true, target }), []);
+  const openCrop = useCallback((target: Crop | null) => setCropDialog({ open: true, target }), []);
   const shownCrops = cropsPassingFilter(crops, filter);
 
   return (
@@ -109,7 +113,12 @@ export function GardenPlannerPage() {
             <Button variant="ghost" size="icon" aria-label="Zoom in" onClick={() => setZoom(zoomIn)}>
               <ZoomIn className="size-4" />
             </Button>
-            <Button variant="outline" size="sm" className="ml-2" onClick={() => void exportGardenPng(mirrorRef.current, year)}>
+            <Button
+              variant="outline"
+              size="sm"
+              className="ml-2"
+              onClick={() => void exportGardenPng(loading ? null : gardenPicture(beds, plantingsByBed), year)}
+            >
               <Download className="size-4" />
               Export PNG
             </Button>
@@ -125,29 +134,7 @@ export function GardenPlannerPage() {
               </Button>
             </div>
             <Input placeholder="Filter…" value={filter} onChange={(e) => setFilter(e.target.value)} />
-            <div className="flex min-h-0 flex-1 flex-col gap-1.5 overflow-y-auto" data-testid="crop-list">
-              {crops.length === 0 ? (
-                <div className="rounded-md border border-dashed p-3 text-xs text-muted-foreground">
-                  No crops yet. Click <Plus className="inline size-3" /> to add one, then drag it onto a bed.
-                </div>
-              ) : (
-                shownCrops.map((crop) => (
-                  <div key={crop.id} className="group flex items-center gap-1">
-                    <CropChip crop={crop} />
-                    <Button
-                      variant="ghost"
-                      size="icon"
-                      className="size-7 opacity-0 group-hover:opacity-100 focus-visible:opacity-100"
-                      aria-label="Edit crop"
-                      title="Edit crop"
-                      onClick={() => openCrop(crop)}
-                    >
-                      <Ruler className="size-3.5" />
-                    </Button>
-                  </div>
-                ))
-              )}
-            </div>
+            <CropPalette crops={crops} shown={shownCrops} onEdit={openCrop} />
             <div className="flex items-center gap-2 pt-1">
               <h2 className="text-sm font-semibold">Beds</h2>
               <Button variant="ghost" size="icon" className="ml-auto size-7" aria-label="Add bed" onClick={() => openBed(null)}>
@@ -184,9 +171,10 @@ export function GardenPlannerPage() {
               <GardenMap
                 year={year}
                 beds={beds}
+                plantingCount={plantings.length}
                 plantingsByBed={plantingsByBed}
                 onEditBed={openBed}
-                mirrorRef={mirrorRef}
+                onRemovePlanting={removePlanting}
                 zoom={zoom}
               />
             )}

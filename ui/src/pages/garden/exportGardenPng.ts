@@ -28,10 +28,9 @@ export async function exportGardenPng(picture: SVGSVGElement | null, year: numbe
     URL.revokeObjectURL(svgUrl);
     return;
   }
-  const shown = picture.getBoundingClientRect();
   const canvas = document.createElement('canvas');
-  canvas.width = shown.width || Number(picture.getAttribute('width')) || 800;
-  canvas.height = shown.height || Number(picture.getAttribute('height')) || 500;
+  canvas.width = Number(picture.getAttribute('width')) || 800;
+  canvas.height = Number(picture.getAttribute('height')) || 500;
   const context = canvas.getContext('2d');
   if (context) {
     context.fillStyle = '#fff';

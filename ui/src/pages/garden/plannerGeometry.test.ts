@@ -1,6 +1,16 @@
 import { describe, expect, it } from 'vitest';
 
-import { bedRect, chooseDropTarget, drawingSize, overlapRatio, plantingBlock, zoomIn, zoomOut, zoomPercent } from './plannerGeometry';
+import {
+  bedRect,
+  bedsNearView,
+  chooseDropTarget,
+  drawingSize,
+  overlapRatio,
+  plantingBlock,
+  zoomIn,
+  zoomOut,
+  zoomPercent,
+} from './plannerGeometry';
 
 const bed = (x: number, y: number, length_ft: number, width_ft: number) => ({ x, y, length_ft, width_ft });
 
@@ -27,6 +37,24 @@ describe('bedRect and plantingBlock', () => {
     [9, 122, 154],
   ])('draws planting %i of a bed in rows of four', (index, left, top) => {
     expect(plantingBlock(bed(2, 3, 10, 4), index)).toEqual({ left, top, width: 32, height: 10 });
+  });
+});
+
+describe('bedsNearView', () => {
+  const placed = (id: number, x: number, y: number) => ({ id, ...bed(x, y, 10, 4) });
+  // A view of 800 × 400 drawing pixels (20 × 10 ft) at 40, 20 ft: beds within 20 ft across and 10 ft down of it are near.
+  const view = { left: 1600, top: 800, width: 800, height: 400 };
+
+  it.each([
+    ['inside the view', placed(1, 45, 22), true],
+    ['a view to the left, touching', placed(2, 10, 22), true],
+    ['just beyond a view to the left', placed(3, 9.9, 22), false],
+    ['a view to the right', placed(4, 80, 22), true],
+    ['just beyond a view to the right', placed(5, 80.1, 22), false],
+    ['a view above', placed(6, 45, 6), true],
+    ['just beyond a view below', placed(7, 45, 40.1), false],
+  ])('a bed %s is near: %s', (_name, b, near) => {
+    expect(bedsNearView([b], view).has(b.id)).toBe(near);
   });
 });
 

@@ -43,6 +43,21 @@ export function plantingBlock(bed: Placed, index: number): Rect {
   };
 }
 
+/**
+ * The ids of the beds (with an `id`) that come within one view's width across and one view's
+ * height down of `view`, the part of the drawing in view: those drawn with their plantings.
+ */
+export function bedsNearView<B extends Placed & { id: number }>(beds: readonly B[], view: Rect): Set<number> {
+  const [left, right] = [view.left - view.width, view.left + 2 * view.width];
+  const [top, bottom] = [view.top - view.height, view.top + 2 * view.height];
+  const near = new Set<number>();
+  for (const bed of beds) {
+    const r = bedRect(bed);
+    if (r.left <= right && r.left + r.width >= left && r.top <= bottom && r.top + r.height >= top) near.add(bed.id);
+  }
+  return near;
+}
+
 export const minZoom = 0.4;
 export const maxZoom = 2.5;
 export const zoomOut = (factor: number) => Math.max(minZoom, factor - 0.1);
