@@ -12,6 +12,10 @@ export interface RowMeasure {
 // can be drawn.
 const allRowsUpTo = 100;
 const overscan = 12;
+// A row of text ended by the ghost icon buttons of most tables: 36 px buttons, 8 px above and
+// below them, and its 1 px border. A row that comes out another height than its estimate moves
+// the rows after it, and the window is drawn again before the page's first frame.
+const rowWithButtons = 53;
 
 /**
  * The window of `count` rows, each about `rowHeight` high, that starts at the element in `start`
@@ -48,7 +52,7 @@ export const drawnInWindows = (count: number) => count > allRowsUpTo;
 export function WindowedRows<T>({
   rows,
   columns,
-  estimate = 41,
+  estimate = rowWithButtons,
   renderRow,
 }: {
   rows: readonly T[];

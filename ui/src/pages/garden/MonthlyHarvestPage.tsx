@@ -98,6 +98,8 @@ export function MonthlyHarvestPage() {
                 <WindowedRows
                   rows={rows}
                   columns={14}
+                  // A row of text without buttons.
+                  estimate={37}
                   renderRow={(row, measure) => (
                     <tr key={row.label} {...measure} className="border-b last:border-0">
                       <td className="py-2 pr-3 whitespace-nowrap">{row.label}</td>

@@ -73,6 +73,8 @@ export function MaterialsPage() {
             <WindowedRows
               rows={shown}
               columns={9}
+              // A row holds a name over its SKU, and the longer texts wrap: 73 px at the usual width.
+              estimate={73}
               renderRow={(m, measure) => (
                 <tr key={m.id} {...measure} className="border-t hover:bg-accent">
                   <td className="px-3 py-2">
