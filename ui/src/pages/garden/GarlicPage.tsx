@@ -1,6 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { Flower } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 
 import { deleteGarlicRecord } from '../../lib/commands/garlic';
 import { bedsQuery } from '../../lib/queries/garden';
@@ -40,12 +40,41 @@ function SummaryRow({ label, value }: { label: string; value: string }) {
   );
 }
 
+// A record's row keeps its drawing while the page's other reads (summaries, beds) come in.
+const RecordRow = memo(function RecordRow({
+  record: r,
+  onEdit,
+  onDelete,
+}: {
+  record: GarlicRecord;
+  onEdit: (record: GarlicRecord) => void;
+  onDelete: (record: GarlicRecord) => void;
+}) {
+  return (
+    <tr className="border-b last:border-0">
+      <td className="py-2">{r.year}</td>
+      <td className="py-2">
+        <span className="flex items-center gap-2">
+          <Dot color={garlicVarietyColor(r.variety)} />
+          {r.variety}
+        </span>
+      </td>
+      <td className="py-2">{r.bed_name ?? '—'}</td>
+      <td className="py-2 text-right font-mono">{r.cloves_planted}</td>
+      <td className="py-2 text-right font-mono">{r.harvest_weight_lbs.toFixed(1)}</td>
+      <td className="py-2 text-right font-mono">{r.cured_weight_lbs.toFixed(1)}</td>
+      <td className="py-2 text-right font-mono">{r.replant_cloves}</td>
+      <RowActions onEdit={() => onEdit(r)} onDelete={() => onDelete(r)} />
+    </tr>
+  );
+});
+
 export function GarlicPage() {
   const [dialog, setDialog] = useState<{ open: boolean; record: GarlicRecord | null }>({ open: false, record: null });
   const records = useQuery(garlicRecordsQuery);
   const summaries = useQuery(garlicSummariesQuery);
   const beds = useQuery(bedsQuery);
-  const remove = usePageWrite('delete_garlic_record', deleteGarlicRecord);
+  const { mutate: removeRecord } = usePageWrite('delete_garlic_record', deleteGarlicRecord);
 
   const list = records.data ?? noRecords;
   const byYear = useMemo(() => harvestByYear(list), [list]);
@@ -61,9 +90,13 @@ export function GarlicPage() {
   );
   const bars = useMemo(() => gradeBars(list), [list]);
 
-  const askDelete = (r: GarlicRecord) => {
-    if (window.confirm(`Delete ${r.year} ${r.variety} record?`)) remove.mutate(r.id);
-  };
+  const edit = useCallback((record: GarlicRecord) => setDialog({ open: true, record }), []);
+  const askDelete = useCallback(
+    (r: GarlicRecord) => {
+      if (window.confirm(`Delete ${r.year} ${r.variety} record?`)) removeRecord(r.id);
+    },
+    [removeRecord],
+  );
 
   return (
     <div className="mx-auto flex max-w-7xl flex-col gap-4 p-6">
@@ -153,23 +186,7 @@ export function GarlicPage() {
               {list.length === 0 && !records.isLoading ? (
                 <EmptyRow columns={8}>No records yet.</EmptyRow>
               ) : (
-                list.map((r) => (
-                  <tr key={r.id} className="border-b last:border-0">
-                    <td className="py-2">{r.year}</td>
-                    <td className="py-2">
-                      <span className="flex items-center gap-2">
-                        <Dot color={garlicVarietyColor(r.variety)} />
-                        {r.variety}
-                      </span>
-                    </td>
-                    <td className="py-2">{r.bed_name ?? '—'}</td>
-                    <td className="py-2 text-right font-mono">{r.cloves_planted}</td>
-                    <td className="py-2 text-right font-mono">{r.harvest_weight_lbs.toFixed(1)}</td>
-                    <td className="py-2 text-right font-mono">{r.cured_weight_lbs.toFixed(1)}</td>
-                    <td className="py-2 text-right font-mono">{r.replant_cloves}</td>
-                    <RowActions onEdit={() => setDialog({ open: true, record: r })} onDelete={() => askDelete(r)} />
-                  </tr>
-                ))
+                list.map((r) => <RecordRow key={r.id} record={r} onEdit={edit} onDelete={askDelete} />)
               )}
             </tbody>
           </table>

@@ -1,5 +1,5 @@
 import { area, curveMonotoneX, line } from 'd3-shape';
-import { type PointerEvent, type ReactNode, useMemo, useState } from 'react';
+import { memo, type PointerEvent, type ReactNode, useMemo, useState } from 'react';
 
 import { barPath } from './barPath';
 import { type CategoryAxis, type CategoryLayout, categoryLayout, type ChartKind, type ChartSeries } from './categoryLayout';
@@ -264,12 +264,15 @@ function Plot<T>({ props, size }: { props: CategoryChartProps<T>; size: BoxSize 
   );
 }
 
-/**
- * A chart of named categories, filling its parent: columns or bars across, stacked or side by
- * side, smooth lines with dots or smooth stacked areas, with a dashed grid, a tooltip for the
- * category under the pointer, and a legend of the series when asked for.
- */
-export function CategoryChart<T>(props: CategoryChartProps<T>) {
+function CategoryChartOf<T>(props: CategoryChartProps<T>) {
   const legend = props.legend ? props.series.map((s) => ({ name: s.name, color: s.color })) : undefined;
   return <ChartFrame legend={legend} draw={(size) => <Plot props={props} size={size} />} />;
 }
+
+/**
+ * A chart of named categories, filling its parent: columns or bars across, stacked or side by
+ * side, smooth lines with dots or smooth stacked areas, with a dashed grid, a tooltip for the
+ * category under the pointer, and a legend of the series when asked for. Drawn again only when
+ * one of its properties changes, not with every change to the page around it.
+ */
+export const CategoryChart = memo(CategoryChartOf) as typeof CategoryChartOf;

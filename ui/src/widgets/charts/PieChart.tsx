@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 
 import { ChartFrame, ChartTooltip } from './ChartFrame';
 import { pieLabelSpots } from './pieLabelSpots';
@@ -102,8 +102,8 @@ function Pie({ props, size }: { props: PieChartProps; size: BoxSize }) {
 /**
  * A pie filling its parent, centred, its slices counter-clockwise from three o'clock in the
  * given order, each named on it where its name fits, with a legend in the same order under it
- * and a tooltip for the slice under the pointer.
+ * and a tooltip for the slice under the pointer. Drawn again only when one of its properties changes.
  */
-export function PieChart(props: PieChartProps) {
+export const PieChart = memo(function PieChart(props: PieChartProps) {
   return <ChartFrame legend={props.slices} draw={(size) => <Pie props={props} size={size} />} />;
-}
+});
