@@ -17,13 +17,19 @@ const noProjects: MaintenanceProject[] = [];
 
 const counted = (count: number, word: string) => `${count} ${word}${count === 1 ? '' : 's'}`;
 
+// The list holds every project of the farm's years in a box of its own that shows a few: a row
+// out of its view is not styled, laid out or painted until it scrolls near (it stands at the height
+// it last had, 64 px of content before it has had one).
 function ProjectRow({ project, selected, onSelect }: { project: MaintenanceProject; selected: boolean; onSelect: () => void }) {
   return (
     <button
       type="button"
       aria-pressed={selected}
       onClick={onSelect}
-      className={mergeClassNames('flex w-full flex-col gap-1 border-t px-4 py-3 text-left hover:bg-accent', selected && 'bg-accent')}
+      className={mergeClassNames(
+        'flex w-full flex-col gap-1 border-t px-4 py-3 text-left [contain-intrinsic-size:auto_64px] [content-visibility:auto] hover:bg-accent',
+        selected && 'bg-accent',
+      )}
     >
       <span className="flex items-center gap-2">
         <span className="truncate font-medium">{project.title}</span>
