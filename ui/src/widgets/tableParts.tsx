@@ -30,15 +30,20 @@ export function EmptyRow({ columns, children }: { columns: number; children: Rea
   );
 }
 
+// Made once: the same element is not drawn again when a long table's rows are, for each key typed
+// into its filter.
+const pencil = <Pencil className="size-4" />;
+const trash = <Trash2 className="size-4" />;
+
 /** A row's ghost pencil "Edit" and trash "Delete" buttons. */
 export function RowActions({ onEdit, onDelete }: { onEdit: () => void; onDelete: () => void }) {
   return (
     <td className="py-2 text-right whitespace-nowrap">
       <Button variant="ghost" size="icon" aria-label="Edit" onClick={onEdit}>
-        <Pencil className="size-4" />
+        {pencil}
       </Button>
       <Button variant="ghost" size="icon" aria-label="Delete" onClick={onDelete}>
-        <Trash2 className="size-4" />
+        {trash}
       </Button>
     </td>
   );
@@ -50,7 +55,7 @@ export function EditCell({ onEdit, children }: { onEdit: () => void; children?: 
     <td className="px-3 py-2 text-right whitespace-nowrap">
       {children}
       <Button variant="ghost" size="icon" aria-label="Edit" onClick={onEdit}>
-        <Pencil className="size-4" />
+        {pencil}
       </Button>
     </td>
   );
