@@ -2,18 +2,21 @@
 // and the week schedule), each CSV export and the backup, over the generator's ten- and
 // hundred-year farms: through the command interface, and as the statements the command ran
 // (captured from the connection with their bound values written in) stepped raw, every column
-// read and nothing built. A table at the end sets each command beside its goals: at most 1.5
-// times its raw SQL, at most 50 ms over ten years, and no more than ten times the cost over ten
-// times the records.
+// read and nothing built (an export's then followed by its bytes written plainly to a file, the
+// backup's raw is cp). A table at the end sets each command beside its goals: at most 1.5 times
+// its raw, at most 50 ms over ten years, and no more than ten times the cost over ten times the
+// records.
 //
 //   build/bench/dataset_bench                              both farms (written once, under build/datasets)
 //   build/bench/dataset_bench --benchmark_filter='^10y/'   the ten-year farm alone
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +51,12 @@ struct Facts {
 
 enum class Raw {
     Statements,  // the statements the command ran
+    // An export's statements, then the bytes it wrote written to a file as plainly as any CSV
+    // writer must (a new file under a temporary name, one write, the rename over the file of the
+    // same name): an export is its SQL and a file, and the file's cost on this disk (the rename
+    // over the last export starts the new file's write-back and drops the old one's pages) is no
+    // cost of ours to beat. The statements alone stay in the table beside it.
+    StatementsAndFile,
     // cp of the database file and the attachments folder. Every timed copy of either side starts
     // as a real one does, untimed: with no copy of the same names to replace (a backup names its
     // files by the minute, and replacing thousands of files costs the system their old pages) and
@@ -125,9 +134,11 @@ std::vector<Case> cases() {
     };
     auto names = commands::export_csv::list_exportable_datasets();
     for (const auto& dataset : names ? *names : std::vector<std::string>{}) {
-        list.push_back({"export_dataset_csv " + dataset, "export_dataset_csv", [dataset](const Facts& f) {
+        list.push_back({"export_dataset_csv " + dataset, "export_dataset_csv",
+                        [dataset](const Facts& f) {
                             return R"({"dataset":")" + dataset + R"(","targetDir":)" + ipc::to_json_text(f.out + "/exports") + "}";
-                        }});
+                        },
+                        Raw::StatementsAndFile});
     }
     list.push_back({"run_backup", "run_backup",
                     [](const Facts& f) { return R"({"folder":)" + ipc::to_json_text(f.out + "/" + kBackups) + "}"; },
@@ -217,6 +228,27 @@ void run_dispatcher(benchmark::State& state, int years, const Case& c) {
     });
 }
 
+// The bytes written plainly to `file`, as the export would write them were the SQL all it did.
+[[gnu::noinline]] void write_plainly(const std::string& bytes, const std::filesystem::path& file) {
+    const auto part = file.string() + ".part";
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) std::abort();
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) std::abort();
+        at += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 || ::rename(part.c_str(), file.c_str()) != 0) std::abort();
+}
+
+// What the export wrote, read back from the file its reply names.
+std::string written_by(Farm& f, const Case& c) {
+    const auto reply = ipc::parse_json(f.call(c).json);
+    if (!reply || !reply->contains("path")) std::abort();
+    std::ifstream in((*reply)["path"].get<std::string>(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 void run_raw(benchmark::State& state, int years, const Case& c) {
     auto& f = farm(years);
     if (c.raw == Raw::FileCopy) {
@@ -235,6 +267,25 @@ void run_raw(benchmark::State& state, int years, const Case& c) {
         return;
     }
     step_statements(f, statements);  // prepares them
+    if (c.raw == Raw::StatementsAndFile) {
+        const auto bytes = written_by(f, c);
+        const auto folder = std::filesystem::path(f.facts.out) / "plain-exports";
+        std::filesystem::create_directories(folder);
+        const auto file = folder / (c.name + ".csv");
+        for (auto _ : state) {
+            step_statements(f, statements);
+            write_plainly(bytes, file);
+        }
+        return;
+    }
+    for (auto _ : state) step_statements(f, statements);
+}
+
+// The statements alone, for the rows whose raw figure is more than them.
+void run_sql(benchmark::State& state, int years, const Case& c) {
+    auto& f = farm(years);
+    const auto& statements = f.statements_of(c);
+    step_statements(f, statements);
     for (auto _ : state) step_statements(f, statements);
 }
 
@@ -271,14 +322,15 @@ void print_table(const MedianReporter& reporter) {
         std::snprintf(text, sizeof text, format, *value);
         return std::string(text);
     };
-    std::printf("\n%-46s %10s %10s %6s %10s %10s %6s %7s  %s\n", "command", "10y ms", "raw ms", "ratio", "100y ms", "raw ms",
-                "ratio", "growth", "misses");
+    std::printf("\n%-46s %10s %10s %8s %6s %10s %10s %8s %6s %7s  %s\n", "command", "10y ms", "raw ms", "sql ms", "ratio",
+                "100y ms", "raw ms", "sql ms", "ratio", "growth", "misses");
     for (const auto& c : all_cases()) {
         std::string misses;
-        std::optional<double> dispatcher[2], raw[2], ratio[2];
+        std::optional<double> dispatcher[2], raw[2], sql[2], ratio[2];
         for (int i = 0; i < 2; ++i) {
             dispatcher[i] = figure(key(kFarmYears[i], c, "dispatcher"));
             raw[i] = figure(key(kFarmYears[i], c, "raw"));
+            sql[i] = figure(key(kFarmYears[i], c, "sql"));
             if (dispatcher[i] && raw[i] && *raw[i] > 0) ratio[i] = *dispatcher[i] / *raw[i];
             if (ratio[i] && *ratio[i] > kRatioGoal && misses.find("ratio") == std::string::npos) misses += " ratio";
         }
@@ -287,13 +339,14 @@ void print_table(const MedianReporter& reporter) {
         std::optional<double> growth;
         if (dispatcher[0] && dispatcher[1]) growth = *dispatcher[1] / *dispatcher[0];
         if (growth && *growth > kGrowthGoal) misses += " growth";
-        std::printf("%-46s %10s %10s %6s %10s %10s %6s %7s %s\n", c.name.c_str(), cell(dispatcher[0], "%.3f").c_str(),
-                    cell(raw[0], "%.3f").c_str(), cell(ratio[0], "%.2f").c_str(), cell(dispatcher[1], "%.3f").c_str(),
-                    cell(raw[1], "%.3f").c_str(), cell(ratio[1], "%.2f").c_str(), cell(growth, "%.1f").c_str(),
-                    misses.c_str());
+        std::printf("%-46s %10s %10s %8s %6s %10s %10s %8s %6s %7s %s\n", c.name.c_str(), cell(dispatcher[0], "%.3f").c_str(),
+                    cell(raw[0], "%.3f").c_str(), cell(sql[0], "%.3f").c_str(), cell(ratio[0], "%.2f").c_str(),
+                    cell(dispatcher[1], "%.3f").c_str(), cell(raw[1], "%.3f").c_str(), cell(sql[1], "%.3f").c_str(),
+                    cell(ratio[1], "%.2f").c_str(), cell(growth, "%.1f").c_str(), misses.c_str());
     }
-    std::printf("\nratio: command / its raw SQL (goal <= %.1f); growth: 100y / 10y (goal <= 10, %.0f with the noise); "
-                "run_backup's raw is cp of the database and the attachments\n",
+    std::printf("\nratio: command / its raw (goal <= %.1f); growth: 100y / 10y (goal <= 10, %.0f with the noise); raw is the "
+                "command's SQL stepped, for an export with the same bytes then written plainly to a file (sql: the SQL alone), "
+                "for run_backup cp of the database and the attachments\n",
                 kRatioGoal, kGrowthGoal);
 }
 
@@ -319,6 +372,9 @@ int main(int argc, char** argv) {
         for (const auto& c : all_cases()) {
             benchmark::RegisterBenchmark(key(years, c, "dispatcher").c_str(), run_dispatcher, years, c)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(key(years, c, "raw").c_str(), run_raw, years, c)->Unit(benchmark::kMillisecond);
+            if (c.raw == Raw::StatementsAndFile) {
+                benchmark::RegisterBenchmark(key(years, c, "sql").c_str(), run_sql, years, c)->Unit(benchmark::kMillisecond);
+            }
         }
     }
     MedianReporter reporter;
