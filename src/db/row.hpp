@@ -104,7 +104,8 @@ Result<void> read_record(const Statement& stmt, Record& record, const Codecs&...
             if (!stored) outcome = std::unexpected(std::move(stored.error()));
             else target = detail::codec_for<M>(codecs...).read(*stored);
         } else {
-            outcome = stmt.get_into(column, target);
+            // Assigned only on failure: a Result holding an error is no trivial copy.
+            if (auto read = stmt.get_into(column, target); !read) outcome = std::move(read);
         }
         ++column;
     };
@@ -172,7 +173,7 @@ Result<void> append_row_json(const Statement& stmt, const Record& derived, std::
             if (!stored) outcome = std::unexpected(std::move(stored.error()));
             else detail::codec_for<Member>(codecs...).append(out, *stored);
         } else {
-            outcome = detail::append_column_json<Member>(stmt, column++, out);
+            if (auto written = detail::append_column_json<Member>(stmt, column++, out); !written) outcome = std::move(written);
         }
     };
     for_each_field<Record>(write_one);
