@@ -1,13 +1,31 @@
 #include "app.hpp"
 
+#include <malloc.h>
+
 #include "attachments/leftover_files.hpp"
 #include "db/app_dir.hpp"
 #include "db/open.hpp"
 #include "log/logging.hpp"
 
 namespace fennmoor {
+namespace {
+
+// A hundred-year farm's longest lists answer in replies of tens of megabytes, and SQLite sorts
+// them in buffers as large. glibc maps every block above 32 MiB afresh and unmaps it when freed,
+// so each such call faulted in every page of its reply and its sort again: the whole task list
+// took twice as long. Blocks up to this size come from the heap, and a freed one stays there
+// for the next call instead of going back to the system.
+constexpr int kHeapBlockLimit = 128 << 20;
+
+void keep_large_blocks_in_the_heap() {
+    ::mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
+    ::mallopt(M_TRIM_THRESHOLD, kHeapBlockLimit);
+}
+
+}  // namespace
 
 std::expected<void, std::string> setup(App& app) {
+    keep_large_blocks_in_the_heap();
     auto fail = [](const std::string& message) { return std::unexpected(kSetupFailurePrefix + message); };
 
     auto dir = db::resolve_app_dir(app);

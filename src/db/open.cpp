@@ -14,6 +14,12 @@ namespace fennmoor::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// SQLite's default page cache, 2 MiB, holds a ten-year farm's task or planting table but not a
+// hundred-year one's, so there every list read each of its pages from the file again, one system
+// call per page, and the sort of the whole task list spilled to temporary files (the sorter keeps
+// no more in memory than the cache may hold). 64 MiB keeps them and the sort in memory; the cache
+// fills only as pages are read.
+constexpr int kCacheKib = 64 * 1024;
 
 // Switching a fresh file to WAL reads it first, then upgrades to the write lock. When a second
 // instance does the same at the same moment, SQLite refuses one of the two upgrades at once, without
@@ -47,7 +53,7 @@ Result<void> apply_pragmas(const Connection& conn) {
     if (auto r = switch_to_wal(conn); !r) return r;
     for (const char* sql : {"PRAGMA foreign_keys = 'ON'", "PRAGMA synchronous = 'NORMAL'"})
         if (auto r = run_pragma(conn, sql); !r) return r;
-    return {};
+    return run_pragma(conn, "PRAGMA cache_size = -" + std::to_string(kCacheKib));
 }
 
 Result<DbHandle> init(const App& app) {

@@ -86,6 +86,7 @@ TEST_F(MigrationsTest, ConnectionCarriesThePragmas) {
     EXPECT_EQ(query_text("PRAGMA foreign_keys"), "1");
     EXPECT_EQ(query_text("PRAGMA synchronous"), "1");
     EXPECT_EQ(query_text("PRAGMA busy_timeout"), "5000");
+    EXPECT_EQ(query_text("PRAGMA cache_size"), "-65536");
 }
 
 // A second instance creating the same fresh file holds its write lock while this one switches to
