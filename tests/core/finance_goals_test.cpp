@@ -70,9 +70,9 @@ TEST_F(GoalTest, AnyKindIsStoredAndUpdatesKeepCreatedAt) {
     EXPECT_EQ(stored["name"], "");
     fix_now(sys_days{2025y / 1 / 3});
     payload["id"] = stored["id"];
-    payload["target_date"] = "someday";
+    payload["target_date"] = "2026-03-01";
     const auto updated = add(payload);
-    EXPECT_EQ(updated["target_date"], "someday");
+    EXPECT_EQ(updated["target_date"], "2026-03-01");
     EXPECT_EQ(updated["created_at"], "2025-01-02T00:00:00.000Z");
     EXPECT_EQ(updated["updated_at"], "2025-01-03T00:00:00.000Z");
 
@@ -82,6 +82,18 @@ TEST_F(GoalTest, AnyKindIsStoredAndUpdatesKeepCreatedAt) {
     EXPECT_EQ(ok("delete_financial_goal", R"({"id":42})"), nullptr);
     EXPECT_EQ(ok("delete_financial_goal", args({{"id", stored["id"]}})), nullptr);
     EXPECT_EQ(count_rows("financial_goals"), 0);
+}
+
+TEST_F(GoalTest, ATargetDateThatIsNotARealDayIsRefusedOnInsertAndUpdate) {
+    const auto stored = add(goal("roof", 1000, 0, "2026-06-01"));
+    for (const std::string bad : {"2025-10-7", "someday", "", "2025-02-30", "2025-10-07T00:00"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(fail("upsert_financial_goal", args({{"payload", goal("new", 1, 0, bad)}})), "invalid date '" + bad + "'");
+        Json update = goal("renamed", 1, 0, bad);
+        update["id"] = stored["id"];
+        EXPECT_EQ(fail("upsert_financial_goal", args({{"payload", update}})), "invalid date '" + bad + "'");
+    }
+    EXPECT_EQ(ok("list_financial_goals"), Json::array({stored}));
 }
 
 }  // namespace
