@@ -45,7 +45,7 @@ export function CropPalette({ crops, shown, onEdit }: { crops: readonly Crop[]; 
         <WindowedList
           items={shown}
           scrollArea={list}
-          estimate={44}
+          estimate={50}
           gap={6}
           keep={keep}
           itemKey={(crop) => crop.id}
