@@ -93,8 +93,10 @@ void BM_WindowChannel(benchmark::State& state) {
             "JSON.parse(await window.webkit.messageHandlers.ipc.postMessage({cmd: 'get_app_info', args: {}}))");
 }
 
-// The same channel with a handler of its own that answers at once with a fixed envelope: what
-// WebKit's message passing costs without the shell's handler and the command.
+// The same channel with a handler of its own that answers at once with the envelope the command
+// gave (made once, before the timing): what WebKit's message passing costs for these bytes each
+// way, without the shell's handler and the command. The reply's length counts: with the bare
+// {"ok":true,"value":null} this floor read about 0.05 ms lower here.
 void BM_WindowChannelFloor(benchmark::State& state) {
     auto window = shell::MainWindow::create(environment().app, environment().table, [](const std::string&) {});
     if (!wait_loaded(window->view())) return state.SkipWithError("the window's page did not load");
@@ -103,7 +105,11 @@ void BM_WindowChannelFloor(benchmark::State& state) {
     const gulong handler = g_signal_connect(
         content, "script-message-with-reply-received::floor",
         G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer) {
-            JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), R"({"ok":true,"value":null})");
+            static const std::string envelope = [] {
+                const auto r = ipc::answer(environment().table, environment().app, "get_app_info", "{}");
+                return std::string(R"({"ok":true,"value":)") + r.json + "}";
+            }();
+            JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), envelope.c_str());
             webkit_script_message_reply_return_value(reply, value);
             g_object_unref(value);
             return TRUE;
