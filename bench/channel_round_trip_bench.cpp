@@ -12,6 +12,7 @@
 #include "app.hpp"
 #include "ipc/json.hpp"
 #include "shell/display.hpp"
+#include "shell/envelope.hpp"
 #include "shell/main_window.hpp"
 #include "shell/window/window_support.hpp"
 #include "support/server_process.hpp"
@@ -105,11 +106,9 @@ void BM_WindowChannelFloor(benchmark::State& state) {
     const gulong handler = g_signal_connect(
         content, "script-message-with-reply-received::floor",
         G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer) {
-            static const std::string envelope = [] {
-                const auto r = ipc::answer(environment().table, environment().app, "get_app_info", "{}");
-                return std::string(R"({"ok":true,"value":)") + r.json + "}";
-            }();
-            JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), envelope.c_str());
+            static const std::string answer =
+                shell::envelope(ipc::answer(environment().table, environment().app, "get_app_info", "{}"));
+            JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), answer.c_str());
             webkit_script_message_reply_return_value(reply, value);
             g_object_unref(value);
             return TRUE;

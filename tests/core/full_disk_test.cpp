@@ -3,10 +3,12 @@
 // failing trigger of database_faults_test.cpp stands for it.
 #include <sys/mount.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dates.hpp"
 #include "support/core_test.hpp"
 
 namespace fennmoor::testing {
@@ -29,21 +31,21 @@ protected:
 
     // One day's entry of 8 KB with its date, and the core's answer.
     std::pair<std::string, ipc::Reply> write_entry(int day) {
-        const std::string date = "2025-" + two(day / 28 % 12 + 1) + "-" + two(day % 28 + 1);
+        const std::string date = dates::format_iso_date(std::chrono::sys_days{std::chrono::year{2025} / 1 / 1} +
+                                                        std::chrono::days{day});
         const Json body{{"payload", {{"entry_date", date}, {"text", std::string(8000, 'a' + day % 26) + " fence"},
                                      {"tags", Json::array({"day" + std::to_string(day)})}}}};
         return {date, call("upsert_journal_entry", body.dump())};
     }
 
 private:
-    static std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
     bool mounted_ = false;
 };
 
 TEST_F(FullDiskTest, AWriteThatFindsTheDiskFullIsAnErrorAndEveryEarlierRecordStaysReadable) {
     std::vector<std::string> written;
     std::string error;
-    for (int day = 0; day < 28 * 12 && error.empty(); ++day) {
+    for (int day = 0; day < 365 && error.empty(); ++day) {
         auto [date, reply] = write_entry(day);
         if (reply.ok) {
             written.push_back(date);
