@@ -5,7 +5,7 @@ import { mergeClassNames } from '../lib/classNames';
 export function Card({ className, ...props }: ComponentProps<'div'>) {
   return (
     <div
-      className={mergeClassNames('rounded-xl border bg-card text-card-foreground shadow-sm', className)}
+      className={mergeClassNames('rounded-xl border bg-card text-card-foreground shadow-edge', className)}
       {...props}
     />
   );

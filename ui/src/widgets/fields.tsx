@@ -3,7 +3,7 @@ import type { ComponentProps } from 'react';
 import { mergeClassNames } from '../lib/classNames';
 
 const field =
-  'w-full rounded-md border border-input bg-transparent px-3 text-sm shadow-sm placeholder:text-muted-foreground ' +
+  'w-full rounded-md border border-input bg-transparent px-3 text-sm shadow-edge placeholder:text-muted-foreground ' +
   'focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none disabled:cursor-not-allowed disabled:opacity-50';
 
 export function Input({ className, type = 'text', ...props }: ComponentProps<'input'>) {

@@ -12,7 +12,7 @@ export interface PlantingDrag {
 // A season's map draws hundreds of these: their classes are written out rather than merged on every
 // render, and the removal is the page's one write rather than one for every chip.
 const chipClasses =
-  'flex max-w-full min-w-0 cursor-grab touch-none items-center gap-1 rounded px-1.5 py-0.5 text-xs text-white shadow-sm select-none';
+  'flex max-w-full min-w-0 cursor-grab touch-none items-center gap-1 rounded px-1.5 py-0.5 text-xs text-white shadow-edge select-none';
 
 export const PlantingChip = memo(function PlantingChip({ planting, onRemove }: { planting: Planting; onRemove: (planting: Planting) => void }) {
   const drag: PlantingDrag = { kind: 'planting', planting };

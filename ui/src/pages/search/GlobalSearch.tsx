@@ -66,7 +66,7 @@ export function GlobalSearch() {
         value={text}
         placeholder={placeholder}
         aria-label="Search"
-        className="h-9 w-full rounded-md border border-input bg-transparent pr-9 pl-9 text-sm shadow-sm placeholder:text-muted-foreground focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none [&::-webkit-search-cancel-button]:hidden"
+        className="h-9 w-full rounded-md border border-input bg-transparent pr-9 pl-9 text-sm shadow-edge placeholder:text-muted-foreground focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none [&::-webkit-search-cancel-button]:hidden"
         onChange={(event) => {
           setText(event.target.value);
           setOpen(true);

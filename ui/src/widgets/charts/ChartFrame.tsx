@@ -30,7 +30,7 @@ export function ChartTooltip({ at, width }: { at: TooltipAt; width: number }) {
   const flip = at.x > width / 2;
   return (
     <div
-      className="chart-tooltip pointer-events-none absolute z-10 px-2.5 py-1.5 text-xs whitespace-nowrap shadow-sm"
+      className="chart-tooltip pointer-events-none absolute z-10 px-2.5 py-1.5 text-xs whitespace-nowrap shadow-edge"
       style={{
         ...tooltipStyle,
         left: at.x + (flip ? -tooltipGap : tooltipGap),
