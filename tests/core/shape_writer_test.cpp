@@ -51,28 +51,47 @@ TEST(ShapeWriter, WritesEachMemberKindAsItsZodShapeWithNestedRecordsFirst) {
     const ShapeFiles files(table);
     EXPECT_EQ(body_of(files.records()), R"(
 export const Grade = z.object({
-  label: z.string(),
-  share: z.number(),
+  label: text,
+  share: real,
 });
 export type Grade = z.output<typeof Grade>;
 
 export const Everything = z.object({
-  id: z.number().int(),
-  year: z.number().int(),
-  size_bytes: z.number().int().nonnegative(),
-  weight: z.number(),
-  done: z.boolean(),
-  name: z.string(),
-  notes: z.string().nullable(),
-  bed_id: z.number().int().nullable(),
-  tags: z.array(z.string()),
+  id: integer,
+  year: integer,
+  size_bytes: count,
+  weight: real,
+  done: flag,
+  name: text,
+  notes: textOrNull,
+  bed_id: integerOrNull,
+  tags: z.array(text),
   grades: z.array(Grade),
   best: Grade.nullable(),
-  total: z.tuple([z.string(), z.number()]),
-  anything: z.unknown(),
+  total: z.tuple([text, real]),
+  anything: anything,
 });
 export type Everything = z.output<typeof Everything>;
 )");
+}
+
+// Every field of one kind shares one shape, made once before the first record.
+TEST(ShapeWriter, DeclaresEachKindOfFieldOnceBeforeTheRecords) {
+    ipc::CommandTable table;
+    table.add("get_everything", &get_everything);
+    table.add("upsert_thing", &upsert_thing, {"payload"});
+    const ShapeFiles files(table);
+    const auto text = files.records();
+    const auto first_record = text.find("\nexport");
+    for (const char* declaration :
+         {"const text = z.string();\n", "const real = z.number();\n", "const integer = z.number().int();\n",
+          "const count = z.number().int().nonnegative();\n", "const flag = z.boolean();\n",
+          "const anything = z.unknown();\n", "const textOrNull = text.nullable();\n",
+          "const integerOrNull = integer.nullable();\n", "const integerOrNothing = integer.nullish();\n"}) {
+        const auto at = text.find(declaration);
+        EXPECT_LT(at, first_record) << declaration << text;
+        EXPECT_EQ(text.find(declaration, at + 1), std::string::npos) << declaration << text;
+    }
 }
 
 TEST(ShapeWriter, LetsAPayloadLeaveOutItsOptionalFields) {
@@ -80,7 +99,7 @@ TEST(ShapeWriter, LetsAPayloadLeaveOutItsOptionalFields) {
     table.add("upsert_thing", &upsert_thing, {"payload"});
     const ShapeFiles files(table);
     const auto text = files.records();
-    EXPECT_NE(text.find("  id: z.number().int().nullish(),\n  name: z.string(),\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  id: integerOrNothing,\n  name: text,\n"), std::string::npos) << text;
     EXPECT_NE(text.find("export type ThingUpsert = z.input<typeof ThingUpsert>;"), std::string::npos) << text;
 }
 

@@ -2,831 +2,846 @@
 // a record, run `cmake --build build --target shapes`.
 import { z } from 'zod';
 
+// One shape of each kind of field, shared by every field of that kind: a zod shape does not
+// change once made, and making one for every field cost the page's start about 20 ms.
+const integer = z.number().int();
+const text = z.string();
+const real = z.number();
+const integerOrNull = integer.nullable();
+const textOrNull = text.nullable();
+const realOrNull = real.nullable();
+const count = z.number().int().nonnegative();
+const integerOrNothing = integer.nullish();
+const textOrNothing = text.nullish();
+const realOrNothing = real.nullish();
+const flag = z.boolean();
+const anything = z.unknown();
+
 export const Bed = z.object({
-  id: z.number().int(),
-  name: z.string(),
-  length_ft: z.number(),
-  width_ft: z.number(),
-  x: z.number(),
-  y: z.number(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  name: text,
+  length_ft: real,
+  width_ft: real,
+  x: real,
+  y: real,
+  notes: text,
+  created_at: text,
+  updated_at: text,
 });
 export type Bed = z.output<typeof Bed>;
 
 export const Crop = z.object({
-  id: z.number().int(),
-  name: z.string(),
-  variety: z.string(),
-  days_to_maturity: z.number().int().nullable(),
-  frost_tolerance: z.string().nullable(),
-  spacing_inches: z.number().nullable(),
-  color: z.string(),
-  notes: z.string(),
-  created_at: z.string(),
+  id: integer,
+  name: text,
+  variety: text,
+  days_to_maturity: integerOrNull,
+  frost_tolerance: textOrNull,
+  spacing_inches: realOrNull,
+  color: text,
+  notes: text,
+  created_at: text,
 });
 export type Crop = z.output<typeof Crop>;
 
 export const BackupResult = z.object({
-  backup_path: z.string(),
-  attachments_backup_path: z.string().nullable(),
-  db_size_bytes: z.number().int().nonnegative(),
-  attachments_copied: z.number().int().nonnegative(),
-  timestamp: z.string(),
+  backup_path: text,
+  attachments_backup_path: textOrNull,
+  db_size_bytes: count,
+  attachments_copied: count,
+  timestamp: text,
 });
 export type BackupResult = z.output<typeof BackupResult>;
 
 export const BedUpsert = z.object({
-  id: z.number().int().nullish(),
-  name: z.string(),
-  length_ft: z.number(),
-  width_ft: z.number(),
-  x: z.number(),
-  y: z.number(),
-  notes: z.string(),
+  id: integerOrNothing,
+  name: text,
+  length_ft: real,
+  width_ft: real,
+  x: real,
+  y: real,
+  notes: text,
 });
 export type BedUpsert = z.input<typeof BedUpsert>;
 
 export const CropUpsert = z.object({
-  id: z.number().int().nullish(),
-  name: z.string(),
-  variety: z.string(),
-  days_to_maturity: z.number().int().nullish(),
-  frost_tolerance: z.string().nullish(),
-  spacing_inches: z.number().nullish(),
-  color: z.string(),
-  notes: z.string(),
+  id: integerOrNothing,
+  name: text,
+  variety: text,
+  days_to_maturity: integerOrNothing,
+  frost_tolerance: textOrNothing,
+  spacing_inches: realOrNothing,
+  color: text,
+  notes: text,
 });
 export type CropUpsert = z.input<typeof CropUpsert>;
 
 export const MealUpsert = z.object({
-  id: z.number().int().nullish(),
-  date: z.string(),
-  meal_type: z.string(),
-  description: z.string(),
-  notes: z.string(),
+  id: integerOrNothing,
+  date: text,
+  meal_type: text,
+  description: text,
+  notes: text,
 });
 export type MealUpsert = z.input<typeof MealUpsert>;
 
 export const Meal = z.object({
-  id: z.number().int(),
-  date: z.string(),
-  meal_type: z.string(),
-  description: z.string(),
-  notes: z.string(),
-  consumed: z.boolean(),
-  consumed_at: z.string().nullable(),
-  created_at: z.string(),
-  updated_at: z.string(),
-  ingredient_count: z.number().int(),
+  id: integer,
+  date: text,
+  meal_type: text,
+  description: text,
+  notes: text,
+  consumed: flag,
+  consumed_at: textOrNull,
+  created_at: text,
+  updated_at: text,
+  ingredient_count: integer,
 });
 export type Meal = z.output<typeof Meal>;
 
 export const AppInfo = z.object({
-  app_version: z.string(),
-  schema_version: z.number().int(),
-  db_path: z.string(),
-  attachments_dir: z.string(),
-  db_size_bytes: z.number().int().nonnegative(),
+  app_version: text,
+  schema_version: integer,
+  db_path: text,
+  attachments_dir: text,
+  db_size_bytes: count,
 });
 export type AppInfo = z.output<typeof AppInfo>;
 
 export const GlobalSearchHit = z.object({
-  entity_type: z.string(),
-  id: z.number().int(),
-  title: z.string(),
-  subtitle: z.string().nullable(),
-  snippet: z.string().nullable(),
-  date: z.string().nullable(),
-  path: z.string(),
+  entity_type: text,
+  id: integer,
+  title: text,
+  subtitle: textOrNull,
+  snippet: textOrNull,
+  date: textOrNull,
+  path: text,
 });
 export type GlobalSearchHit = z.output<typeof GlobalSearchHit>;
 
 export const GlobalSearchResults = z.object({
-  query: z.string(),
+  query: text,
   hits: z.array(GlobalSearchHit),
 });
 export type GlobalSearchResults = z.output<typeof GlobalSearchResults>;
 
 export const SeedSeasonalResult = z.object({
-  rolled_over: z.number().int(),
-  templates_applied: z.number().int(),
+  rolled_over: integer,
+  templates_applied: integer,
 });
 export type SeedSeasonalResult = z.output<typeof SeedSeasonalResult>;
 
 export const JournalSearchHit = z.object({
-  id: z.number().int(),
-  entry_date: z.string(),
-  snippet: z.string(),
-  tags: z.array(z.string()),
+  id: integer,
+  entry_date: text,
+  snippet: text,
+  tags: z.array(text),
 });
 export type JournalSearchHit = z.output<typeof JournalSearchHit>;
 
 export const PlantingUpsert = z.object({
-  id: z.number().int().nullish(),
-  crop_id: z.number().int(),
-  bed_id: z.number().int().nullish(),
-  year: z.number().int(),
-  seed_start_date: z.string().nullish(),
-  transplant_date: z.string().nullish(),
-  planting_date: z.string().nullish(),
-  expected_harvest_start: z.string().nullish(),
-  expected_harvest_end: z.string().nullish(),
-  actual_harvest_date: z.string().nullish(),
-  quantity_planted: z.number().int().nullish(),
-  notes: z.string(),
+  id: integerOrNothing,
+  crop_id: integer,
+  bed_id: integerOrNothing,
+  year: integer,
+  seed_start_date: textOrNothing,
+  transplant_date: textOrNothing,
+  planting_date: textOrNothing,
+  expected_harvest_start: textOrNothing,
+  expected_harvest_end: textOrNothing,
+  actual_harvest_date: textOrNothing,
+  quantity_planted: integerOrNothing,
+  notes: text,
 });
 export type PlantingUpsert = z.input<typeof PlantingUpsert>;
 
 export const Planting = z.object({
-  id: z.number().int(),
-  crop_id: z.number().int(),
-  bed_id: z.number().int().nullable(),
-  year: z.number().int(),
-  seed_start_date: z.string().nullable(),
-  transplant_date: z.string().nullable(),
-  planting_date: z.string().nullable(),
-  expected_harvest_start: z.string().nullable(),
-  expected_harvest_end: z.string().nullable(),
-  actual_harvest_date: z.string().nullable(),
-  quantity_planted: z.number().int().nullable(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
-  crop_name: z.string(),
-  crop_variety: z.string(),
-  crop_color: z.string(),
-  bed_name: z.string().nullable(),
+  id: integer,
+  crop_id: integer,
+  bed_id: integerOrNull,
+  year: integer,
+  seed_start_date: textOrNull,
+  transplant_date: textOrNull,
+  planting_date: textOrNull,
+  expected_harvest_start: textOrNull,
+  expected_harvest_end: textOrNull,
+  actual_harvest_date: textOrNull,
+  quantity_planted: integerOrNull,
+  notes: text,
+  created_at: text,
+  updated_at: text,
+  crop_name: text,
+  crop_variety: text,
+  crop_color: text,
+  bed_name: textOrNull,
 });
 export type Planting = z.output<typeof Planting>;
 
 export const FarmProfile = z.object({
-  farm_name: z.string(),
-  description: z.string(),
-  location: z.string(),
-  owner_name: z.string(),
+  farm_name: text,
+  description: text,
+  location: text,
+  owner_name: text,
 });
 export type FarmProfile = z.output<typeof FarmProfile>;
 
 export const MonthlyCategoryTotal = z.object({
-  year: z.number().int(),
-  month: z.number().int(),
-  category: z.string(),
-  total: z.number(),
+  year: integer,
+  month: integer,
+  category: text,
+  total: real,
 });
 export type MonthlyCategoryTotal = z.output<typeof MonthlyCategoryTotal>;
 
 export const TopExpense = z.object({
-  id: z.number().int(),
-  date: z.string(),
-  category: z.string(),
-  description: z.string(),
-  amount: z.number(),
+  id: integer,
+  date: text,
+  category: text,
+  description: text,
+  amount: real,
 });
 export type TopExpense = z.output<typeof TopExpense>;
 
 export const YtdOverview = z.object({
-  year: z.number().int(),
-  total_in: z.number(),
-  total_out: z.number(),
+  year: integer,
+  total_in: real,
+  total_out: real,
   by_month_category: z.array(MonthlyCategoryTotal),
-  category_totals: z.array(z.tuple([z.string(), z.number()])),
+  category_totals: z.array(z.tuple([text, real])),
   top_expenses_this_month: z.array(TopExpense),
 });
 export type YtdOverview = z.output<typeof YtdOverview>;
 
 export const Attachment = z.object({
-  id: z.number().int(),
-  entity_type: z.string(),
-  entity_id: z.number().int(),
-  filename: z.string(),
-  original_filename: z.string(),
-  mime_type: z.string(),
-  size_bytes: z.number().int(),
-  thumbnail_filename: z.string().nullable(),
-  width: z.number().int().nullable(),
-  height: z.number().int().nullable(),
-  created_at: z.string(),
-  file_path: z.string(),
-  thumbnail_path: z.string().nullable(),
+  id: integer,
+  entity_type: text,
+  entity_id: integer,
+  filename: text,
+  original_filename: text,
+  mime_type: text,
+  size_bytes: integer,
+  thumbnail_filename: textOrNull,
+  width: integerOrNull,
+  height: integerOrNull,
+  created_at: text,
+  file_path: text,
+  thumbnail_path: textOrNull,
 });
 export type Attachment = z.output<typeof Attachment>;
 
 export const AnnualGoal = z.object({
-  id: z.number().int(),
-  year: z.number().int(),
-  description: z.string(),
-  category: z.string(),
-  target_date: z.string().nullable(),
-  progress_percent: z.number().int(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  year: integer,
+  description: text,
+  category: text,
+  target_date: textOrNull,
+  progress_percent: integer,
+  notes: text,
+  created_at: text,
+  updated_at: text,
 });
 export type AnnualGoal = z.output<typeof AnnualGoal>;
 
 export const PantryItem = z.object({
-  id: z.number().int(),
-  name: z.string(),
-  category: z.string(),
-  quantity: z.number(),
-  unit: z.string(),
-  location: z.string(),
-  date_added: z.string().nullable(),
-  expiration: z.string().nullable(),
-  is_home_canned: z.boolean(),
-  canning_date: z.string().nullable(),
-  canning_batch: z.string().nullable(),
-  headspace_inches: z.number().nullable(),
-  processing_method: z.string().nullable(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
-  age_days: z.number().int().nullable(),
+  id: integer,
+  name: text,
+  category: text,
+  quantity: real,
+  unit: text,
+  location: text,
+  date_added: textOrNull,
+  expiration: textOrNull,
+  is_home_canned: flag,
+  canning_date: textOrNull,
+  canning_batch: textOrNull,
+  headspace_inches: realOrNull,
+  processing_method: textOrNull,
+  notes: text,
+  created_at: text,
+  updated_at: text,
+  age_days: integerOrNull,
 });
 export type PantryItem = z.output<typeof PantryItem>;
 
 export const CsvExportResult = z.object({
-  dataset: z.string(),
-  path: z.string(),
-  rows: z.number().int(),
+  dataset: text,
+  path: text,
+  rows: integer,
 });
 export type CsvExportResult = z.output<typeof CsvExportResult>;
 
 export const TractorStatus = z.object({
-  current_hours: z.number(),
-  total_sessions: z.number().int(),
-  total_fuel_gal: z.number(),
-  total_service_cost: z.number(),
-  next_service_hours: z.number().nullable(),
-  hours_until_next_service: z.number().nullable(),
-  last_service_hours: z.number().nullable(),
-  last_service_type: z.string().nullable(),
+  current_hours: real,
+  total_sessions: integer,
+  total_fuel_gal: real,
+  total_service_cost: real,
+  next_service_hours: realOrNull,
+  hours_until_next_service: realOrNull,
+  last_service_hours: realOrNull,
+  last_service_type: textOrNull,
 });
 export type TractorStatus = z.output<typeof TractorStatus>;
 
 export const FreezerItem = z.object({
-  id: z.number().int(),
-  cut: z.string(),
-  source: z.string(),
-  source_name: z.string(),
-  date_frozen: z.string().nullable(),
-  weight_lbs: z.number(),
-  package_count: z.number().int(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
-  age_months: z.number().nullable(),
-  age_warning: z.string().nullable(),
+  id: integer,
+  cut: text,
+  source: text,
+  source_name: text,
+  date_frozen: textOrNull,
+  weight_lbs: real,
+  package_count: integer,
+  notes: text,
+  created_at: text,
+  updated_at: text,
+  age_months: realOrNull,
+  age_warning: textOrNull,
 });
 export type FreezerItem = z.output<typeof FreezerItem>;
 
 export const ScheduleItem = z.object({
-  planting_id: z.number().int(),
-  crop_name: z.string(),
-  crop_variety: z.string(),
-  bed_name: z.string().nullable(),
-  quantity_planted: z.number().int().nullable(),
-  kind: z.string(),
-  date: z.string(),
-  year: z.number().int(),
+  planting_id: integer,
+  crop_name: text,
+  crop_variety: text,
+  bed_name: textOrNull,
+  quantity_planted: integerOrNull,
+  kind: text,
+  date: text,
+  year: integer,
 });
 export type ScheduleItem = z.output<typeof ScheduleItem>;
 
 export const AnnualGoalUpsert = z.object({
-  id: z.number().int().nullish(),
-  year: z.number().int(),
-  description: z.string(),
-  category: z.string(),
-  target_date: z.string().nullish(),
-  progress_percent: z.number().int(),
-  notes: z.string(),
+  id: integerOrNothing,
+  year: integer,
+  description: text,
+  category: text,
+  target_date: textOrNothing,
+  progress_percent: integer,
+  notes: text,
 });
 export type AnnualGoalUpsert = z.input<typeof AnnualGoalUpsert>;
 
 export const PantryItemUpsert = z.object({
-  id: z.number().int().nullish(),
-  name: z.string(),
-  category: z.string(),
-  quantity: z.number(),
-  unit: z.string(),
-  location: z.string(),
-  date_added: z.string().nullish(),
-  expiration: z.string().nullish(),
-  is_home_canned: z.boolean(),
-  canning_date: z.string().nullish(),
-  canning_batch: z.string().nullish(),
-  headspace_inches: z.number().nullish(),
-  processing_method: z.string().nullish(),
-  notes: z.string(),
+  id: integerOrNothing,
+  name: text,
+  category: text,
+  quantity: real,
+  unit: text,
+  location: text,
+  date_added: textOrNothing,
+  expiration: textOrNothing,
+  is_home_canned: flag,
+  canning_date: textOrNothing,
+  canning_batch: textOrNothing,
+  headspace_inches: realOrNothing,
+  processing_method: textOrNothing,
+  notes: text,
 });
 export type PantryItemUpsert = z.input<typeof PantryItemUpsert>;
 
 export const SeedPacketUpsert = z.object({
-  id: z.number().int().nullish(),
-  crop_id: z.number().int(),
-  source: z.string(),
-  purchase_date: z.string().nullish(),
-  quantity_remaining: z.number(),
-  quantity_unit: z.string(),
-  viability_notes: z.string(),
+  id: integerOrNothing,
+  crop_id: integer,
+  source: text,
+  purchase_date: textOrNothing,
+  quantity_remaining: real,
+  quantity_unit: text,
+  viability_notes: text,
 });
 export type SeedPacketUpsert = z.input<typeof SeedPacketUpsert>;
 
 export const SeedPacket = z.object({
-  id: z.number().int(),
-  crop_id: z.number().int(),
-  crop_name: z.string(),
-  crop_variety: z.string(),
-  source: z.string(),
-  purchase_date: z.string().nullable(),
-  quantity_remaining: z.number(),
-  quantity_unit: z.string(),
-  viability_notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
-  age_years: z.number().nullable(),
-  is_low: z.boolean(),
-  is_stale: z.boolean(),
+  id: integer,
+  crop_id: integer,
+  crop_name: text,
+  crop_variety: text,
+  source: text,
+  purchase_date: textOrNull,
+  quantity_remaining: real,
+  quantity_unit: text,
+  viability_notes: text,
+  created_at: text,
+  updated_at: text,
+  age_years: realOrNull,
+  is_low: flag,
+  is_stale: flag,
 });
 export type SeedPacket = z.output<typeof SeedPacket>;
 
 export const MealIngredientAdd = z.object({
-  meal_id: z.number().int(),
-  source_type: z.string(),
-  source_id: z.number().int(),
-  quantity: z.number(),
-  notes: z.string(),
+  meal_id: integer,
+  source_type: text,
+  source_id: integer,
+  quantity: real,
+  notes: text,
 });
 export type MealIngredientAdd = z.input<typeof MealIngredientAdd>;
 
 export const MealIngredient = z.object({
-  id: z.number().int(),
-  meal_id: z.number().int(),
-  source_type: z.string(),
-  source_id: z.number().int(),
-  source_label: z.string(),
-  quantity: z.number(),
-  unit: z.string(),
-  notes: z.string(),
-  created_at: z.string(),
+  id: integer,
+  meal_id: integer,
+  source_type: text,
+  source_id: integer,
+  source_label: text,
+  quantity: real,
+  unit: text,
+  notes: text,
+  created_at: text,
 });
 export type MealIngredient = z.output<typeof MealIngredient>;
 
 export const FreezerSummary = z.object({
-  total_weight_lbs: z.number(),
-  total_packages: z.number().int(),
-  capacity_lbs: z.number(),
+  total_weight_lbs: real,
+  total_packages: integer,
+  capacity_lbs: real,
   items: z.array(FreezerItem),
 });
 export type FreezerSummary = z.output<typeof FreezerSummary>;
 
 export const GarlicRecord = z.object({
-  id: z.number().int(),
-  year: z.number().int(),
-  variety: z.string(),
-  cloves_planted: z.number().int(),
-  planting_date: z.string().nullable(),
-  bed_id: z.number().int().nullable(),
-  bed_name: z.string().nullable(),
-  harvest_date: z.string().nullable(),
-  harvest_weight_lbs: z.number(),
-  cured_weight_lbs: z.number(),
-  replant_cloves: z.number().int(),
-  size_grade_distribution: z.unknown(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  year: integer,
+  variety: text,
+  cloves_planted: integer,
+  planting_date: textOrNull,
+  bed_id: integerOrNull,
+  bed_name: textOrNull,
+  harvest_date: textOrNull,
+  harvest_weight_lbs: real,
+  cured_weight_lbs: real,
+  replant_cloves: integer,
+  size_grade_distribution: anything,
+  notes: text,
+  created_at: text,
+  updated_at: text,
 });
 export type GarlicRecord = z.output<typeof GarlicRecord>;
 
 export const SeasonalTask = z.object({
-  id: z.number().int(),
-  year: z.number().int(),
-  season: z.string(),
-  title: z.string(),
-  description: z.string(),
-  completed: z.boolean(),
-  completed_at: z.string().nullable(),
-  rolled_over_from_id: z.number().int().nullable(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  year: integer,
+  season: text,
+  title: text,
+  description: text,
+  completed: flag,
+  completed_at: textOrNull,
+  rolled_over_from_id: integerOrNull,
+  created_at: text,
+  updated_at: text,
 });
 export type SeasonalTask = z.output<typeof SeasonalTask>;
 
 export const FarmProfileUpdate = z.object({
-  farm_name: z.string().nullish(),
-  description: z.string().nullish(),
-  location: z.string().nullish(),
-  owner_name: z.string().nullish(),
+  farm_name: textOrNothing,
+  description: textOrNothing,
+  location: textOrNothing,
+  owner_name: textOrNothing,
 });
 export type FarmProfileUpdate = z.input<typeof FarmProfileUpdate>;
 
 export const FreezerItemUpsert = z.object({
-  id: z.number().int().nullish(),
-  cut: z.string(),
-  source: z.string(),
-  source_name: z.string(),
-  date_frozen: z.string().nullish(),
-  weight_lbs: z.number(),
-  package_count: z.number().int(),
-  notes: z.string(),
+  id: integerOrNothing,
+  cut: text,
+  source: text,
+  source_name: text,
+  date_frozen: textOrNothing,
+  weight_lbs: real,
+  package_count: integer,
+  notes: text,
 });
 export type FreezerItemUpsert = z.input<typeof FreezerItemUpsert>;
 
 export const YearAtAGlanceRow = z.object({
-  label: z.string(),
-  kind: z.string(),
-  color: z.string(),
-  months: z.array(z.number()),
+  label: text,
+  kind: text,
+  color: text,
+  months: z.array(real),
 });
 export type YearAtAGlanceRow = z.output<typeof YearAtAGlanceRow>;
 
 export const YearAtAGlance = z.object({
-  year: z.number().int(),
+  year: integer,
   rows: z.array(YearAtAGlanceRow),
 });
 export type YearAtAGlance = z.output<typeof YearAtAGlance>;
 
 export const FinancialGoal = z.object({
-  id: z.number().int(),
-  name: z.string(),
-  category: z.string(),
-  kind: z.string(),
-  target_amount: z.number(),
-  target_date: z.string().nullable(),
-  progress_amount: z.number(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
-  progress_percent: z.number(),
+  id: integer,
+  name: text,
+  category: text,
+  kind: text,
+  target_amount: real,
+  target_date: textOrNull,
+  progress_amount: real,
+  notes: text,
+  created_at: text,
+  updated_at: text,
+  progress_percent: real,
 });
 export type FinancialGoal = z.output<typeof FinancialGoal>;
 
 export const TractorService = z.object({
-  id: z.number().int(),
-  date: z.string(),
-  hours_at_service: z.number(),
-  service_type: z.string(),
-  parts: z.string(),
-  cost: z.number(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  date: text,
+  hours_at_service: real,
+  service_type: text,
+  parts: text,
+  cost: real,
+  notes: text,
+  created_at: text,
+  updated_at: text,
 });
 export type TractorService = z.output<typeof TractorService>;
 
 export const GarlicRecordUpsert = z.object({
-  id: z.number().int().nullish(),
-  year: z.number().int(),
-  variety: z.string(),
-  cloves_planted: z.number().int(),
-  planting_date: z.string().nullish(),
-  bed_id: z.number().int().nullish(),
-  harvest_date: z.string().nullish(),
-  harvest_weight_lbs: z.number(),
-  cured_weight_lbs: z.number(),
-  replant_cloves: z.number().int(),
-  size_grade_distribution: z.unknown(),
-  notes: z.string(),
+  id: integerOrNothing,
+  year: integer,
+  variety: text,
+  cloves_planted: integer,
+  planting_date: textOrNothing,
+  bed_id: integerOrNothing,
+  harvest_date: textOrNothing,
+  harvest_weight_lbs: real,
+  cured_weight_lbs: real,
+  replant_cloves: integer,
+  size_grade_distribution: anything,
+  notes: text,
 });
 export type GarlicRecordUpsert = z.input<typeof GarlicRecordUpsert>;
 
 export const HarvestEventUpsert = z.object({
-  id: z.number().int().nullish(),
-  planting_id: z.number().int(),
-  date: z.string(),
-  quantity: z.number(),
-  unit: z.string(),
-  disposition: z.string(),
-  notes: z.string(),
+  id: integerOrNothing,
+  planting_id: integer,
+  date: text,
+  quantity: real,
+  unit: text,
+  disposition: text,
+  notes: text,
 });
 export type HarvestEventUpsert = z.input<typeof HarvestEventUpsert>;
 
 export const HarvestEvent = z.object({
-  id: z.number().int(),
-  planting_id: z.number().int(),
-  date: z.string(),
-  quantity: z.number(),
-  unit: z.string(),
-  disposition: z.string(),
-  notes: z.string(),
-  created_at: z.string(),
+  id: integer,
+  planting_id: integer,
+  date: text,
+  quantity: real,
+  unit: text,
+  disposition: text,
+  notes: text,
+  created_at: text,
 });
 export type HarvestEvent = z.output<typeof HarvestEvent>;
 
 export const JournalEntryUpsert = z.object({
-  entry_date: z.string(),
-  text: z.string(),
-  tags: z.array(z.string()),
+  entry_date: text,
+  text: text,
+  tags: z.array(text),
 });
 export type JournalEntryUpsert = z.input<typeof JournalEntryUpsert>;
 
 export const JournalEntry = z.object({
-  id: z.number().int(),
-  entry_date: z.string(),
-  text: z.string(),
-  tags: z.array(z.string()),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  entry_date: text,
+  text: text,
+  tags: z.array(text),
+  created_at: text,
+  updated_at: text,
 });
 export type JournalEntry = z.output<typeof JournalEntry>;
 
 export const SeasonalTaskUpsert = z.object({
-  id: z.number().int().nullish(),
-  year: z.number().int(),
-  season: z.string(),
-  title: z.string(),
-  description: z.string(),
+  id: integerOrNothing,
+  year: integer,
+  season: text,
+  title: text,
+  description: text,
 });
 export type SeasonalTaskUpsert = z.input<typeof SeasonalTaskUpsert>;
 
 export const BarterExchange = z.object({
-  id: z.number().int(),
-  date: z.string(),
-  counterparty: z.string(),
-  given_item: z.string(),
-  given_quantity: z.string(),
-  received_item: z.string(),
-  received_value: z.string(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  date: text,
+  counterparty: text,
+  given_item: text,
+  given_quantity: text,
+  received_item: text,
+  received_value: text,
+  notes: text,
+  created_at: text,
+  updated_at: text,
 });
 export type BarterExchange = z.output<typeof BarterExchange>;
 
 export const TractorSession = z.object({
-  id: z.number().int(),
-  date: z.string(),
-  hours_start: z.number(),
-  hours_end: z.number(),
-  activity: z.string(),
-  fuel_added_gal: z.number(),
-  implements_used: z.string(),
-  notes: z.string(),
-  hours_run: z.number(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  date: text,
+  hours_start: real,
+  hours_end: real,
+  activity: text,
+  fuel_added_gal: real,
+  implements_used: text,
+  notes: text,
+  hours_run: real,
+  created_at: text,
+  updated_at: text,
 });
 export type TractorSession = z.output<typeof TractorSession>;
 
 export const FinancialGoalUpsert = z.object({
-  id: z.number().int().nullish(),
-  name: z.string(),
-  category: z.string(),
-  kind: z.string(),
-  target_amount: z.number(),
-  target_date: z.string().nullish(),
-  progress_amount: z.number(),
-  notes: z.string(),
+  id: integerOrNothing,
+  name: text,
+  category: text,
+  kind: text,
+  target_amount: real,
+  target_date: textOrNothing,
+  progress_amount: real,
+  notes: text,
 });
 export type FinancialGoalUpsert = z.input<typeof FinancialGoalUpsert>;
 
 export const MaintenanceTask = z.object({
-  id: z.number().int(),
-  title: z.string(),
-  category: z.string(),
-  priority: z.string(),
-  location: z.string(),
-  description: z.string(),
-  status: z.string(),
-  opened_at: z.string(),
-  completed_at: z.string().nullable(),
-  cost: z.number(),
-  project_id: z.number().int().nullable(),
-  project_title: z.string().nullable(),
-  attachment_count: z.number().int(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  title: text,
+  category: text,
+  priority: text,
+  location: text,
+  description: text,
+  status: text,
+  opened_at: text,
+  completed_at: textOrNull,
+  cost: real,
+  project_id: integerOrNull,
+  project_title: textOrNull,
+  attachment_count: integer,
+  created_at: text,
+  updated_at: text,
 });
 export type MaintenanceTask = z.output<typeof MaintenanceTask>;
 
 export const MonthlyHarvestCell = z.object({
-  crop_name: z.string(),
-  crop_variety: z.string(),
-  month: z.number().int(),
-  quantity: z.number(),
-  unit: z.string(),
+  crop_name: text,
+  crop_variety: text,
+  month: integer,
+  quantity: real,
+  unit: text,
 });
 export type MonthlyHarvestCell = z.output<typeof MonthlyHarvestCell>;
 
 export const HarvestRollup = z.object({
-  year: z.number().int(),
+  year: integer,
   cells: z.array(MonthlyHarvestCell),
-  totals_by_disposition: z.array(z.tuple([z.string(), z.number()])),
-  totals_by_month: z.array(z.tuple([z.number().int(), z.number()])),
+  totals_by_disposition: z.array(z.tuple([text, real])),
+  totals_by_month: z.array(z.tuple([integer, real])),
 });
 export type HarvestRollup = z.output<typeof HarvestRollup>;
 
 export const BarterExchangeUpsert = z.object({
-  id: z.number().int().nullish(),
-  date: z.string(),
-  counterparty: z.string(),
-  given_item: z.string(),
-  given_quantity: z.string(),
-  received_item: z.string(),
-  received_value: z.string(),
-  notes: z.string(),
+  id: integerOrNothing,
+  date: text,
+  counterparty: text,
+  given_item: text,
+  given_quantity: text,
+  received_item: text,
+  received_value: text,
+  notes: text,
 });
 export type BarterExchangeUpsert = z.input<typeof BarterExchangeUpsert>;
 
 export const TractorServiceUpsert = z.object({
-  id: z.number().int().nullish(),
-  date: z.string(),
-  hours_at_service: z.number(),
-  service_type: z.string(),
-  parts: z.string(),
-  cost: z.number(),
-  notes: z.string(),
+  id: integerOrNothing,
+  date: text,
+  hours_at_service: real,
+  service_type: text,
+  parts: text,
+  cost: real,
+  notes: text,
 });
 export type TractorServiceUpsert = z.input<typeof TractorServiceUpsert>;
 
 export const TractorSessionUpsert = z.object({
-  id: z.number().int().nullish(),
-  date: z.string(),
-  hours_start: z.number(),
-  hours_end: z.number(),
-  activity: z.string(),
-  fuel_added_gal: z.number(),
-  implements_used: z.string(),
-  notes: z.string(),
+  id: integerOrNothing,
+  date: text,
+  hours_start: real,
+  hours_end: real,
+  activity: text,
+  fuel_added_gal: real,
+  implements_used: text,
+  notes: text,
 });
 export type TractorSessionUpsert = z.input<typeof TractorSessionUpsert>;
 
 export const MaintenanceProject = z.object({
-  id: z.number().int(),
-  title: z.string(),
-  category: z.string(),
-  start_date: z.string().nullable(),
-  completion_date: z.string().nullable(),
-  is_diy: z.boolean(),
-  total_cost: z.number(),
-  hours_spent: z.number(),
-  contractor_name: z.string(),
-  contractor_contact: z.string(),
-  notes: z.string(),
-  task_count: z.number().int(),
-  material_count: z.number().int(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  title: text,
+  category: text,
+  start_date: textOrNull,
+  completion_date: textOrNull,
+  is_diy: flag,
+  total_cost: real,
+  hours_spent: real,
+  contractor_name: text,
+  contractor_contact: text,
+  notes: text,
+  task_count: integer,
+  material_count: integer,
+  created_at: text,
+  updated_at: text,
 });
 export type MaintenanceProject = z.output<typeof MaintenanceProject>;
 
 export const AnnualMaintenance = z.object({
-  id: z.number().int(),
-  name: z.string(),
-  category: z.string(),
-  recurrence_interval_days: z.number().int(),
-  last_completed: z.string().nullable(),
-  next_due: z.string().nullable(),
-  notes: z.string(),
-  days_until_due: z.number().int().nullable(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  name: text,
+  category: text,
+  recurrence_interval_days: integer,
+  last_completed: textOrNull,
+  next_due: textOrNull,
+  notes: text,
+  days_until_due: integerOrNull,
+  created_at: text,
+  updated_at: text,
 });
 export type AnnualMaintenance = z.output<typeof AnnualMaintenance>;
 
 export const MaintenanceTaskUpsert = z.object({
-  id: z.number().int().nullish(),
-  title: z.string(),
-  category: z.string(),
-  priority: z.string(),
-  location: z.string(),
-  description: z.string(),
-  status: z.string(),
-  opened_at: z.string(),
-  completed_at: z.string().nullish(),
-  cost: z.number(),
-  project_id: z.number().int().nullish(),
+  id: integerOrNothing,
+  title: text,
+  category: text,
+  priority: text,
+  location: text,
+  description: text,
+  status: text,
+  opened_at: text,
+  completed_at: textOrNothing,
+  cost: real,
+  project_id: integerOrNothing,
 });
 export type MaintenanceTaskUpsert = z.input<typeof MaintenanceTaskUpsert>;
 
 export const GarlicVarietySummary = z.object({
-  variety: z.string(),
-  total_harvest_lbs: z.number(),
-  total_cured_lbs: z.number(),
-  years_grown: z.number().int(),
-  best_year: z.number().int().nullable(),
-  best_year_lbs: z.number(),
-  avg_lbs_per_year: z.number(),
+  variety: text,
+  total_harvest_lbs: real,
+  total_cured_lbs: real,
+  years_grown: integer,
+  best_year: integerOrNull,
+  best_year_lbs: real,
+  avg_lbs_per_year: real,
 });
 export type GarlicVarietySummary = z.output<typeof GarlicVarietySummary>;
 
 export const MaintenanceTaskHit = z.object({
-  id: z.number().int(),
-  title: z.string(),
-  status: z.string(),
-  category: z.string(),
-  location: z.string(),
-  snippet: z.string(),
+  id: integer,
+  title: text,
+  status: text,
+  category: text,
+  location: text,
+  snippet: text,
 });
 export type MaintenanceTaskHit = z.output<typeof MaintenanceTaskHit>;
 
 export const SuccessionTemplate = z.object({
-  crop_id: z.number().int(),
-  year: z.number().int(),
-  bed_id: z.number().int().nullish(),
-  first_week: z.number().int(),
-  last_week: z.number().int(),
-  interval_weeks: z.number().int(),
-  transplant_offset_days: z.number().int().nullish(),
-  harvest_offset_days: z.number().int(),
-  harvest_window_days: z.number().int(),
-  quantity_per_planting: z.number().int().nullish(),
-  notes: z.string(),
+  crop_id: integer,
+  year: integer,
+  bed_id: integerOrNothing,
+  first_week: integer,
+  last_week: integer,
+  interval_weeks: integer,
+  transplant_offset_days: integerOrNothing,
+  harvest_offset_days: integer,
+  harvest_window_days: integer,
+  quantity_per_planting: integerOrNothing,
+  notes: text,
 });
 export type SuccessionTemplate = z.input<typeof SuccessionTemplate>;
 
 export const AnnualMaintenanceUpsert = z.object({
-  id: z.number().int().nullish(),
-  name: z.string(),
-  category: z.string(),
-  recurrence_interval_days: z.number().int(),
-  last_completed: z.string().nullish(),
-  next_due: z.string().nullish(),
-  notes: z.string(),
+  id: integerOrNothing,
+  name: text,
+  category: text,
+  recurrence_interval_days: integer,
+  last_completed: textOrNothing,
+  next_due: textOrNothing,
+  notes: text,
 });
 export type AnnualMaintenanceUpsert = z.input<typeof AnnualMaintenanceUpsert>;
 
 export const MaintenanceMaterial = z.object({
-  id: z.number().int(),
-  name: z.string(),
-  type: z.string(),
-  brand: z.string(),
-  sku: z.string(),
-  color_or_spec: z.string(),
-  location_used: z.string(),
-  purchase_date: z.string().nullable(),
-  vendor: z.string(),
-  project_id: z.number().int().nullable(),
-  project_title: z.string().nullable(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  name: text,
+  type: text,
+  brand: text,
+  sku: text,
+  color_or_spec: text,
+  location_used: text,
+  purchase_date: textOrNull,
+  vendor: text,
+  project_id: integerOrNull,
+  project_title: textOrNull,
+  notes: text,
+  created_at: text,
+  updated_at: text,
 });
 export type MaintenanceMaterial = z.output<typeof MaintenanceMaterial>;
 
 export const MaintenanceProjectUpsert = z.object({
-  id: z.number().int().nullish(),
-  title: z.string(),
-  category: z.string(),
-  start_date: z.string().nullish(),
-  completion_date: z.string().nullish(),
-  is_diy: z.boolean(),
-  total_cost: z.number(),
-  hours_spent: z.number(),
-  contractor_name: z.string(),
-  contractor_contact: z.string(),
-  notes: z.string(),
+  id: integerOrNothing,
+  title: text,
+  category: text,
+  start_date: textOrNothing,
+  completion_date: textOrNothing,
+  is_diy: flag,
+  total_cost: real,
+  hours_spent: real,
+  contractor_name: text,
+  contractor_contact: text,
+  notes: text,
 });
 export type MaintenanceProjectUpsert = z.input<typeof MaintenanceProjectUpsert>;
 
 export const FinancialTransaction = z.object({
-  id: z.number().int(),
-  date: z.string(),
-  amount: z.number(),
-  category: z.string(),
-  description: z.string(),
-  payment_method: z.string(),
-  direction: z.string(),
-  notes: z.string(),
-  created_at: z.string(),
-  updated_at: z.string(),
+  id: integer,
+  date: text,
+  amount: real,
+  category: text,
+  description: text,
+  payment_method: text,
+  direction: text,
+  notes: text,
+  created_at: text,
+  updated_at: text,
 });
 export type FinancialTransaction = z.output<typeof FinancialTransaction>;
 
 export const JournalDayIndicator = z.object({
-  entry_date: z.string(),
-  has_text: z.boolean(),
-  tag_count: z.number().int(),
-  attachment_count: z.number().int(),
+  entry_date: text,
+  has_text: flag,
+  tag_count: integer,
+  attachment_count: integer,
 });
 export type JournalDayIndicator = z.output<typeof JournalDayIndicator>;
 
 export const MaintenanceMaterialUpsert = z.object({
-  id: z.number().int().nullish(),
-  name: z.string(),
-  type: z.string(),
-  brand: z.string(),
-  sku: z.string(),
-  color_or_spec: z.string(),
-  location_used: z.string(),
-  purchase_date: z.string().nullish(),
-  vendor: z.string(),
-  project_id: z.number().int().nullish(),
-  notes: z.string(),
+  id: integerOrNothing,
+  name: text,
+  type: text,
+  brand: text,
+  sku: text,
+  color_or_spec: text,
+  location_used: text,
+  purchase_date: textOrNothing,
+  vendor: text,
+  project_id: integerOrNothing,
+  notes: text,
 });
 export type MaintenanceMaterialUpsert = z.input<typeof MaintenanceMaterialUpsert>;
 
 export const FinancialTransactionUpsert = z.object({
-  id: z.number().int().nullish(),
-  date: z.string(),
-  amount: z.number(),
-  category: z.string(),
-  description: z.string(),
-  payment_method: z.string(),
-  direction: z.string(),
-  notes: z.string(),
+  id: integerOrNothing,
+  date: text,
+  amount: real,
+  category: text,
+  description: text,
+  payment_method: text,
+  direction: text,
+  notes: text,
 });
 export type FinancialTransactionUpsert = z.input<typeof FinancialTransactionUpsert>;
