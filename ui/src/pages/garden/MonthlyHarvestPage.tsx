@@ -112,8 +112,8 @@ export function MonthlyHarvestPage() {
                         {row.amounts.reduce((sum, a) => sum + a, 0).toFixed(1)}
                       </td>
                     </tr>
-                    )}
-                  />
+                  )}
+                />
               )}
             </tbody>
           </table>
