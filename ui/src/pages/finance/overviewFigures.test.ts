@@ -33,7 +33,11 @@ describe('the overview figures', () => {
     ['a positive net with grouping', 12345.4, 0, '12,345', false],
     ['a difference that is zero only after rounding to cents', 0.3, 0.1 + 0.2, '0', false],
     ['a net under half a cent below zero', 10, 10.004, '0', false],
-    ['a loss of less than a dollar is red but never "-0"', 10, 10.4, '0', true],
+    ['a loss that rounds to no whole dollar shows 0 in the primary colour, never "-0"', 10, 10.4, '0', false],
+    ['a loss of forty cents', 0, 0.4, '0', false],
+    ['a loss of half a dollar rounds away from zero, as the figure does', 10, 10.5, '-1', true],
+    ['a loss a float hair short of half a dollar is still half a dollar', 0.1, 0.6, '-1', true],
+    ['a gain of half a dollar', 10.5, 10, '1', false],
     ['nothing at all', 0, 0, '0', false],
   ])('%s', (_name, totalIn, totalOut, text, negative) => {
     expect(netFigure(totalIn, totalOut)).toEqual({ text, negative });

@@ -24,14 +24,16 @@ export function buildMonthlySeries(overview: YtdOverview): MonthPoint[] {
 
 /**
  * The net card's figure in whole dollars with the web view's grouping, and whether it is negative.
- * The sign is taken from the net rounded to cents, so that a difference of sums that should be 0
- * but is -1e-13 in floating point does not turn the card red; a net that rounds to no whole
- * dollars never shows as "-0".
+ * The sign is that of the whole dollars shown, so that a loss of a few cents shows "0" in the
+ * primary colour instead of a red "0"; the net is first rounded to cents, so that sums that should
+ * cancel but differ by 1e-13 in floating point, or land a hair short of half a dollar, come out
+ * as written.
  */
 export function netFigure(totalIn: number, totalOut: number): { text: string; negative: boolean } {
   const cents = Math.round((totalIn - totalOut) * 100) / 100;
-  const text = wholeDollars(cents);
-  return { text: /^[-−]0$/.test(text) ? '0' : text, negative: cents < 0 };
+  // Half a dollar away from zero, as the locale format rounds; `|| 0` turns -0 into 0.
+  const dollars = Math.sign(cents) * Math.round(Math.abs(cents)) || 0;
+  return { text: wholeDollars(dollars), negative: dollars < 0 };
 }
 
 /** An amount with the web view's locale grouping and no decimals. */
