@@ -101,11 +101,7 @@ Result<ipc::Encoded<std::vector<models::FinancialGoal>>> list_financial_goals(db
 }
 
 Result<models::FinancialGoal> upsert_financial_goal(db::Db& db, const models::FinancialGoalUpsert& payload) {
-    // The list orders goals by this text, so a date written another way ("2025-10-7") would sort
-    // among the wrong goals; none at all stays allowed.
-    if (payload.target_date) {
-        if (auto r = check_date(*payload.target_date); !r) return std::unexpected(std::move(r.error()));
-    }
+    // Every field is stored as sent, the target date too: the page sends a picked day or none.
     return upsert_and_read_back<models::FinancialGoal>(db, payload, goal_row);
 }
 

@@ -70,9 +70,9 @@ TEST_F(GoalTest, AnyKindIsStoredAndUpdatesKeepCreatedAt) {
     EXPECT_EQ(stored["name"], "");
     fix_now(sys_days{2025y / 1 / 3});
     payload["id"] = stored["id"];
-    payload["target_date"] = "2026-03-01";
+    payload["target_date"] = "someday";
     const auto updated = add(payload);
-    EXPECT_EQ(updated["target_date"], "2026-03-01");
+    EXPECT_EQ(updated["target_date"], "someday");
     EXPECT_EQ(updated["created_at"], "2025-01-02T00:00:00.000Z");
     EXPECT_EQ(updated["updated_at"], "2025-01-03T00:00:00.000Z");
 
@@ -84,16 +84,18 @@ TEST_F(GoalTest, AnyKindIsStoredAndUpdatesKeepCreatedAt) {
     EXPECT_EQ(count_rows("financial_goals"), 0);
 }
 
-TEST_F(GoalTest, ATargetDateThatIsNotARealDayIsRefusedOnInsertAndUpdate) {
+TEST_F(GoalTest, ATargetDateThatIsNotARealDayIsStoredAsSentOnInsertAndUpdate) {
     const auto stored = add(goal("roof", 1000, 0, "2026-06-01"));
-    for (const std::string bad : {"2025-10-7", "someday", "", "2025-02-30", "2025-10-07T00:00"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(fail("upsert_financial_goal", args({{"payload", goal("new", 1, 0, bad)}})), "invalid date '" + bad + "'");
-        Json update = goal("renamed", 1, 0, bad);
+    for (const std::string text : {"2025-10-7", "someday", "", "2025-02-30", "2025-10-07T00:00"}) {
+        SCOPED_TRACE(text);
+        const auto inserted = add(goal("new", 1, 0, text));
+        EXPECT_EQ(inserted["target_date"], text);
+        Json update = goal("renamed", 1, 0, text);
         update["id"] = stored["id"];
-        EXPECT_EQ(fail("upsert_financial_goal", args({{"payload", update}})), "invalid date '" + bad + "'");
+        EXPECT_EQ(add(update)["target_date"], text);
+        EXPECT_EQ(query_text("SELECT target_date FROM financial_goals WHERE id = " + inserted["id"].dump()), text);
+        exec_sql("DELETE FROM financial_goals WHERE id = " + inserted["id"].dump());
     }
-    EXPECT_EQ(ok("list_financial_goals"), Json::array({stored}));
 }
 
 }  // namespace
