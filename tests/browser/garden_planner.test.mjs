@@ -1,8 +1,11 @@
 // The garden planner against the real core: beds and crops through their dialogs, plantings by
 // dragging chips, removal after the confirmation, the zoom limits and the exported picture.
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import { readFile } from "node:fs/promises";
+import { join } from "node:path";
 import { after, before, it } from "node:test";
+import { promisify } from "node:util";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
@@ -40,6 +43,8 @@ async function addBed(page, { name, length, width, x, y }) {
   await dialog.getByRole("button", { name: "Save" }).click();
   await dialog.waitFor({ state: "detached" });
 }
+
+const run = promisify(execFile);
 
 let browser;
 before(async () => {
@@ -138,6 +143,42 @@ inBothZones("the garden planner", dstWeeks, (zone) => {
     await chip.waitFor({ state: "detached" });
     assert.deepEqual(messages, ["Remove Garlic — Music from plan?", "Remove Garlic — Music from plan?"]);
     assert.equal(await count().textContent(), "0 plantings in 2025");
+  });
+
+  it("shows the core's refusal of a crop or a bed in its dialog, which stays open with what was typed", async () => {
+    const alertOf = (dialog) => dialog.getByRole("alert");
+    await page.getByRole("button", { name: "Add crop" }).click();
+    const crop = page.getByRole("dialog", { name: "New crop" });
+    await crop.getByLabel("Name").fill("Garlic");
+    await crop.getByLabel("Variety").fill("Music");
+    await crop.getByRole("button", { name: "Save" }).click();
+    await alertOf(crop).getByText("database error: UNIQUE constraint failed: crops.name, crops.variety", { exact: true }).waitFor();
+    assert.equal(await crop.getAttribute("aria-describedby"), await alertOf(crop).getAttribute("id"));
+    await crop.getByLabel("Variety").fill("German Red");
+    await crop.getByLabel("Days to maturity").fill("80.5");
+    await crop.getByRole("button", { name: "Save" }).click();
+    await alertOf(crop).getByText(/80\.5/).waitFor();
+    assert.equal(await crop.getByLabel("Variety").inputValue(), "German Red");
+    await crop.getByRole("button", { name: "Cancel" }).click();
+    // Opened again, the dialog has no failure to show until it fails again.
+    await page.getByRole("button", { name: "Add crop" }).click();
+    await crop.waitFor();
+    assert.equal(await alertOf(crop).count(), 0);
+    await crop.getByRole("button", { name: "Cancel" }).click();
+
+    const db = join(server.dataDir, "fennmoor.db");
+    await run("sqlite3", [db, "CREATE TRIGGER refuse_beds BEFORE INSERT ON beds BEGIN SELECT RAISE(ABORT, 'beds are read-only'); END;"]);
+    try {
+      await page.getByRole("button", { name: "Add bed" }).click();
+      const bed = page.getByRole("dialog", { name: "New bed" });
+      await bed.getByLabel("Name").fill("East");
+      await bed.getByRole("button", { name: "Save" }).click();
+      await alertOf(bed).getByText(/^database error: .*beds are read-only/).waitFor();
+      assert.equal(await bed.getByLabel("Name").inputValue(), "East");
+      await bed.getByRole("button", { name: "Cancel" }).click();
+    } finally {
+      await run("sqlite3", [db, "DROP TRIGGER refuse_beds;"]);
+    }
   });
 
   it("zooms in steps of 10 % between 40 % and 250 %", async () => {

@@ -1,9 +1,22 @@
+import { useId, useLayoutEffect } from 'react';
+
+import { mergeClassNames } from '../lib/classNames';
 import { Button } from './Button';
+import { ErrorLine } from './ErrorLine';
 import { Modal, type ModalProps } from './Modal';
 
-interface FormDialogProps extends Omit<ModalProps, 'footer'> {
+/** A dialog's write, as `usePageWrite` gives it. */
+export interface DialogWrite {
+  mutate: () => void;
+  isPending: boolean;
+  /** The last save's failure, shown above the fields until the next save or opening. */
+  error: unknown;
+  reset: () => void;
+}
+
+interface FormDialogProps extends Omit<ModalProps, 'footer' | 'describedBy'> {
   /** The dialog's write; the save button reads "Saving…" and waits while it runs. */
-  save: { mutate: () => void; isPending: boolean };
+  save: DialogWrite;
   canSave: boolean;
   saveLabel?: string;
   /** The button that closes without saving. */
@@ -11,19 +24,38 @@ interface FormDialogProps extends Omit<ModalProps, 'footer'> {
   /** Shown, at the far left, when the dialog edits a stored record that it may delete. */
   onDelete?: () => void;
   deleting?: boolean;
+  /** The failure line's look beyond its colour (a box, for some dialogs). */
+  errorClassName?: string;
 }
 
-/** A dialog that edits one record: its fields, then "Cancel" and the save button ("Delete" first when given). */
+/**
+ * A dialog that edits one record: a failed save's message, its fields, then "Cancel" and the save
+ * button ("Delete" first when given).
+ */
 export function FormDialog({
   save,
   canSave,
   saveLabel = 'Save',
   cancelLabel = 'Cancel',
-  onDelete, deleting = false, onClose, ...modal }: FormDialogProps) {
+  onDelete,
+  deleting = false,
+  errorClassName,
+  onClose,
+  children,
+  ...modal
+}: FormDialogProps) {
+  const errorId = useId();
+  // A failure belongs to the attempt that made it: an opening starts without it, before it is
+  // drawn. A save still under way when the dialog was closed keeps its answer to come.
+  useLayoutEffect(() => {
+    if (modal.open && !save.isPending) save.reset();
+  }, [modal.open]); // on opening only, not on each new state of the write
+  const failed = save.error !== null && save.error !== undefined;
   return (
     <Modal
       {...modal}
       onClose={onClose}
+      describedBy={failed ? errorId : undefined}
       footer={
         <>
           {onDelete ? (
@@ -39,6 +71,9 @@ export function FormDialog({
           </Button>
         </>
       }
-    />
+    >
+      <ErrorLine id={errorId} error={save.error} className={mergeClassNames('mb-3', errorClassName)} />
+      {children}
+    </Modal>
   );
 }

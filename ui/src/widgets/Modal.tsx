@@ -12,11 +12,13 @@ export interface ModalProps {
   footer?: ReactNode;
   /** The panel's maximum width. */
   widthClass?: string;
+  /** The id of what describes the dialog beyond its title (a failure shown in it). */
+  describedBy?: string;
 }
 
 // The modal never closes itself: Escape, a press on the dimmed layer and the close button ask
 // the page through onClose.
-export function Modal({ open, onClose, title, description, children, footer, widthClass = 'max-w-lg' }: ModalProps) {
+export function Modal({ open, onClose, title, description, children, footer, widthClass = 'max-w-lg', describedBy }: ModalProps) {
   const titleId = useId();
 
   useEffect(() => {
@@ -34,6 +36,7 @@ export function Modal({ open, onClose, title, description, children, footer, wid
       role="dialog"
       aria-modal="true"
       aria-labelledby={titleId}
+      aria-describedby={describedBy}
       className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4"
       // On press, not on click: a drag that starts in the panel and ends on the layer keeps it open.
       onMouseDown={(event) => {

@@ -155,6 +155,7 @@ describe('ErrorLine', () => {
   ])('shows %s', (_, error, text) => {
     render(<ErrorLine error={error} />);
     expect(screen.getByText(text).className).toBe('text-sm text-destructive');
+    expect(screen.getByRole('alert').textContent).toBe(text);
   });
 
   it.each([null, undefined])('shows nothing for %s', (error) => {
@@ -174,7 +175,7 @@ describe('FormDialog', () => {
     ['a record whose name is blank', { isPending: false }, false, false, ['Cancel', 'Save'], true],
     ['a stored record while it is being saved', { isPending: true }, true, true, ['Delete', 'Cancel', 'Saving…'], true],
   ])('for %s shows %j', (_, write, canSave, deletable, buttons, saveDisabled) => {
-    const save = { ...write, mutate: vi.fn() };
+    const save = { ...write, mutate: vi.fn(), error: null, reset: vi.fn() };
     render(
       <FormDialog open onClose={() => {}} title="Bed" save={save} canSave={canSave} onDelete={deletable ? () => {} : undefined}>
         <p>Fields</p>
@@ -190,9 +191,37 @@ describe('FormDialog', () => {
 
   it('closes through Cancel without saving', () => {
     const onClose = vi.fn();
-    const save = { isPending: false, mutate: vi.fn() };
+    const save = { isPending: false, mutate: vi.fn(), error: null, reset: vi.fn() };
     render(<FormDialog open onClose={onClose} title="Bed" save={save} canSave />);
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     expect({ closed: onClose.mock.calls.length, saved: save.mutate.mock.calls.length }).toEqual({ closed: 1, saved: 0 });
+  });
+
+  it('shows a failed save above the fields as an alert that describes the dialog', () => {
+    const save = { isPending: false, mutate: vi.fn(), error: 'database error: UNIQUE constraint failed: crops.name, crops.variety', reset: vi.fn() };
+    const { rerender } = render(
+      <FormDialog open={false} onClose={() => {}} title="Crop" save={save} canSave>
+        <p>Fields</p>
+      </FormDialog>,
+    );
+    rerender(
+      <FormDialog open onClose={() => {}} title="Crop" save={save} canSave>
+        <p>Fields</p>
+      </FormDialog>,
+    );
+    // An opening starts without the failure of an earlier attempt.
+    expect(save.reset).toHaveBeenCalledTimes(1);
+    const alert = screen.getByRole('alert');
+    expect(alert.textContent).toBe(save.error);
+    expect(alert.compareDocumentPosition(screen.getByText('Fields')) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(screen.getByRole('dialog').getAttribute('aria-describedby')).toBe(alert.id);
+  });
+
+  it('keeps the answer of a save still under way when it opens again', () => {
+    const save = { isPending: true, mutate: vi.fn(), error: null, reset: vi.fn() };
+    render(<FormDialog open onClose={() => {}} title="Crop" save={save} canSave />);
+    expect(save.reset).not.toHaveBeenCalled();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByRole('dialog').getAttribute('aria-describedby')).toBeNull();
   });
 });

@@ -4,7 +4,6 @@ import type { FinancialTransaction } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { ChoiceField } from '../../widgets/ChoiceField';
-import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
@@ -63,10 +62,7 @@ export function TransactionDialog({ open, onClose, record }: Props) {
   return (
     <FormDialog
       open={open}
-      onClose={() => {
-        save.reset();
-        onClose();
-      }}
+      onClose={onClose}
       title={record ? 'Edit transaction' : 'New transaction'}
       save={save}
       canSave={amount >= 0}
@@ -74,7 +70,6 @@ export function TransactionDialog({ open, onClose, record }: Props) {
       deleting={remove.isPending}
     >
       <div className="flex flex-col gap-3">
-        <ErrorLine error={save.error} />
         <div className="grid grid-cols-2 gap-3">
           <FieldLabel label="Date">
             <Input type="date" value={fields.date} onChange={(e) => update({ date: e.target.value })} />

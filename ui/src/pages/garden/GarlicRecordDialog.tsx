@@ -4,7 +4,6 @@ import { upsertGarlicRecord } from '../../lib/commands/garlic';
 import type { Bed, GarlicRecord } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
-import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
@@ -86,7 +85,6 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
       saveLabel="Save record"
     >
       <div className="flex flex-col gap-4">
-        <ErrorLine error={save.error} />
         <div className="grid grid-cols-2 gap-3">
           {numberField('Year', 'year')}
           <FieldLabel label="Variety">

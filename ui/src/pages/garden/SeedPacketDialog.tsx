@@ -2,7 +2,6 @@ import { upsertSeedPacket } from '../../lib/commands/seed';
 import type { Crop, SeedPacket } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
-import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select, Textarea } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
@@ -54,7 +53,6 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
       canSave={fields.cropId !== ''}
     >
       <div className="flex flex-col gap-3">
-        <ErrorLine error={save.error} />
         <FieldLabel label="Crop">
           <Select value={fields.cropId} onChange={(e) => update({ cropId: e.target.value })}>
             {crops.map((c) => (

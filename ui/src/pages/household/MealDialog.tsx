@@ -34,7 +34,8 @@ interface Props {
   onAddRowChange: (row: AddRow) => void;
 }
 
-// A failed save, add, remove or delete keeps the dialog's values and shows no message.
+// A failed save or add keeps the dialog's values and shows the core's message; a failed removal
+// or delete shows nothing.
 export function MealDialog({ open, onClose, date, mealType, meal, addRow, onAddRowChange }: Props) {
   // The meal's identity changes when it reloads with other data (a save, an ingredient added or removed).
   const [fields, update] = useDialogFields([open, meal], () => ({
@@ -65,6 +66,8 @@ export function MealDialog({ open, onClose, date, mealType, meal, addRow, onAddR
     if (meal && window.confirm('Remove this meal from the plan?')) remove.mutate(meal.id);
   };
   const canAdd = addRow.itemId !== '' && numberOf(addRow.quantity) > 0 && !add.isPending;
+  // The dialog's failure line tells of the later of its two writes that store what was typed.
+  const lastWrite = add.submittedAt > save.submittedAt ? add : save;
 
   return (
     <FormDialog
@@ -77,7 +80,14 @@ export function MealDialog({ open, onClose, date, mealType, meal, addRow, onAddR
           : "Add ingredients and they'll be deducted from pantry/freezer when you mark the meal cooked."
       }
       widthClass="max-w-xl"
-      save={save}
+      save={{
+        ...save,
+        error: lastWrite.error,
+        reset: () => {
+          save.reset();
+          add.reset();
+        },
+      }}
       canSave
       cancelLabel="Close"
       onDelete={meal ? askDelete : undefined}

@@ -6,7 +6,6 @@ import type { PantryItem } from '../../lib/shapes';
 import { numberOf, optionalNumberOf, textBinding, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { ChoiceField } from '../../widgets/ChoiceField';
-import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
@@ -80,12 +79,12 @@ export function PantryItemDialog({ open, onClose, editing }: Props) {
       title={editing ? 'Edit pantry item' : 'Add pantry item'}
       widthClass="max-w-xl"
       save={save}
+      errorClassName="rounded-md border border-destructive px-3 py-2"
       canSave={fields.name.trim() !== ''}
       onDelete={editing ? askDelete : undefined}
       deleting={remove.isPending}
     >
       <div className="flex flex-col gap-3">
-        <ErrorLine error={save.error} className="rounded-md border border-destructive px-3 py-2" />
         <div className="grid grid-cols-2 gap-3">
           <FieldLabel label="Name">
             <Input {...text('name')} />

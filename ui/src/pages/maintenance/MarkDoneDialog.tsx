@@ -31,7 +31,7 @@ export function MarkDoneDialog({ job, cost, notes, onChange, onClose, onRecorded
       title={`Mark "${job?.name ?? ''}" done`}
       description="Stamps today, advances next-due, and logs this as a completed Maintenance Task."
       widthClass="max-w-md"
-      save={{ mutate: () => job && record.mutate(job.id), isPending: record.isPending }}
+      save={{ ...record, mutate: () => job && record.mutate(job.id) }}
       canSave
       saveLabel="Record completion"
     >

@@ -70,7 +70,7 @@ export function SuccessionPlantingDialog({ open, onClose, planting, year, crops,
       onClose={onClose}
       title="Edit planting"
       widthClass="max-w-2xl"
-      save={{ mutate: () => fields.cropId !== null && save.mutate(fields.cropId), isPending: save.isPending }}
+      save={{ ...save, mutate: () => fields.cropId !== null && save.mutate(fields.cropId) }}
       canSave={fields.cropId !== null}
       onDelete={planting ? askDelete : undefined}
       deleting={remove.isPending}
