@@ -10,17 +10,19 @@ import { join, resolve } from "node:path";
 import { describe, it } from "node:test";
 
 import { locators } from "./support/locators.mjs";
+import { command } from "./support/pages.mjs";
 import { pageSuite } from "./support/suite.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 const now = "2025-06-15T19:30:00-07:00";
 const utcToday = "2025-06-16";
 
-// A statement as banks export it: a byte-order mark, quoted headers, CRLF lines, US dates, a
-// quoted amount with a thousands separator, a row of 0 that is left out, and 9,998 rows of 2024.
+// A statement as banks export it: a byte-order mark, quoted headers, CRLF lines, US dates, signed
+// amounts in a column named for both directions, a quoted amount with a thousands separator, a row
+// of 0 that is left out, and 9,998 rows of 2024.
 function bankStatement() {
   const lines = [
-    '"Posting Date","Payee","Debit"',
+    '"Posting Date","Payee","Debit/Credit"',
     '06/03/2025,"Feed, layer pellets",-42.50',
     '2025-06-07,Egg sales,"$1,018.00"',
     "06/09/2025,Nothing moved,0.00",
@@ -37,6 +39,17 @@ describe("the finance and equipment pages", () => {
   );
 
   const { button, dialog, heading, goTo, cells, rowOf, stat, answerNextBox, queueDialogAnswers } = locators(() => page);
+  // Opens the import dialog and picks `text` as the file `name`, of `rows` rows; gives the dialog.
+  const importStatement = async (name, text, rows) => {
+    const path = join(server.dataHome, name);
+    await writeFile(path, text);
+    await button("Import CSV").click();
+    const form = dialog("Import transactions from CSV");
+    await queueDialogAnswers([path]);
+    await form.getByRole("button", { name: /^Choose (CSV|different file)$/ }).click();
+    await form.getByTestId("csv-file").getByText(`${name} · ${rows} rows`).waitFor();
+    return form;
+  };
 
   it("imports a picked bank statement and shows its rows on the transactions page", async () => {
     await heading("Transactions").waitFor();
@@ -55,8 +68,10 @@ describe("the finance and equipment pages", () => {
     await form.getByTestId("csv-file").getByText("statement.csv · 10001 rows").waitFor();
     assert.equal(await form.getByLabel("Date column").inputValue(), "Posting Date");
     assert.equal(await form.getByLabel("Description column").inputValue(), "Payee");
-    assert.equal(await form.getByLabel("Amount column").inputValue(), "Debit");
+    assert.equal(await form.getByLabel("Amount column").inputValue(), "Debit/Credit");
     assert.equal(await form.getByTestId("csv-preview").innerText(), "Preview: 10000 of 10001 rows ready to import.");
+    assert.equal(await form.getByTestId("csv-left-out").innerText(), "1 left out: amount of 0 1 (line 4).");
+    assert.equal(await form.getByTestId("csv-date-order").innerText(), "Dates read month/day/year: 06/03/2025 is 2025-06-03.");
     await form.getByLabel("Default category").selectOption({ label: "Food" });
     await page.screenshot({ path: resolve(artifacts, "finance-csv-import.png") });
     await button("Import 10000 rows", form).click();
@@ -110,18 +125,68 @@ describe("the finance and equipment pages", () => {
     await rowOf("transaction-table", "Honey at the market").waitFor({ state: "detached" });
   });
 
-  it("shows the core's refusal of a statement with a month 13 and stores none of it", async () => {
-    const statement = join(server.dataHome, "day-first.csv");
-    await writeFile(statement, "Date,Description,Amount\n06/10/2025,Fence posts,-80\n13/05/2025,Day first,-5\n");
-    await button("Import CSV").click();
-    const form = dialog("Import transactions from CSV");
-    await queueDialogAnswers([statement]);
-    await button("Choose different file", form).click();
-    await form.getByTestId("csv-file").getByText("day-first.csv · 2 rows").waitFor();
-    await button("Import 2 rows", form).click();
-    await form.getByText("invalid date '2025-13-05'", { exact: true }).waitFor();
+  it("reads a statement whose dates prove day first day first, and names the line of a row the core refuses", async () => {
+    const form = await importStatement(
+      "day-first.csv",
+      "Date,Description,Amount\n06/10/2025,Fence posts,-80\n13/05/2025,Day first,-5\n\n2025-02-30,No such day,-1\n",
+      3,
+    );
+    assert.equal(await form.getByTestId("csv-date-order").innerText(), "Dates read day/month/year: 06/10/2025 is 2025-10-06.");
+    await button("Import 3 rows", form).click();
+    const refusal = form.getByText("Line 5: invalid date '2025-02-30'", { exact: true });
+    await refusal.waitFor();
+    assert.equal(await refusal.getAttribute("role"), "alert");
     await button("Cancel", form).click();
-    assert.equal(await rowOf("transaction-table", "Fence posts").count(), 0);
+    const year = await command(server, "list_financial_transactions", { start: "2025-01-01", end: "2025-12-31", category: null });
+    assert.deepEqual(year.map((t) => t.description).sort(), ["Egg sales", "Feed, layer pellets"], "the refused file stored nothing");
+  });
+
+  it("stores the amounts, signs and dates of statements in the forms banks export as the files state them", async () => {
+    const european = [
+      "Date,Payee,Amount",
+      '01.12.2023,Tractor tyres,"-1.234,56"',
+      '02.12.2023,Egg sales,"12,50"',
+      "03.12.2023,Feed,12.00-",
+      "04.12.2023,Bank fee,\u22123.00",
+      ",Carried over,5.00",
+      "05.12.2023,Pending,",
+      "06.12.2023,Disputed,(7.00)",
+    ].join("\n");
+    const form = await importStatement("european.csv", european, 7);
+    assert.equal(await form.getByTestId("csv-preview").innerText(), "Preview: 4 of 7 rows ready to import.");
+    assert.equal(
+      await form.getByTestId("csv-left-out").innerText(),
+      "3 left out: no date 1 (line 6), no amount 1 (line 7), amount not understood 1 (line 8).",
+    );
+    await page.screenshot({ path: resolve(artifacts, "finance-csv-import-left-out.png") });
+    await button("Import 4 rows", form).click();
+    await form.waitFor({ state: "detached" });
+
+    // Debits and credits in columns of their own, one column at a time.
+    await importStatement("debit-credit.csv", "Posting Date,Payee,Debit,Credit\n14/12/2023,Co-op,45.00,\n01/12/2023,Market,,80.00\n", 2);
+    assert.equal(await form.getByLabel("Amount column").inputValue(), "Debit");
+    assert.equal(await form.getByTestId("csv-left-out").innerText(), "1 left out: no amount 1 (line 3).");
+    assert.equal(await form.getByTestId("csv-date-order").innerText(), "Dates read day/month/year: 14/12/2023 is 2023-12-14.");
+    await button("Import 1 rows", form).click();
+    await form.waitFor({ state: "detached" });
+    await button("Import CSV").click();
+    await form.getByLabel("Amount column").selectOption("Credit");
+    assert.equal(await form.getByTestId("csv-left-out").innerText(), "1 left out: no amount 1 (line 2).");
+    await button("Import 1 rows", form).click();
+    await form.waitFor({ state: "detached" });
+
+    const stored = await command(server, "list_financial_transactions", { start: "2023-12-01", end: "2023-12-31", category: null });
+    assert.deepEqual(
+      stored.map((t) => [t.date, t.description, t.amount, t.direction]),
+      [
+        ["2023-12-14", "Co-op", 45, "out"],
+        ["2023-12-04", "Bank fee", 3, "out"],
+        ["2023-12-03", "Feed", 12, "out"],
+        ["2023-12-02", "Egg sales", 12.5, "in"],
+        ["2023-12-01", "Market", 80, "in"],
+        ["2023-12-01", "Tractor tyres", 1234.56, "out"],
+      ],
+    );
   });
 
   it("shows the imported year in the overview", async () => {
@@ -183,6 +248,12 @@ describe("the finance and equipment pages", () => {
     await session.getByLabel("Hours end").fill("230");
     await session.getByLabel("Activity").fill("Mowing");
     await session.getByLabel("Fuel added (gal)").fill("2");
+    // The core's refusal shows in the dialog, which keeps what was typed.
+    await session.getByLabel("Date").fill("");
+    await button("Save", session).click();
+    await session.getByRole("alert").getByText("invalid date ''", { exact: true }).waitFor();
+    assert.equal(await session.getByLabel("Activity").inputValue(), "Mowing");
+    await session.getByLabel("Date").fill(utcToday);
     await button("Save", session).click();
     await session.waitFor({ state: "detached" });
 
@@ -225,6 +296,10 @@ describe("the finance and equipment pages", () => {
     await form.getByLabel("Item").nth(0).fill("Eggs");
     await form.getByLabel("Quantity", { exact: true }).fill("2 dozen");
     await form.getByLabel("Item").nth(1).fill("Honey");
+    await form.getByLabel("Date").fill("");
+    await button("Save", form).click();
+    await form.getByRole("alert").getByText("invalid date ''", { exact: true }).waitFor();
+    await form.getByLabel("Date").fill(utcToday);
     await button("Save", form).click();
     await form.waitFor({ state: "detached" });
 

@@ -1,6 +1,8 @@
 import { Upload } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
+import { errorMessage } from '../../lib/errors';
+
 import { bulkInsertFinancialTransactions } from '../../lib/commands/finance';
 import { openDialog, readTextFile } from '../../lib/shellServices';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -13,9 +15,12 @@ import {
   type DirectionMode,
   fileNameOf,
   guessColumns,
-  importItems,
+  leftOutSummary,
+  normaliseCsvDate,
   type ParsedCsv,
   parseCsv,
+  planImport,
+  refusalWithLine,
   withoutByteOrderMark,
 } from './csvImport';
 import { financeCategoryOptions } from './vocabulary';
@@ -27,7 +32,7 @@ const directionModes = [
 ];
 
 const noColumns: ColumnChoice = { date: '', description: '', amount: '' };
-const noFile: ParsedCsv = { headers: [], rows: [] };
+const noFile: ParsedCsv = { headers: [], rows: [], lines: [] };
 
 /** Picks one CSV file and reads it; null when the pick was cancelled or the file could not be read. */
 async function pickStatement(): Promise<{ name: string; text: string } | null> {
@@ -48,8 +53,12 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
   const [category, setCategory] = useState('other');
   const [mode, setMode] = useState<DirectionMode>('auto');
 
-  const items = useMemo(() => importItems(file.rows, columns, category, mode), [file, columns, category, mode]);
+  const plan = useMemo(() => planImport(file.rows, columns, category, mode), [file, columns, category, mode]);
+  const { items } = plan;
   const importing = usePageWrite('bulk_insert_financial_transactions', bulkInsertFinancialTransactions, { onStored: onClose });
+  // The core's refusal with the file line of the row it names, as it was when the import ran.
+  const [refusal, setRefusal] = useState<string | null>(null);
+  const leftOut = leftOutSummary(plan.leftOut, file.lines);
 
   const choose = async () => {
     const picked = await pickStatement();
@@ -76,14 +85,24 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
           <Button type="button" variant="ghost" size="sm" onClick={onClose}>
             Cancel
           </Button>
-          <Button type="button" size="sm" disabled={importing.isPending || items.length === 0} onClick={() => importing.mutate(items)}>
+          <Button
+            type="button"
+            size="sm"
+            disabled={importing.isPending || items.length === 0}
+            onClick={() => {
+              setRefusal(null);
+              importing.mutate(items, {
+                onError: (error) => setRefusal(refusalWithLine(errorMessage(error), plan, file.lines)),
+              });
+            }}
+          >
             {importing.isPending ? 'Importing…' : items.length > 0 ? `Import ${items.length} rows` : 'Import'}
           </Button>
         </>
       }
     >
       <div className="flex flex-col gap-4">
-        <ErrorLine error={importing.error} className="text-xs" />
+        <ErrorLine error={refusal} className="text-xs" />
         <div className="flex items-center gap-3">
           <Button type="button" variant="outline" size="sm" onClick={() => void choose()}>
             <Upload className="size-4" />
@@ -111,8 +130,17 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
               <ChoiceField label="Default category" value={category} choices={financeCategoryOptions} onChange={setCategory} />
               <ChoiceField label="Direction" value={mode} choices={directionModes} onChange={(m) => setMode(m as DirectionMode)} />
             </div>
-            <div className="rounded-md border bg-muted p-3 text-sm text-muted-foreground" data-testid="csv-preview">
-              Preview: {items.length} of {rowCount} row{rowCount === 1 ? '' : 's'} ready to import.
+            <div className="flex flex-col gap-1 rounded-md border bg-muted p-3 text-sm text-muted-foreground">
+              <p data-testid="csv-preview">
+                Preview: {items.length} of {rowCount} row{rowCount === 1 ? '' : 's'} ready to import.
+              </p>
+              {leftOut ? <p data-testid="csv-left-out">{leftOut}</p> : null}
+              {plan.dateOrder ? (
+                <p data-testid="csv-date-order">
+                  Dates read {plan.dateOrder.order === 'day-first' ? 'day/month/year' : 'month/day/year'}:{' '}
+                  {plan.dateOrder.example} is {normaliseCsvDate(plan.dateOrder.example, plan.dateOrder.order)}.
+                </p>
+              ) : null}
             </div>
           </>
         ) : null}

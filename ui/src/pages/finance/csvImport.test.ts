@@ -1,15 +1,23 @@
 import { afterEach, describe, expect, it } from 'vitest';
 
 import {
+  dateOrderOf,
+  decimalMarkOf,
   fileNameOf,
   guessColumns,
-  importItems,
+  headerDirection,
+  leftOutSummary,
   normaliseCsvDate,
   parseCsv,
   parseCsvAmount,
+  planImport,
+  readCsvAmount,
+  refusalWithLine,
   splitCsvLine,
   withoutByteOrderMark,
 } from './csvImport';
+
+const importItems = (...args: Parameters<typeof planImport>) => planImport(...args).items;
 
 describe('splitCsvLine', () => {
   it.each([
@@ -46,6 +54,10 @@ describe('parseCsv', () => {
     const result = parseCsv(text);
     expect(result.headers).toEqual(parsed.headers);
     expect(result.rows.map((row) => ({ ...row }))).toEqual(parsed.rows);
+  });
+
+  it('numbers each row by its line in the file, blank lines and the header counted', () => {
+    expect(parseCsv('\nDate,Amount\r\n2025-01-02,1\n\n  \n2025-01-03,2\n').lines).toEqual([3, 6]);
   });
 
   it('keeps a column named like an object property as a column', () => {
@@ -85,7 +97,7 @@ describe('parseCsvAmount', () => {
     ['currency sign and thousands separators', '$1,234.56', 1234.56],
     ['a negative amount is made positive', '-42.50', 42.5],
     ['blanks inside are dropped', ' - 1 000 ', 1000],
-    ['text after the number is ignored', '12.5 USD', 12.5],
+    ['a currency code after the number is dropped', '12.5 USD', 12.5],
     ['an exponent is read', '1e3', 1000],
     ['parentheses hold no number', '(12.00)', 0],
     ['zero', '0.00', 0],
@@ -158,5 +170,221 @@ describe('the picked file', () => {
   it('loses only a leading byte-order mark', () => {
     expect(withoutByteOrderMark('\uFEFFDate,Amount\uFEFF')).toBe('Date,Amount\uFEFF');
     expect(parseCsv(withoutByteOrderMark('\uFEFFDate,Amount\n2025-01-01,1')).headers).toEqual(['Date', 'Amount']);
+  });
+});
+
+describe('reading an amount as the file writes it', () => {
+  it.each([
+    ['a decimal comma after points that group thousands', '1.234,56', 1234.56],
+    ['a decimal comma after a blank that groups thousands', '1 234,56', 1234.56],
+    ['a decimal comma after a narrow no-break space', '1\u202f234,56', 1234.56],
+    ['a decimal comma alone', '12,50', 12.5],
+    ['a decimal comma with one figure after it', '0,5', 0.5],
+    ['a negative decimal comma', '-12,50', -12.5],
+    ['a minus after the number', '12.00-', -12],
+    ['a minus after the number and a blank', '12.00 -', -12],
+    ['the minus sign U+2212 before the number', '\u221212.00', -12],
+    ['the minus sign U+2212 after the number', '12.00\u2212', -12],
+    ['a plus sign', '+12.00', 12],
+    ['a euro sign', '€1.234,56', 1234.56],
+    ['a currency code before the number', 'EUR 12,50', 12.5],
+    ['a minus after the dollar sign', '$-42.50', -42.5],
+    ['a minus before the dollar sign', '-$42.50', -42.5],
+    ['commas that group thousands before a decimal point', '$1,234.56', 1234.56],
+    ['figures that read either way are read with a point', '1,234', 1234],
+    ['and a point that may group thousands stays a point', '1.234', 1.234],
+    ['an exponent', '1e3', 1000],
+  ])('%s: %s is %d', (_name, text, value) => {
+    expect(readCsvAmount(text)).toEqual({ value });
+  });
+
+  it.each([
+    ['accounting parentheses', '(12.00)'],
+    ['a minus on both sides', '-12.00-'],
+    ['a bank’s credit mark', '12.50 CR'],
+    ['an apostrophe that groups thousands', "1'234.56"],
+    ['two decimal points', '12.5.3'],
+    ['groups of other than three figures', '1,23,456'],
+    ['a word', 'pending'],
+    ['a number too large to be finite', '1e999'],
+  ])('%s (%s) is not read as an amount', (_name, text) => {
+    expect(readCsvAmount(text)).toEqual({ problem: 'unread' });
+  });
+
+  it.each(['', '   ', '-', '$'])('%j holds no amount', (text) => {
+    expect(readCsvAmount(text)).toEqual({ problem: 'none' });
+  });
+
+  it.each([
+    ['a point that groups thousands', '1.234', ',', 1234],
+    ['three figures after a decimal comma', '12,500', ',', 12.5],
+    ['a comma that groups thousands', '1,234', '.', 1234],
+    ['a field that reads only with the other mark', '12,50', '.', 12.5],
+  ] as const)('with the column’s decimal mark, %s: %s is %d', (_name, text, mark, value) => {
+    expect(readCsvAmount(text, mark)).toEqual({ value });
+    expect(parseCsvAmount(text, mark)).toBe(Math.abs(value));
+  });
+
+  it.each([
+    ['a decimal comma settles the column', ['1.500', '12,50', '-3'], ','],
+    ['points that group thousands before a comma settle it', ['1.234,56', '12,500'], ','],
+    ['a decimal point settles it the other way', ['1,500', '12.50'], '.'],
+    ['figures that read either way settle nothing', ['1,500', '1.234', '7'], null],
+    ['fields that disagree settle nothing', ['12,50', '12.50'], null],
+    ['no amounts', ['', 'n/a'], null],
+  ] as const)('%s', (_name, fields, mark) => {
+    expect(decimalMarkOf(fields)).toBe(mark);
+  });
+});
+
+describe('reading a date as the file writes it', () => {
+  it.each([
+    ['day.month.year', '01.12.2026', 'month-first', '2026-12-01'],
+    ['day.month.year with one figure each', '1.2.2026', 'month-first', '2026-02-01'],
+    ['day.month.year with a time', '01.12.2026 14:05', 'month-first', '2026-12-01'],
+    ['month/day/year when the file reads month first', '01/12/2026', 'month-first', '2026-01-12'],
+    ['day/month/year when the file reads day first', '01/12/2026', 'day-first', '2026-12-01'],
+    ['day-month-year when the file reads day first', '13-01-2026', 'day-first', '2026-01-13'],
+    ['a time after the day', '01/12/2026 09:30:00', 'day-first', '2026-12-01'],
+    ['a year-month-day date is the same in either order', '2026-01-12', 'day-first', '2026-01-12'],
+  ] as const)('%s: %s', (_name, text, order, date) => {
+    expect(normaliseCsvDate(text, order)).toBe(date);
+  });
+
+  it.each([
+    ['a first part above 12 reads the whole column day first', ['01/12/2025', '', '13/12/2025', '02/12/2025'], 'day-first'],
+    ['so does one written with dashes', ['01/12/2025', '31-12-2025'], 'day-first'],
+    ['every day 12 or less reads month first', ['01/12/2025', '12/01/2025'], 'month-first'],
+    ['a second part above 12 reads month first', ['01/13/2025'], 'month-first'],
+    ['a date that is neither way proves nothing', ['13/13/2025', '01/02/2025'], 'month-first'],
+    ['no such dates', ['2025-12-01', '01.12.2025', ''], null],
+  ] as const)('%s', (_name, fields, order) => {
+    expect(dateOrderOf(fields)).toBe(order);
+  });
+});
+
+describe('the direction of a column', () => {
+  it.each([
+    ['Debit', 'out'],
+    ['Debit Amount', 'out'],
+    ['Withdrawals', 'out'],
+    ['Credit', 'in'],
+    ['Deposit', 'in'],
+    ['Debit/Credit', null],
+    ['Amount', null],
+  ] as const)('%s is %s', (header, direction) => {
+    expect(headerDirection(header)).toBe(direction);
+  });
+});
+
+describe('files in the forms banks export', () => {
+  const plan = (text: string, amount: string, mode: 'auto' | 'out' | 'in' = 'auto') => {
+    const file = parseCsv(text);
+    const made = planImport(file.rows, { date: 'Date', description: 'Payee', amount }, 'other', mode);
+    return {
+      items: made.items.map((i) => [i.date, i.amount, i.direction, i.description]),
+      leftOut: leftOutSummary(made.leftOut, file.lines),
+      order: made.dateOrder,
+    };
+  };
+
+  it.each([
+    [
+      'a European statement: day.month.year, decimal commas, points grouping thousands',
+      'Date,Payee,Amount\n01.12.2026,Tyres,"-1.234,56"\n02.12.2026,Eggs,"12,50"\n03.12.2026,Hay,"1.500"\n',
+      'Amount',
+      [['2026-12-01', 1234.56, 'out', 'Tyres'], ['2026-12-02', 12.5, 'in', 'Eggs'], ['2026-12-03', 1500, 'in', 'Hay']],
+    ],
+    [
+      'a minus after the amount and the minus sign U+2212',
+      'Date,Payee,Amount\n2026-01-05,Feed,12.00-\n2026-01-06,Fee,\u22123.00\n2026-01-07,Refund,4.00\n',
+      'Amount',
+      [['2026-01-05', 12, 'out', 'Feed'], ['2026-01-06', 3, 'out', 'Fee'], ['2026-01-07', 4, 'in', 'Refund']],
+    ],
+    [
+      'a debit column of positive amounts is money out',
+      'Date,Payee,Debit,Credit\n01/05/2026,Co-op,45.00,\n01/06/2026,Mill,-5.00,\n',
+      'Debit',
+      [['2026-01-05', 45, 'out', 'Co-op'], ['2026-01-06', 5, 'out', 'Mill']],
+    ],
+    [
+      'a credit column is money in, and a negative credit money out',
+      'Date,Payee,Debit,Credit\n01/05/2026,Market,,80.00\n01/06/2026,Reversal,,-2.00\n',
+      'Credit',
+      [['2026-01-05', 80, 'in', 'Market'], ['2026-01-06', 2, 'out', 'Reversal']],
+    ],
+    [
+      'a withdrawal column',
+      'Date,Payee,Withdrawal\n2026-02-01,Cash,60\n',
+      'Withdrawal',
+      [['2026-02-01', 60, 'out', 'Cash']],
+    ],
+    [
+      'one day above 12 reads every date of the file day first',
+      'Date,Payee,Amount\n01/12/2025,A,-1\n02/12/2025,B,-1\n13/12/2025,C,-1\n',
+      'Amount',
+      [['2025-12-01', 1, 'out', 'A'], ['2025-12-02', 1, 'out', 'B'], ['2025-12-13', 1, 'out', 'C']],
+    ],
+    [
+      'with every day 12 or less the dates read month first',
+      'Date,Payee,Amount\n01/12/2025,A,-1\n02/12/2025,B,-1\n',
+      'Amount',
+      [['2025-01-12', 1, 'out', 'A'], ['2025-02-12', 1, 'out', 'B']],
+    ],
+  ])('%s', (_name, text, amount, items) => {
+    expect(plan(text, amount).items).toEqual(items);
+  });
+
+  it('says which order the n/n/yyyy dates are read in, with the first of them', () => {
+    expect(plan('Date,Payee,Amount\n2025-12-01,A,1\n01/12/2025,B,1\n13/12/2025,C,1\n', 'Amount').order).toEqual({
+      order: 'day-first',
+      example: '01/12/2025',
+    });
+    expect(plan('Date,Payee,Amount\n01/12/2025,B,1\n', 'Amount').order).toEqual({ order: 'month-first', example: '01/12/2025' });
+    expect(plan('Date,Payee,Amount\n01.12.2025,B,1\n', 'Amount').order).toBeNull();
+  });
+
+  it('in a mode other than auto gives every row that direction, a debit column too', () => {
+    expect(plan('Date,Payee,Debit\n2026-01-05,Co-op,45.00\n', 'Debit', 'in').items).toEqual([['2026-01-05', 45, 'in', 'Co-op']]);
+  });
+
+  it('says how many rows are left out, why, and on which lines', () => {
+    const text =
+      'Date,Payee,Amount\n' + // line 1
+      ',Carried over,5.00\n' + // 2
+      '2026-01-02,Pending,\n' + // 3
+      '\n' + // 4, blank
+      '2026-01-03,Disputed,(7.00)\n' + // 5
+      'someday,Later,3\n' + // 6
+      '2026-01-04,Nothing,0.00\n' + // 7
+      '2026-01-05,Kept,1\n' + // 8
+      '2026-01-06,Pending too,-\n'; // 9
+    const made = plan(text, 'Amount');
+    expect(made.items).toEqual([['2026-01-05', 1, 'in', 'Kept']]);
+    expect(made.leftOut).toBe(
+      '6 left out: no date 1 (line 2), date not understood 1 (line 6), no amount 2 (lines 3, 9), amount not understood 1 (line 5), amount of 0 1 (line 7).',
+    );
+  });
+
+  it('names the first five lines of a reason and counts the rest', () => {
+    const text = 'Date,Payee,Amount\n' + Array.from({ length: 8 }, (_, i) => `2026-01-0${i + 1},Row ${i},`).join('\n');
+    expect(plan(text, 'Amount').leftOut).toBe('8 left out: no amount 8 (lines 2, 3, 4, 5, 6 and 3 more).');
+  });
+
+  it('says nothing of rows left out when none is', () => {
+    expect(plan('Date,Payee,Amount\n2026-01-05,Kept,1\n', 'Amount').leftOut).toBeNull();
+  });
+});
+
+describe('a refused import', () => {
+  const file = parseCsv('Date,Payee,Amount\n2026-01-05,A,1\n\n2026-02-30,B,1\n2026-02-30,C,1\n2026-01-06,D,0\n');
+  const made = planImport(file.rows, { date: 'Date', description: 'Payee', amount: 'Amount' }, 'other', 'auto');
+
+  it.each([
+    ['names the file line of the first row with the date the core refused', "invalid date '2026-02-30'", "Line 4: invalid date '2026-02-30'"],
+    ['passes a message that names no date of the file as it is', 'database error: disk I/O error', 'database error: disk I/O error'],
+    ['and one whose date no row was sent with', "invalid date '2026-13-01'", "invalid date '2026-13-01'"],
+  ])('%s', (_name, message, shown) => {
+    expect(refusalWithLine(message, made, file.lines)).toBe(shown);
   });
 });

@@ -6,6 +6,8 @@ import { toIsoDate } from '../../lib/dates';
 export interface ParsedCsv {
   headers: string[];
   rows: Record<string, string>[];
+  /** Each row's line in the file, counting from 1 with the header line and blank lines. */
+  lines: number[];
 }
 
 export type DirectionMode = 'auto' | 'out' | 'in';
@@ -43,10 +45,13 @@ const unquoteHeader = (header: string) => header.replace(/^"/, '').replace(/"$/,
 
 /** The first non-blank line names the columns; every further non-blank line is one row. */
 export function parseCsv(text: string): ParsedCsv {
-  const lines = text.split(/\r?\n/).filter((line) => line.trim() !== '');
-  if (lines.length === 0) return { headers: [], rows: [] };
-  const headers = splitCsvLine(lines[0]).map(unquoteHeader);
-  const rows = lines.slice(1).map((line) => {
+  const lines = text
+    .split(/\r?\n/)
+    .map((line, i) => ({ line, number: i + 1 }))
+    .filter(({ line }) => line.trim() !== '');
+  if (lines.length === 0) return { headers: [], rows: [], lines: [] };
+  const headers = splitCsvLine(lines[0].line).map(unquoteHeader);
+  const rows = lines.slice(1).map(({ line }) => {
     const fields = splitCsvLine(line);
     // No prototype, so that a column named "constructor" or "__proto__" is a column like any other.
     const row: Record<string, string> = Object.create(null);
@@ -55,39 +60,129 @@ export function parseCsv(text: string): ParsedCsv {
     });
     return row;
   });
-  return { headers, rows };
+  return { headers, rows, lines: lines.slice(1).map(({ number }) => number) };
 }
 
+/** Which part of a date written n/n/yyyy (or n-n-yyyy) is the month. */
+export type DayOrder = 'month-first' | 'day-first';
+
 const isoDate = /^\d{4}-\d{2}-\d{2}$/;
-const usDate = /^(\d{1,2})\/(\d{1,2})\/(\d{4})$/;
+// A time after the day, as some banks write it, names the same day.
+const numericDate = (separators: string) =>
+  new RegExp(`^(\\d{1,2})([${separators}])(\\d{1,2})\\2(\\d{4})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?$`);
+const slashDate = numericDate('/-');
+const dotDate = numericDate('.');
+
+const dayText = (year: string, month: string, day: string) => `${year}-${month.padStart(2, '0')}-${day.padStart(2, '0')}`;
 
 /**
- * A field's date as "YYYY-MM-DD", or null. Any other form the platform can read is taken as the
- * local calendar day it names: "Jan 5, 2025" is the fifth wherever the page runs, where the UTC
- * day of its local midnight would be the fourth east of Greenwich.
+ * A field's date as "YYYY-MM-DD", or null. n/n/yyyy is read in `order` (month first unless the
+ * file shows otherwise, see `dateOrderOf`); n.n.yyyy is always day first, as the countries that
+ * write it read it. Any other form the platform can read is taken as the local calendar day it
+ * names: "Jan 5, 2025" is the fifth wherever the page runs, where the UTC day of its local midnight
+ * would be the fourth east of Greenwich.
  */
-export function normaliseCsvDate(text: string): string | null {
+export function normaliseCsvDate(text: string, order: DayOrder = 'month-first'): string | null {
   if (text === '') return null;
   if (isoDate.test(text)) return text;
-  const us = usDate.exec(text);
-  if (us) return `${us[3]}-${us[1].padStart(2, '0')}-${us[2].padStart(2, '0')}`;
+  const numeric = slashDate.exec(text);
+  if (numeric) {
+    const [, first, , second, year] = numeric;
+    return order === 'day-first' ? dayText(year, second, first) : dayText(year, first, second);
+  }
+  const dotted = dotDate.exec(text);
+  if (dotted) return dayText(dotted[4], dotted[3], dotted[1]);
   const parsed = new Date(text);
   return Number.isNaN(parsed.getTime()) ? null : toIsoDate(parsed);
 }
 
-// The number written in an amount field, with its sign: currency signs, thousands separators and
-// blanks dropped, then read as far as it reads. NaN when nothing reads.
-function signedAmount(text: string): number {
-  return Number.parseFloat(text.replace(/[$,\s]/g, ''));
+/**
+ * How a column's n/n/yyyy dates read: day first when one of them can only be read so (a first
+ * part above 12 before a second of 12 or less), else month first; null when it holds none.
+ * A bank writes every date of a statement one way, so one such day settles the whole file.
+ */
+export function dateOrderOf(fields: Iterable<string>): DayOrder | null {
+  let order: DayOrder | null = null;
+  for (const field of fields) {
+    const numeric = slashDate.exec(field);
+    if (!numeric) continue;
+    if (Number(numeric[1]) > 12 && Number(numeric[3]) <= 12) return 'day-first';
+    order = 'month-first';
+  }
+  return order;
+}
+
+/** The character that separates whole units from the fraction in a column's amounts. */
+export type DecimalMark = '.' | ',';
+
+/** An amount field read: its number with its sign, or why none came out of it. */
+export type AmountReading = { value: number } | { problem: 'none' | 'unread' };
+
+// The number's own figures, under each decimal mark: plain ("1234.5", "1e3" with a point),
+// or grouped by threes with the other mark ("1,234.5" / "1.234,5").
+const figures: Record<DecimalMark, { pattern: RegExp; grouping: RegExp }> = {
+  '.': { pattern: /^(?:\d{1,3}(?:,\d{3})+(?:\.\d*)?|(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?)$/, grouping: /,/g },
+  ',': { pattern: /^(?:\d{1,3}(?:\.\d{3})+(?:,\d*)?|\d+(?:,\d*)?)$/, grouping: /\./g },
+};
+
+/** The figures' number under `mark`, or NaN when they are not written that way. */
+function figuresUnder(body: string, mark: DecimalMark): number {
+  const { pattern, grouping } = figures[mark];
+  return pattern.test(body) ? Number(body.replace(grouping, '').replace(',', '.')) : Number.NaN;
 }
 
 /**
- * A field's amount, never negative; 0 when it holds no number. A number too large to be finite
- * ("1e999") counts as none too: the core cannot store it, and the row is left out like an empty one.
+ * The figures of an amount field and its sign, or null when the field is not an amount: blanks
+ * (thin and no-break spaces too, which group thousands in much of Europe), currency signs and a
+ * three-letter currency code dropped; a minus before or after the number (the hyphen or U+2212)
+ * makes it negative. Anything else, accounting parentheses among it, leaves no amount.
  */
-export function parseCsvAmount(text: string): number {
-  const amount = Math.abs(signedAmount(text));
-  return Number.isFinite(amount) ? amount : 0;
+function amountParts(text: string): { sign: number; body: string } | null {
+  const bare = text.replace(/[\s\p{Sc}]/gu, '').replace(/^[A-Z]{3}(?=[-+\u2212\d.,])|(?<=[-\u2212\d.,])[A-Z]{3}$/g, '');
+  const signed = /^([-+\u2212]?)([\d.,eE+-]*?)([-\u2212]?)$/.exec(bare);
+  if (!signed || (signed[1] !== '' && signed[3] !== '')) return null;
+  return { sign: signed[1] === '-' || signed[1] === '\u2212' || signed[3] !== '' ? -1 : 1, body: signed[2] };
+}
+
+/**
+ * The decimal mark of a column's amounts when they show it: one field or more that reads under
+ * one mark only ("12,50", "1.234,56" or "12.50", "1,234.56") and none that reads under the other
+ * only. Without it, a field that reads either way ("1,234", "1.234") is read with a point.
+ */
+export function decimalMarkOf(fields: Iterable<string>): DecimalMark | null {
+  const only = { '.': false, ',': false };
+  for (const field of fields) {
+    const parts = amountParts(field);
+    if (!parts) continue;
+    const [point, comma] = [figuresUnder(parts.body, '.'), figuresUnder(parts.body, ',')];
+    if (Number.isNaN(point) !== Number.isNaN(comma)) only[Number.isNaN(point) ? ',' : '.'] = true;
+  }
+  return only['.'] === only[','] ? null : only['.'] ? '.' : ',';
+}
+
+/**
+ * An amount field as a signed number, read with the column's decimal mark when the field can be
+ * read with it, else with the only mark it can be read with (a point when both): "1.234,56" is
+ * 1234.56 and "12,50" is 12.5, never a thousand times more or less. A number too large to be
+ * finite ("1e999") is no amount: the core cannot store it.
+ */
+export function readCsvAmount(text: string, mark: DecimalMark | null = null): AmountReading {
+  if (text.trim() === '') return { problem: 'none' };
+  const parts = amountParts(text);
+  if (!parts) return { problem: 'unread' };
+  // A sign or a currency alone ("-", "$") is how some statements write an empty amount.
+  if (parts.body === '') return { problem: 'none' };
+  const [point, comma] = [figuresUnder(parts.body, '.'), figuresUnder(parts.body, ',')];
+  const byMark = mark === ',' ? comma : mark === '.' ? point : Number.NaN;
+  const figuresValue = !Number.isNaN(byMark) ? byMark : !Number.isNaN(point) ? point : comma;
+  const value = parts.sign * figuresValue;
+  return Number.isFinite(value) ? { value } : { problem: 'unread' };
+}
+
+/** A field's amount, never negative; 0 when it holds no amount. */
+export function parseCsvAmount(text: string, mark: DecimalMark | null = null): number {
+  const reading = readCsvAmount(text, mark);
+  return 'value' in reading ? Math.abs(reading.value) : 0;
 }
 
 export interface ColumnChoice {
@@ -109,34 +204,101 @@ export function guessColumns(headers: readonly string[], previous: ColumnChoice)
   return { date: guess('date'), description: guess('description'), amount: guess('amount') };
 }
 
-/** The rows that carry a date and an amount other than 0, as new transactions. */
-export function importItems(
+/**
+ * The direction that an amount column's header names: money out for a debit or a withdrawal,
+ * money in for a credit or a deposit; null for a header that names neither or both.
+ */
+export function headerDirection(header: string): 'out' | 'in' | null {
+  const name = header.toLowerCase();
+  const out = /debit|withdrawal/.test(name);
+  const into = /credit|deposit/.test(name);
+  return out === into ? null : out ? 'out' : 'in';
+}
+
+/** Why a row is not imported. */
+export type LeftOutReason = 'no date' | 'date not understood' | 'no amount' | 'amount not understood' | 'amount of 0';
+
+export const leftOutReasons: readonly LeftOutReason[] = ['no date', 'date not understood', 'no amount', 'amount not understood', 'amount of 0'];
+
+export interface ImportPlan {
+  items: FinancialTransactionUpsert[];
+  /** The row (its index among the file's rows) of each item. */
+  itemRows: number[];
+  leftOut: { row: number; reason: LeftOutReason }[];
+  /** How the date column's n/n/yyyy dates read, and the first of them; null when it has none. */
+  dateOrder: { order: DayOrder; example: string } | null;
+}
+
+/**
+ * The rows that carry a date and an amount other than 0, as new transactions, and the others
+ * with the reason each is left out. In mode "auto" a column headed as debits or withdrawals is
+ * money out whatever the sign its amounts carry; otherwise the amount's sign tells.
+ */
+export function planImport(
   rows: readonly Record<string, string>[],
   columns: ColumnChoice,
   category: string,
   mode: DirectionMode,
-): FinancialTransactionUpsert[] {
-  if (columns.date === '' || columns.amount === '') return [];
-  const items: FinancialTransactionUpsert[] = [];
-  for (const row of rows) {
-    const date = normaliseCsvDate(row[columns.date] ?? '');
-    if (date === null) continue;
-    const field = row[columns.amount] ?? '';
-    const amount = parseCsvAmount(field);
-    if (amount === 0) continue;
-    const direction = mode === 'auto' ? (signedAmount(field) >= 0 ? 'in' : 'out') : mode;
-    items.push({
+): ImportPlan {
+  const plan: ImportPlan = { items: [], itemRows: [], leftOut: [], dateOrder: null };
+  if (columns.date === '' || columns.amount === '') return plan;
+  const dates = rows.map((row) => row[columns.date] ?? '');
+  const amounts = rows.map((row) => row[columns.amount] ?? '');
+  const order = dateOrderOf(dates);
+  if (order) plan.dateOrder = { order, example: dates.find((d) => slashDate.test(d))! };
+  const mark = decimalMarkOf(amounts);
+  const columnDirection = headerDirection(columns.amount);
+  rows.forEach((row, index) => {
+    const leaveOut = (reason: LeftOutReason) => plan.leftOut.push({ row: index, reason });
+    if (dates[index] === '') return leaveOut('no date');
+    const date = normaliseCsvDate(dates[index], order ?? 'month-first');
+    if (date === null) return leaveOut('date not understood');
+    const reading = readCsvAmount(amounts[index], mark);
+    if ('problem' in reading) return leaveOut(reading.problem === 'none' ? 'no amount' : 'amount not understood');
+    if (reading.value === 0) return leaveOut('amount of 0');
+    const direction = mode !== 'auto' ? mode : columnDirection === 'out' || reading.value < 0 ? 'out' : 'in';
+    plan.itemRows.push(index);
+    plan.items.push({
       id: null,
       date,
-      amount,
+      amount: Math.abs(reading.value),
       category,
       description: columns.description === '' ? '' : (row[columns.description] ?? ''),
       payment_method: 'import',
       direction,
       notes: '',
     });
-  }
-  return items;
+  });
+  return plan;
+}
+
+const shownLines = 5;
+
+/**
+ * What the preview says of the rows left out: their number, then each reason with its count and
+ * the file lines it applies to, the first five of them ("2 left out: no date 1 (line 4), no amount
+ * 1 (line 7)."); null when none is left out.
+ */
+export function leftOutSummary(leftOut: ImportPlan['leftOut'], lines: readonly number[]): string | null {
+  if (leftOut.length === 0) return null;
+  const parts = leftOutReasons.flatMap((reason) => {
+    const at = leftOut.filter((r) => r.reason === reason).map((r) => lines[r.row]);
+    if (at.length === 0) return [];
+    const listed = at.slice(0, shownLines).join(', ');
+    const more = at.length > shownLines ? ` and ${at.length - shownLines} more` : '';
+    return [`${reason} ${at.length} (line${at.length === 1 ? '' : 's'} ${listed}${more})`];
+  });
+  return `${leftOut.length} left out: ${parts.join(', ')}.`;
+}
+
+/**
+ * The core's refusal of an import with the file line of the row it refused: the core names the
+ * date it could not read, and the first item with that date is the one it stopped at.
+ */
+export function refusalWithLine(message: string, plan: ImportPlan, lines: readonly number[]): string {
+  const refused = /^invalid date '(.*)'$/.exec(message);
+  const item = refused ? plan.items.findIndex((i) => i.date === refused[1]) : -1;
+  return item < 0 ? message : `Line ${lines[plan.itemRows[item]]}: ${message}`;
 }
 
 /** The file name at the end of a picked path, whichever separator the platform writes. */
