@@ -9,6 +9,7 @@
 #include "log/logging.hpp"
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
+#include "shell/close_request.hpp"
 #include "shell/context_menu.hpp"
 #include "shell/display.hpp"
 #include "shell/envelope.hpp"
@@ -190,6 +191,7 @@ std::unique_ptr<MainWindow> MainWindow::create(App& app, const ipc::CommandTable
     geometry.min_height = config.min_height;
     gtk_window_set_geometry_hints(self->window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(self->view_));
+    ask_page_before_close(self->window_, self->view_);
     gtk_widget_show_all(window);
     gtk_window_present(self->window_);
 

@@ -57,6 +57,17 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
     await page.getByText("Loading entry…").waitFor({ state: "detached" });
   };
   const sql = (statement) => run("sqlite3", [join(server.dataDir, "fennmoor.db"), statement]);
+  // Runs `body` while the database refuses every new journal entry with "journal is read-only".
+  const withNewEntriesRefused = async (body) => {
+    await sql(
+      "CREATE TRIGGER refuse_journal BEFORE INSERT ON journal_entries BEGIN SELECT RAISE(ABORT, 'journal is read-only'); END;",
+    );
+    try {
+      await body();
+    } finally {
+      await sql("DROP TRIGGER refuse_journal;");
+    }
+  };
 
   const { button, answerNextBox, queueDialogAnswers } = locators(() => page);
   const entryText = () => page.getByRole("textbox", { name: "Entry" });
@@ -178,10 +189,7 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
 
   it("shows a core error on save with its exact text and keeps the edits", async () => {
     await openDay("2024-04-29");
-    await sql(
-      "CREATE TRIGGER refuse_journal BEFORE INSERT ON journal_entries BEGIN SELECT RAISE(ABORT, 'journal is read-only'); END;",
-    );
-    try {
+    await withNewEntriesRefused(async () => {
       await entryText().fill("Fence mended");
       await tagField().fill("chores");
       await tagField().press("Enter");
@@ -193,9 +201,7 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
       assert.equal(await entryText().inputValue(), "Fence mended");
       assert.deepEqual(await chips(), ["Remove chores"]);
       assert.equal(await button("Save").isEnabled(), true, "still unsaved");
-    } finally {
-      await sql("DROP TRIGGER refuse_journal;");
-    }
+    });
     await button("Save").click();
     await page.getByText("Entry exists").waitFor();
     assert.equal(await page.getByText(/journal is read-only/).count(), 0, "the next save clears the error");
@@ -415,5 +421,73 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
         ["2024-04-11", "Rebaled after rain"],
       ],
     );
+  });
+
+  it("stores what was typed on a day before the page shows another day or another page", async () => {
+    const stored = async (date) => {
+      const entry = await command(server, "get_journal_entry_by_date", { date });
+      return entry && [entry.text, entry.tags];
+    };
+    const dateField = () => page.getByLabel("Date", { exact: true });
+    const sidebar = (name) => page.getByRole("link", { name, exact: true });
+    // Each move starts on the day before it, with something typed there and not saved.
+    const label = (text) => page.getByText(text, { exact: true });
+    const moves = [
+      ["the next-day arrow", "2024-04-20", () => button("Next day").click(), label("Sunday, April 21, 2024")],
+      ["the previous-day arrow", "2024-04-21", () => button("Previous day").click(), label("Saturday, April 20, 2024")],
+      ["the Today button", "2024-04-20", () => button("Today").click(), label("Wednesday, May 1, 2024")],
+      ["the date field", "2024-05-01", () => dateField().fill("2024-04-18"), label("Thursday, April 18, 2024")],
+      ["a sidebar link", "2024-04-18", () => sidebar("Monthly Calendar").click(), page.getByRole("heading", { name: "Monthly Calendar" })],
+    ];
+    await openDay("2024-04-20");
+    for (const [how, day, move, shown] of moves) {
+      const text = `Typed on ${day}, then left by ${how}`;
+      await page.getByText("Loading entry…").waitFor({ state: "detached" });
+      await entryText().fill(text);
+      await move();
+      await shown.waitFor();
+      assert.deepEqual(await stored(day), [text, []], how);
+    }
+
+    // A day opened from the month calendar, then left by going back: tags are edits too.
+    await page.locator('button[data-date="2024-05-04"]').click();
+    await page.getByText("Saturday, May 4, 2024", { exact: true }).waitFor();
+    await page.getByText("Loading entry…").waitFor({ state: "detached" });
+    await tagField().fill("hay");
+    await tagField().press("Enter");
+    await page.goBack();
+    await page.getByRole("heading", { name: "Monthly Calendar" }).waitFor();
+    assert.deepEqual(await stored("2024-05-04"), ["", ["hay"]]);
+    await page.goForward();
+    await page.getByText("Saturday, May 4, 2024", { exact: true }).waitFor();
+    assert.deepEqual(await chips(), ["Remove hay"]);
+
+    // Nothing typed: nothing is written on the way out.
+    sent = [];
+    await button("Next day").click();
+    await page.getByText("Sunday, May 5, 2024", { exact: true }).waitFor();
+    assert.equal(sent.includes("ipc/upsert_journal_entry"), false);
+  });
+
+  it("keeps the day, the edits and the message when the save before a move fails", async () => {
+    await openDay("2024-04-14");
+    await withNewEntriesRefused(async () => {
+      await entryText().fill("Ewes moved to the top field");
+      for (const move of [() => button("Next day").click(), () => page.getByRole("link", { name: "Weekly Calendar", exact: true }).click()]) {
+        const reply = page.waitForResponse((r) => r.url().endsWith("/ipc/upsert_journal_entry"));
+        await move();
+        const message = await (await reply).json();
+        assert.match(message, /^database error: .*journal is read-only/);
+        await page.getByText(message, { exact: true }).waitFor();
+        assert.equal(await shownDateLabel(), "Sunday, April 14, 2024");
+        assert.equal(dateParam(), "#/journal?date=2024-04-14");
+        assert.equal(await entryText().inputValue(), "Ewes moved to the top field");
+        assert.equal(await button("Save").isEnabled(), true, "still unsaved");
+      }
+    });
+    await button("Next day").click();
+    await page.getByText("Monday, April 15, 2024", { exact: true }).waitFor();
+    assert.equal((await command(server, "get_journal_entry_by_date", { date: "2024-04-14" })).text, "Ewes moved to the top field");
+    assert.equal(await page.getByText(/journal is read-only/).count(), 0, "the save that stored it cleared the message");
   });
 });

@@ -2,10 +2,12 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 
 import './styles.css';
+import { answerWindowClose } from './lib/windowClose';
 import { App } from './shell/App';
 import { initTheme } from './shell/theme';
 
 initTheme();
+answerWindowClose();
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <App />

@@ -1,23 +1,29 @@
 import { QueryClientProvider } from '@tanstack/react-query';
-import { HashRouter, Route, Routes } from 'react-router-dom';
+import { useState } from 'react';
+import { createHashRouter, RouterProvider, type RouteObject } from 'react-router-dom';
 
 import { queryClient } from '../lib/queryClient';
 import { AppLayout } from './AppLayout';
 import { pageRoutes } from './routes';
 
-// No catch-all: a path that names no page renders nothing at all, not even the frame.
+const nothingAtAll = () => null;
+
+// No catch-all: a path that names no page renders nothing at all, not even the frame. A data
+// router, for the blocker with which a page may hold a navigation until it has stored its edits.
+const routes: RouteObject[] = [
+  {
+    element: <AppLayout />,
+    ErrorBoundary: nothingAtAll,
+    children: pageRoutes.map(({ path, Page }) => (path === '/' ? { index: true, element: <Page /> } : { path, element: <Page /> })),
+  },
+];
+
 export function App() {
+  // Made when the app is, so that it starts from the address it is opened at.
+  const [router] = useState(() => createHashRouter(routes));
   return (
     <QueryClientProvider client={queryClient}>
-      <HashRouter>
-        <Routes>
-          <Route element={<AppLayout />}>
-            {pageRoutes.map(({ path, Page }) =>
-              path === '/' ? <Route key={path} index element={<Page />} /> : <Route key={path} path={path} element={<Page />} />,
-            )}
-          </Route>
-        </Routes>
-      </HashRouter>
+      <RouterProvider router={router} />
     </QueryClientProvider>
   );
 }

@@ -1,5 +1,5 @@
 import { Eye, Pencil, Save, Tag, X } from 'lucide-react';
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useImperativeHandle, useRef, useState, type KeyboardEvent, type Ref } from 'react';
 
 import { mergeClassNames } from '../../lib/classNames';
 import { Badge } from '../../widgets/Badge';
@@ -12,14 +12,34 @@ export interface JournalDraft {
   tags: string[];
 }
 
+/** The entry as the core stored it: its tags in stored order, its time. */
+export interface StoredDraft extends JournalDraft {
+  updated_at: string;
+}
+
+/** What the page asks of the editor before it shows another day, leaves or lets the window close. */
+export interface JournalEditorHandle {
+  /** Whether something on screen is not stored yet: edits not saved, or a save not answered. */
+  hasUnsaved(): boolean;
+  /**
+   * Stores what is on screen, as Ctrl+S would, once the save under way has been answered; again
+   * when more was typed meanwhile. True once all of it is stored, false when a save failed (its
+   * message shows beside the editor, and the edits stay).
+   */
+  settle(): Promise<boolean>;
+  /** The text and tags on screen. */
+  draft(): JournalDraft;
+}
+
 export interface JournalEditorProps {
   storedText: string;
   storedTags: string[];
-  /** Completes when the entry is stored, rejects when the save failed. */
-  onSave: (draft: JournalDraft) => Promise<unknown>;
+  /** Completes with the stored entry, rejects when the save failed. */
+  onSave: (draft: JournalDraft) => Promise<StoredDraft>;
   isSaving: boolean;
   /** The stored entry's `updated_at`; absent when there is no entry. */
   updatedAt?: string;
+  ref?: Ref<JournalEditorHandle>;
 }
 
 type Mode = 'edit' | 'preview';
@@ -34,65 +54,108 @@ const sameDraft = (a: JournalDraft, b: JournalDraft) =>
 const savedTimeFormat = new Intl.DateTimeFormat(undefined, { hour: 'numeric', minute: '2-digit' });
 const savedTime = (updatedAt: string) => savedTimeFormat.format(new Date(updatedAt));
 
-export function JournalEditor({ storedText, storedTags, onSave, isSaving, updatedAt }: JournalEditorProps) {
+export function JournalEditor({ storedText, storedTags, onSave, isSaving, updatedAt, ref }: JournalEditorProps) {
   const [text, setText] = useState(storedText);
   const [tags, setTags] = useState(storedTags);
   const [tagField, setTagField] = useState('');
   const [mode, setMode] = useState<Mode>('edit');
   const [dirty, setDirty] = useState(false);
 
-  // What is on screen, and what the latest save sent together with the tag field at that moment,
-  // for when its reply arrives.
+  // What is on screen, and where the saves stand, for the replies and the page's questions that
+  // come between renders.
   const onScreen = useRef({ text, tags, tagField });
   onScreen.current = { text, tags, tagField };
-  const sent = useRef<(JournalDraft & { tagField: string }) | null>(null);
+  const saves = useRef({
+    dirty: false,
+    pending: 0,
+    /** The latest save: true once stored. */
+    latest: Promise.resolve(true),
+    /** The `updated_at` of the last reply taken, which then needs no taking again. */
+    replied: undefined as string | undefined,
+  });
+  const markDirty = (value: boolean) => {
+    saves.current.dirty = value;
+    setDirty(value);
+  };
 
-  // A new stored entry (loaded, saved, deleted) replaces the edits. When it is the reply to a save
-  // and the user went on typing while the save was under way, what they typed since is kept and
-  // stays unsaved instead of being overwritten by the stored copy.
+  // Another stored entry (loaded, deleted, or changed elsewhere) replaces the edits. The replies to
+  // this editor's own saves are taken as they come, in `save`.
   const storedKey = JSON.stringify([storedText, storedTags, updatedAt ?? null]);
   useEffect(() => {
-    const request = sent.current;
-    sent.current = null;
-    if (request && !sameDraft(request, onScreen.current)) return;
+    const state = saves.current;
+    if (state.pending > 0 || (state.replied !== undefined && state.replied === updatedAt)) return;
     setText(storedText);
     setTags(storedTags);
-    if (!request || request.tagField === onScreen.current.tagField) setTagField('');
-    setDirty(false);
+    setTagField('');
+    markDirty(false);
     setMode('edit');
   }, [storedKey]); // storedKey stands for the stored text, tags and time
 
-  const save = () => {
-    const request = { text, tags };
-    sent.current = { ...request, tagField };
-    onSave(request).then(
-      () => {
-        if (sameDraft(onScreen.current, request)) setDirty(false);
+  const save = (): Promise<boolean> => {
+    const sent = onScreen.current;
+    const request = { text: sent.text, tags: sent.tags };
+    const state = saves.current;
+    state.pending += 1;
+    const done = onSave(request).then(
+      (stored) => {
+        state.pending -= 1;
+        state.replied = stored.updated_at;
+        // Text typed while the save was under way is kept, and stays unsaved; otherwise the stored
+        // copy shows, with its tags in stored order.
+        if (!sameDraft(onScreen.current, request)) return true;
+        setText(stored.text);
+        setTags(stored.tags);
+        if (onScreen.current.tagField === sent.tagField) setTagField('');
+        markDirty(false);
+        setMode('edit');
+        return true;
       },
       () => {
         // The failure shows beside the editor; the edits stay and stay unsaved.
-        sent.current = null;
+        state.pending -= 1;
+        return false;
       },
     );
+    state.latest = done;
+    return done;
   };
+  const latestSave = useRef(save);
+  latestSave.current = save;
+
+  useImperativeHandle(
+    ref,
+    () => ({
+      hasUnsaved: () => saves.current.dirty || saves.current.pending > 0,
+      settle: async () => {
+        const state = saves.current;
+        while (state.dirty || state.pending > 0) {
+          const stored = state.pending > 0 ? await state.latest : await latestSave.current();
+          if (!stored) return false;
+        }
+        return true;
+      },
+      draft: () => ({ text: onScreen.current.text, tags: onScreen.current.tags }),
+    }),
+    [],
+  );
 
   const addTag = () => {
     const tag = tagField.trim().toLowerCase();
     setTagField('');
     if (tag === '' || tags.includes(tag)) return;
     setTags([...tags, tag]);
-    setDirty(true);
+    markDirty(true);
   };
 
   const removeTag = (index: number) => {
     setTags(tags.filter((_, i) => i !== index));
-    setDirty(true);
+    markDirty(true);
   };
 
   const onTextKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 's') {
       event.preventDefault();
-      save();
+      void save();
     }
   };
 
@@ -129,7 +192,7 @@ export function JournalEditor({ storedText, storedTags, onSave, isSaving, update
         </div>
         <div className="ml-auto flex items-center gap-3">
           {updatedAt ? <span className="text-xs text-muted-foreground">Saved {savedTime(updatedAt)}</span> : null}
-          <Button size="sm" type="button" onClick={save} disabled={isSaving || !dirty}>
+          <Button size="sm" type="button" onClick={() => void save()} disabled={isSaving || !dirty}>
             <Save className="size-4" />
             {isSaving ? 'Saving…' : 'Save'}
           </Button>
@@ -144,7 +207,7 @@ export function JournalEditor({ storedText, storedTags, onSave, isSaving, update
           value={text}
           onChange={(event) => {
             setText(event.target.value);
-            setDirty(true);
+            markDirty(true);
           }}
           onKeyDown={onTextKeyDown}
         />

@@ -1,39 +1,93 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { format } from 'date-fns';
 import { Calendar, ChevronLeft, ChevronRight, Trash2 } from 'lucide-react';
-import { Fragment } from 'react';
-import { useSearchParams } from 'react-router-dom';
+import { Fragment, useCallback, useEffect, useId, useRef, useState } from 'react';
+import { useBlocker, useSearchParams, type Location } from 'react-router-dom';
 
 import { parseIsoDate, shiftIsoDate } from '../../lib/calendar';
 import { deleteJournalEntry, upsertJournalEntry } from '../../lib/commands/journal';
 import { todayIsoDate } from '../../lib/dates';
 import { journalEntryQuery, journalIndicatorsQuery } from '../../lib/queries/journal';
 import { usePageWrite } from '../../lib/usePageWrite';
+import { beforeWindowClose } from '../../lib/windowClose';
 import { Button } from '../../widgets/Button';
 import { DayField } from '../../widgets/DayField';
 import { ErrorLine } from '../../widgets/ErrorLine';
 import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
-import { JournalEditor } from './JournalEditor';
+import { type JournalDraft, JournalEditor, type JournalEditorHandle } from './JournalEditor';
 
 export const longDate = (day: Date) => format(day, 'EEEE, MMMM d, yyyy');
 
 /**
  * The shown date lives in the address (#/journal?date=yyyy-MM-dd), so that another page opening
  * a day, or going back and forward, moves the page with it; the page's own day changes replace
- * the history step. Without a date, or with one that names no real day, the page shows today.
+ * the history step. Without a date, or with one that names no real day, the page shows the day
+ * it was opened on (today then: a midnight passing does not move the page, nor its edits).
  */
-function useShownDate(): [string, (date: string) => void] {
+function useShownDate(): [string, (date: string) => void, (location: Location) => string] {
   const [params, setParams] = useSearchParams();
-  const asked = params.get('date');
-  const shown = parseIsoDate(asked) ? asked! : todayIsoDate();
+  const [openedOn] = useState(todayIsoDate);
+  const dateOf = useCallback(
+    (search: URLSearchParams) => {
+      const asked = search.get('date');
+      return parseIsoDate(asked) ? asked! : openedOn;
+    },
+    [openedOn],
+  );
   const show = (date: string) => {
     if (parseIsoDate(date)) setParams({ date }, { replace: true });
   };
-  return [shown, show];
+  const shownAt = useCallback((location: Location) => dateOf(new URLSearchParams(location.search)), [dateOf]);
+  return [dateOf(params), show, shownAt];
+}
+
+/**
+ * Holds every move to another day or page, and the window's close, until the editor has stored
+ * what it holds, as Ctrl+S would; a save that fails keeps the page on its day with the edits and
+ * the message. A second close of the window with the same edits after a refused one closes it: a
+ * save that cannot succeed must not keep the window open for good.
+ */
+function useEditsStoredBeforeLeaving(shownAt: (location: Location) => string) {
+  const editor = useRef<JournalEditorHandle>(null);
+  const blocker = useBlocker(
+    useCallback(
+      ({ currentLocation, nextLocation }: { currentLocation: Location; nextLocation: Location }) =>
+        (editor.current?.hasUnsaved() ?? false) &&
+        (nextLocation.pathname !== currentLocation.pathname || shownAt(nextLocation) !== shownAt(currentLocation)),
+      [shownAt],
+    ),
+  );
+  // The blocker as last drawn: a move made while one is held replaces its target.
+  const held = useRef(blocker);
+  held.current = blocker;
+  useEffect(() => {
+    if (blocker.state !== 'blocked') return;
+    void (editor.current?.settle() ?? Promise.resolve(true)).then((stored) => {
+      const move = held.current;
+      if (move.state !== 'blocked') return;
+      if (stored) move.proceed();
+      else move.reset();
+    });
+  }, [blocker.state]);
+
+  useEffect(() => {
+    let refused: string | null = null;
+    const key = (draft: JournalDraft) => JSON.stringify(draft);
+    return beforeWindowClose(async () => {
+      const shown = editor.current;
+      if (!shown || (await shown.settle())) return true;
+      const draft = key(shown.draft());
+      const again = refused === draft;
+      refused = draft;
+      return again;
+    });
+  }, []);
+  return editor;
 }
 
 export function JournalPage() {
-  const [shown, show] = useShownDate();
+  const [shown, show, shownAt] = useShownDate();
+  const editor = useEditsStoredBeforeLeaving(shownAt);
   const today = todayIsoDate();
   const client = useQueryClient();
 
@@ -48,6 +102,13 @@ export function JournalPage() {
   const deleteEntry = usePageWrite('delete_journal_entry', ({ id }: { id: number; date: string }) => deleteJournalEntry(id), {
     onStored: (_nothing, { date }) => client.setQueryData(journalEntryQuery(date).queryKey, null),
   });
+
+  // The failure line stands under the editor, below the fold of a small window: a new failure is
+  // brought into view, so that a save refused on the way to another day is seen to be.
+  const failureId = useId();
+  useEffect(() => {
+    if (saveEntry.error) document.getElementById(failureId)?.scrollIntoView({ block: 'nearest' });
+  }, [saveEntry.error, failureId]);
 
   const entry = entryQuery.data;
   const shownDay = parseIsoDate(shown)!;
@@ -88,13 +149,14 @@ export function JournalPage() {
         // and the previous day's taken down with it.
         <Fragment key={shown}>
           <JournalEditor
+            ref={editor}
             storedText={entry?.text ?? ''}
             storedTags={entry?.tags ?? []}
             updatedAt={entry?.updated_at}
             isSaving={saveEntry.isPending}
             onSave={({ text, tags }) => saveEntry.mutateAsync({ entry_date: shown, text, tags })}
           />
-          <ErrorLine error={saveEntry.error} />
+          <ErrorLine id={failureId} error={saveEntry.error} />
           <AttachmentsPanel entityType="journal_entry" entityId={entry?.id ?? null} />
           {entry ? (
             <div className="flex justify-end">
