@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev sqlite3
   xvfb xauth libxtst-dev chromium nodejs npm
   clang-19 libclang-rt-19-dev
-  librsvg2-bin desktop-file-utils appstream
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Fennmoor and runs every test: the core and shell tests, the window tests under Xvfb, the
-# browser tests against the test server in Chromium, the page's type check and unit tests, and the
-# core, shell and test-server tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# a short run of every fuzz target.
+# browser tests against the test server in Chromium, the Debian package and the program it installs,
+# the page's type check and unit tests, and the core, shell and test-server tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,6 +11,8 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+# The Debian package, its files, and the program it installs started once to its first page.
+scripts/check_package.sh build
 (cd ui && npx --no-install tsc --noEmit && npx --no-install vitest run)
 # The week arithmetic of the pages again on both sides of the date line, across their clock changes.
 (cd ui && for tz in America/Los_Angeles Pacific/Auckland; do
