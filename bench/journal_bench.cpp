@@ -151,7 +151,7 @@ BENCHMARK(BM_SearchJournalThousandsOfWords)->Arg(3650)->Arg(100000)->Unit(benchm
 void BM_SearchJournalDirectSql(benchmark::State& state) {
     const auto expression = search::fts_match_query(kQuery).expression;
     direct(state,
-           "SELECT e.id, e.entry_date, snippet(journal_entries_fts, 0, '<<', '>>', ' \u2026 ', 12), e.tags "
+           "SELECT e.id, e.entry_date, marked_excerpt(journal_entries_fts, 0, '<<', '>>', ' \u2026 ', 12), e.tags "
            "FROM journal_entries_fts JOIN journal_entries e ON e.id = journal_entries_fts.rowid "
            "WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2",
            [&](sqlite3_stmt* stmt, Fixture&) {

@@ -106,7 +106,7 @@ const std::string kTaskListSql =
     "ORDER BY t.status = 'done', CASE t.priority WHEN 'high' THEN 0 WHEN 'med' THEN 1 ELSE 2 END, t.opened_at DESC";
 const std::string kTaskSearchSql =
     "SELECT t.id, t.title, t.status, t.category, t.location, "
-    "snippet(maintenance_tasks_fts, 1, '<<', '>>', ' \u2026 ', 10) "
+    "marked_excerpt(maintenance_tasks_fts, 1, '<<', '>>', ' \u2026 ', 10) "
     "FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
     "WHERE maintenance_tasks_fts MATCH ?1 ORDER BY rank LIMIT ?2";
 

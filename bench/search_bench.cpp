@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_app.hpp"
+#include "global_search_sql.hpp"
 #include "dates.hpp"
 
 namespace {
@@ -84,24 +85,6 @@ Farm& farm() {
     return f;
 }
 
-// The command's five texts, as bound for the query "garlic".
-const char* const kStatements[] = {
-    "SELECT j.id, j.entry_date, snippet(journal_entries_fts, 0, '<<', '>>', ' \u2026 ', 10) "
-    "FROM journal_entries_fts f JOIN journal_entries j ON j.id = f.rowid "
-    "WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2",
-    "SELECT t.id, t.title, t.status, t.category, t.location, snippet(maintenance_tasks_fts, 1, '<<', '>>', ' \u2026 ', 10) "
-    "FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
-    "WHERE maintenance_tasks_fts MATCH ?1 ORDER BY rank LIMIT ?2",
-    "SELECT id, name, category, location, notes FROM pantry_items "
-    "WHERE casefold(name) LIKE ?1 OR casefold(location) LIKE ?1 OR casefold(notes) LIKE ?1 "
-    "ORDER BY date_added DESC LIMIT ?2",
-    "SELECT id, date, counterparty, given_item, received_item, notes FROM barter_exchanges "
-    "WHERE casefold(counterparty) LIKE ?1 OR casefold(given_item) LIKE ?1 "
-    "OR casefold(received_item) LIKE ?1 OR casefold(notes) LIKE ?1 ORDER BY date DESC LIMIT ?2",
-    "SELECT id, name, variety, notes FROM crops "
-    "WHERE casefold(name) LIKE ?1 OR casefold(variety) LIKE ?1 OR casefold(notes) LIKE ?1 ORDER BY name LIMIT ?2",
-};
-
 void BM_GlobalSearch_Dispatcher(benchmark::State& state, const char* body) {
     auto& f = farm();
     for (auto _ : state) {
@@ -115,7 +98,12 @@ void BM_GlobalSearch_RawSql(benchmark::State& state, const char* match, const ch
     for (auto _ : state) {
         std::int64_t rows = 0;
         f.app.db->with_conn([&](db::Connection& conn) {
-            for (int i = 0; i < 5; ++i) rows += bench::step_raw(conn, kStatements[i], i < 2 ? match : pattern, std::int64_t{5});
+            for (const char* sql : bench::kGlobalFullTextSql) {
+                rows += bench::step_raw(conn, sql, match, std::int64_t{5});
+            }
+            for (const char* sql : bench::kGlobalSubstringSql) {
+                rows += bench::step_raw(conn, sql, pattern, std::int64_t{5});
+            }
         });
         benchmark::DoNotOptimize(rows);
     }

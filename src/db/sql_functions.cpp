@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "search/marked_excerpt.hpp"
 #include "text/unicode.hpp"
 
 namespace fennmoor::db {
@@ -30,7 +31,7 @@ Result<void> register_sql_functions(const Connection& conn) {
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                               &casefold, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return std::unexpected(sqlite_error(conn.raw(), rc));
-    return {};
+    return search::register_marked_excerpt(conn);
 }
 
 }  // namespace fennmoor::db

@@ -16,7 +16,9 @@ namespace fennmoor::search {
 inline constexpr std::int64_t kDefaultSearchLimit = 25;
 
 // The excerpt column of a hit: `tokens` words of the index's `column` around the matches, each
-// match between "<<" and ">>", " … " where the excerpt stops short of the text's ends.
+// match between "<<" and ">>", " … " where the excerpt stops short of the text's ends; FTS5's
+// snippet() to the byte, through marked_excerpt (search/marked_excerpt.hpp), whose cost grows
+// with the text's length where snippet()'s grows with its square.
 std::string snippet_sql(std::string_view fts_table, int column, int tokens);
 
 template <class Map>

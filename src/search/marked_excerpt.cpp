@@ -1,0 +1,281 @@
+#include "search/marked_excerpt.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/excerpt_window.hpp"
+
+namespace fennmoor::search {
+namespace {
+
+// FTS5 documents snippet()'s token count as greater than zero and at most 64.
+constexpr int kMaxTokens = 64;
+
+// A token callback's way to end tokenizing early. The built-in tokenizers hand it back as
+// success, another may pass it on; both mean the pass ended as it should.
+constexpr int kStop = SQLITE_DONE;
+int ended_well(int rc) { return rc == kStop ? SQLITE_OK : rc; }
+
+// The query's matches in `column`, in FTS5's instance order, and each phrase's size in tokens.
+struct Matches {
+    std::vector<PhraseHit> hits;
+    std::vector<int> phrase_sizes;
+};
+
+int read_matches(const Fts5ExtensionApi* api, Fts5Context* fts, int column, int doc_tokens, Matches& out) {
+    const int phrases = api->xPhraseCount(fts);
+    out.phrase_sizes.resize(static_cast<std::size_t>(std::max(phrases, 0)));
+    for (int p = 0; p < phrases; ++p) out.phrase_sizes[static_cast<std::size_t>(p)] = api->xPhraseSize(fts, p);
+    int count = 0;
+    if (int rc = api->xInstCount(fts, &count); rc != SQLITE_OK) return rc;
+    for (int i = 0; i < count; ++i) {
+        int phrase = 0;
+        int col = 0;
+        int offset = 0;
+        if (int rc = api->xInst(fts, i, &phrase, &col, &offset); rc != SQLITE_OK) return rc;
+        if (col != column) continue;
+        // snippet() treats a match past the column's end as a damaged index.
+        if (offset > doc_tokens) return SQLITE_CORRUPT_VTAB;
+        out.hits.push_back({offset, phrase});
+    }
+    return SQLITE_OK;
+}
+
+// Where a token starts: its position and its first byte.
+struct TokenStart {
+    int position;
+    int byte;
+};
+
+// The first token of every sentence, as snippet() sees sentences: a token after white space that
+// follows a "." or ":" (white space being only space, tab, line feed and carriage return), and the
+// text's first token. Tokenizing ends after token `last`, since no later start is ever asked for.
+// On the way it notes where every kResumeEvery-th token starts, so that marking can begin there
+// instead of at the text's start.
+struct SentenceFinder {
+    static constexpr int kResumeEvery = 64;
+
+    SentenceFinder(const char* text, int last) : text(text), last(last) {}
+
+    const char* text;
+    int last;
+    int position = 0;
+    std::vector<int> starts;
+    std::vector<TokenStart> resume_points{{0, 0}};
+
+    static int on_token(void* context, int flags, const char*, int, int start, int) {
+        auto& self = *static_cast<SentenceFinder*>(context);
+        if (flags & FTS5_TOKEN_COLOCATED) return SQLITE_OK;
+        if (self.position > self.last) return kStop;
+        if (self.position == 0 || self.follows_stop(start)) self.starts.push_back(self.position);
+        if (self.position > 0 && self.position % kResumeEvery == 0) {
+            self.resume_points.push_back({self.position, start});
+        }
+        ++self.position;
+        return SQLITE_OK;
+    }
+
+    bool follows_stop(int start) const {
+        int i = start - 1;
+        while (i >= 0 && is_blank(text[i])) --i;
+        return i != start - 1 && i >= 0 && (text[i] == '.' || text[i] == ':');
+    }
+
+    static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // The last noted token at or before `position`.
+    TokenStart resume_point(int position) const {
+        auto after = std::upper_bound(resume_points.begin(), resume_points.end(), position,
+                                      [](int p, const TokenStart& point) { return p < point.position; });
+        return *std::prev(after);
+    }
+};
+
+// Overlapping matches taken as one marked run, [start, end] in tokens; -1 when none is left.
+class MarkedRuns {
+public:
+    MarkedRuns(std::span<const PhraseHit> hits, std::span<const int> phrase_sizes)
+        : hits_(hits), phrase_sizes_(phrase_sizes) {
+        next();
+    }
+
+    void next() {
+        start = -1;
+        end = -1;
+        for (; next_ < hits_.size(); ++next_) {
+            const PhraseHit& hit = hits_[next_];
+            const int hit_end = hit.offset - 1 + phrase_sizes_[static_cast<std::size_t>(hit.phrase)];
+            if (start < 0) {
+                start = hit.offset;
+                end = hit_end;
+            } else if (hit.offset <= end) {
+                end = std::max(end, hit_end);
+            } else {
+                break;
+            }
+        }
+    }
+
+    int start = -1;
+    int end = -1;
+
+private:
+    std::span<const PhraseHit> hits_;
+    std::span<const int> phrase_sizes_;
+    std::size_t next_ = 0;
+};
+
+// Writes tokens [first, last] of the text with its marked runs, as snippet()'s highlighter does:
+// the text before the first token only when the excerpt starts the text, a run that starts before
+// the excerpt unmarked, a run that goes on past it closed at its end. Stops after token `last`.
+// A `last` of 0 writes the whole text, as snippet() does for a one-token excerpt at the start.
+//
+// Tokenizing may begin at any token's first byte (`from`, at or before `first`): unicode61 starts
+// a token only after a separator and keeps no state from one token to the next, and porter stems
+// each token alone, so the tokens from there on are the same as when tokenizing from the start.
+struct Marker {
+    Marker(std::string_view text, const char* open, const char* close, const Matches& matches, int first, int last,
+           TokenStart from)
+        : text(text),
+          open(open),
+          close(close),
+          runs(matches.hits, matches.phrase_sizes),
+          first(first),
+          last(last),
+          from(from),
+          position(from.position) {}
+
+    std::string_view text;
+    const char* open;
+    const char* close;
+    MarkedRuns runs;
+    int first;
+    int last;
+    TokenStart from;
+    int position;
+    int copied_to = 0;
+    std::string out;
+
+    // snippet() appends through printf's "%.*s", which ends at a NUL byte.
+    void append(const char* bytes, std::size_t size) {
+        const void* nul = std::memchr(bytes, '\0', size);
+        out.append(bytes, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : size);
+    }
+    void append(const char* c_text) { out.append(c_text); }
+    void copy_to(int offset) {
+        append(text.data() + copied_to, static_cast<std::size_t>(offset - copied_to));
+        copied_to = offset;
+    }
+
+    int tokenize(const Fts5ExtensionApi* api, Fts5Context* fts) {
+        const auto skipped = static_cast<std::size_t>(from.byte);
+        return ended_well(api->xTokenize(fts, text.data() + skipped, static_cast<int>(text.size() - skipped), this,
+                                         &Marker::on_token));
+    }
+
+    static int on_token(void* context, int flags, const char*, int, int start_in_rest, int end_in_rest) {
+        auto& self = *static_cast<Marker*>(context);
+        if (flags & FTS5_TOKEN_COLOCATED) return SQLITE_OK;
+        const int start = self.from.byte + start_in_rest;
+        const int end = self.from.byte + end_in_rest;
+        const int pos = self.position++;
+        if (self.last > 0) {
+            if (pos < self.first) return SQLITE_OK;
+            if (pos > self.last) return kStop;
+            if (self.first > 0 && pos == self.first) self.copied_to = start;
+        }
+        if (pos == self.runs.start) {
+            self.copy_to(start);
+            self.append(self.open);
+        }
+        if (pos == self.runs.end) {
+            self.copy_to(end);
+            self.append(self.close);
+            self.runs.next();
+        }
+        if (self.last > 0 && pos == self.last) {
+            self.copy_to(end);
+            if (pos >= self.runs.start && pos < self.runs.end) self.append(self.close);
+            return kStop;
+        }
+        return SQLITE_OK;
+    }
+};
+
+const char* text_or_empty(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? text : "";
+}
+
+int excerpt(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, sqlite3_value** args) {
+    const int column = sqlite3_value_int(args[0]);
+    const char* open = text_or_empty(args[1]);
+    const char* close = text_or_empty(args[2]);
+    const char* ellipsis = text_or_empty(args[3]);
+    const int tokens = sqlite3_value_int(args[4]);
+    if (column < 0 || column >= api->xColumnCount(fts)) return SQLITE_RANGE;
+    if (tokens < 1 || tokens > kMaxTokens) return SQLITE_RANGE;
+
+    int doc_tokens = 0;
+    if (int rc = api->xColumnSize(fts, column, &doc_tokens); rc != SQLITE_OK) return rc;
+    Matches matches;
+    if (int rc = read_matches(api, fts, column, doc_tokens, matches); rc != SQLITE_OK) return rc;
+    const char* text = nullptr;
+    int text_size = 0;
+    if (int rc = api->xColumnText(fts, column, &text, &text_size); rc != SQLITE_OK) return rc;
+    if (!text) {
+        sqlite3_result_null(context);
+        return SQLITE_OK;
+    }
+
+    SentenceFinder sentences(text, matches.hits.empty() ? -1 : matches.hits.back().offset);
+    if (!matches.hits.empty() && weighs_sentences(doc_tokens, tokens)) {
+        const int rc = ended_well(api->xTokenize(fts, text, text_size, &sentences, &SentenceFinder::on_token));
+        if (rc != SQLITE_OK) return rc;
+    }
+    const int start = excerpt_start(matches.hits, matches.phrase_sizes, sentences.starts, doc_tokens, tokens);
+
+    Marker marker(std::string_view(text, static_cast<std::size_t>(text_size)), open, close, matches, start,
+                  start + tokens - 1, sentences.resume_point(start));
+    if (start > 0) marker.append(ellipsis);
+    while (marker.runs.start >= 0 && marker.runs.start < start) marker.runs.next();
+    if (const int rc = marker.tokenize(api, fts); rc != SQLITE_OK) return rc;
+    if (marker.last >= doc_tokens - 1) marker.copy_to(text_size);
+    else marker.append(ellipsis);
+    sqlite3_result_text64(context, marker.out.data(), marker.out.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return SQLITE_OK;
+}
+
+void marked_excerpt(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
+                    sqlite3_value** args) {
+    if (count != 5) {
+        const std::string message =
+            std::string("wrong number of arguments to function ") + kMarkedExcerptFunction + "()";
+        sqlite3_result_error(context, message.c_str(), -1);
+        return;
+    }
+    if (const int rc = excerpt(api, fts, context, args); rc != SQLITE_OK) sqlite3_result_error_code(context, rc);
+}
+
+}  // namespace
+
+Result<void> register_marked_excerpt(const db::Connection& conn) {
+    // FTS5 hands out its API only through a pointer bound to this statement.
+    auto stmt = db::Statement::prepare(conn.raw(), "SELECT fts5(?1)");
+    if (!stmt) return std::unexpected(stmt.error());
+    fts5_api* fts5 = nullptr;
+    if (int rc = sqlite3_bind_pointer(stmt->raw(), 1, &fts5, "fts5_api_ptr", nullptr); rc != SQLITE_OK)
+        return std::unexpected(db::sqlite_error(conn.raw(), rc));
+    if (auto stepped = stmt->step(); !stepped) return std::unexpected(stepped.error());
+    if (!fts5) return std::unexpected(AppError::database("FTS5 is not available"));
+    const int rc = fts5->xCreateFunction(fts5, kMarkedExcerptFunction, nullptr, &marked_excerpt, nullptr);
+    if (rc != SQLITE_OK) return std::unexpected(db::sqlite_error(conn.raw(), rc));
+    return {};
+}
+
+}  // namespace fennmoor::search
