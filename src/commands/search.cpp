@@ -1,5 +1,6 @@
 #include "commands/search.hpp"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <tuple>
@@ -8,6 +9,7 @@
 #include "db/query.hpp"
 #include "search/match_rows.hpp"
 #include "text/unicode.hpp"
+#include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
 namespace fennmoor::commands::search {
@@ -120,6 +122,22 @@ constexpr std::string_view kCropSql =
     "WHERE casefold(name) LIKE ?1 OR casefold(variety) LIKE ?1 OR casefold(notes) LIKE ?1 "
     "ORDER BY name LIMIT ?2";
 
+// The substring kinds' LIKE pattern: "%", the query folded, "%". It holds the words the full-text
+// kinds keep, so that a pasted page of text searches the same words in every kind, and no more of
+// them than SQLite takes: a longer pattern fails with SQLite's "LIKE or GLOB pattern too complex".
+std::string substring_pattern(const db::Connection& conn, std::string_view trimmed) {
+    std::string folded = text::fold_case(fts::first_search_words(trimmed));
+    const auto room = static_cast<std::size_t>(
+        std::max(sqlite3_limit(conn.raw(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) - 2, 0));
+    if (folded.size() > room) {
+        // Whole characters only: the text is longer than the room, so the walk ends inside it.
+        std::size_t whole = 0;
+        for (std::size_t next; (next = whole + text::utf8_step(folded, whole).length) <= room;) whole = next;
+        folded.resize(whole);
+    }
+    return "%" + folded + "%";
+}
+
 // Moves one kind's hits to the end of the list; an error ends the whole search.
 Result<void> append(Result<std::vector<GlobalSearchHit>> rows, std::vector<GlobalSearchHit>& hits) {
     if (!rows) return std::unexpected(std::move(rows.error()));
@@ -139,7 +157,7 @@ Result<models::GlobalSearchResults> global_search_impl(const db::Connection& con
     Result<void> found = append(fts::match_rows(conn, kJournalSql, journal_hit, trimmed, limit), results.hits);
     if (found) found = append(fts::match_rows(conn, kMaintenanceSql, maintenance_hit, trimmed, limit), results.hits);
     // The query's own "%" and "_" stay LIKE wildcards.
-    const std::string pattern = "%" + text::fold_case(trimmed) + "%";
+    const std::string pattern = substring_pattern(conn, trimmed);
     if (found) found = append(db::query_rows(conn, kPantrySql, pantry_hit, pattern, limit), results.hits);
     if (found) found = append(db::query_rows(conn, kBarterSql, barter_hit, pattern, limit), results.hits);
     if (found) found = append(db::query_rows(conn, kCropSql, crop_hit, pattern, limit), results.hits);

@@ -24,29 +24,33 @@ std::string clean_word(std::string_view word) {
     return out;
 }
 
-// Whether the text holds more white-space separated words than a search keeps.
-bool has_more_words_than_kept(std::string_view text) {
+}  // namespace
+
+std::string_view first_search_words(std::string_view text) {
     std::size_t words = 0;
+    std::size_t end = 0;
     bool in_word = false;
-    text::for_each_char(text, [&](char32_t c, std::string_view) {
+    std::size_t offset = 0;
+    text::for_each_char(text, [&](char32_t c, std::string_view bytes) {
+        offset += bytes.size();
+        if (words > kMaxSearchWords) return;
         if (text::is_white_space(c)) {
             in_word = false;
-        } else if (!in_word) {
+        } else {
+            if (!in_word && ++words > kMaxSearchWords) return;
             in_word = true;
-            ++words;
+            end = offset;
         }
     });
-    return words > kMaxSearchWords;
+    return text.substr(0, end);
 }
-
-}  // namespace
 
 FtsMatchQuery fts_match_query(std::string_view query) {
     const auto trimmed = text::trim_white_space(query);
     if (trimmed.empty()) return {FtsMatchQuery::Outcome::None, {}};
     // FTS5's own syntax is no cheaper per word than ours, so a quoted text longer than the bound
     // is read word by word like any other.
-    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"' && !has_more_words_than_kept(trimmed)) {
+    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"' && first_search_words(trimmed).size() == trimmed.size()) {
         return {FtsMatchQuery::Outcome::Expression, std::string(trimmed)};
     }
 

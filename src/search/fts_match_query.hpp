@@ -24,6 +24,11 @@ struct FtsMatchQuery {
 // already narrow a search to what the user meant.
 inline constexpr std::size_t kMaxSearchWords = 64;
 
+// The text up to the end of its kMaxSearchWords-th white-space separated word (all of it when it
+// holds no more), as typed: the words a search keeps, for the searches that match the query's
+// text as it stands.
+std::string_view first_search_words(std::string_view text);
+
 // A query that opens and closes with a double quote passes unchanged (FTS5's own syntax), when it
 // holds no more than kMaxSearchWords words.
 // Otherwise each white-space separated word keeps its letters, digits, '-' and '_'; every other

@@ -119,5 +119,25 @@ TEST_F(FtsMatchQueryTest, OnlyTheFirstWordsThatKeepACharacterAreSearched) {
     }
 }
 
+// The substring searches look for the same first words as typed: every white-space separated word
+// counts, cleaned or not, and the white space between the kept words stays as it was.
+TEST_F(FtsMatchQueryTest, TheFirstSearchWordsAreTheTextUpToTheEndOfTheLastKeptWord) {
+    std::string kept_words;
+    for (std::size_t i = 0; i < search::kMaxSearchWords; ++i) kept_words += (i % 2 ? "\u3000??? " : "garlic  ");
+    kept_words.pop_back();
+    const struct {
+        std::string text;
+        std::string first;
+    } cases[] = {
+        {"", ""},
+        {"garlic", "garlic"},
+        {"garlic \t onions", "garlic \t onions"},
+        {kept_words, kept_words},
+        {kept_words + " zucchini beans", kept_words},
+        {kept_words + "\n\n", kept_words},
+    };
+    for (const auto& c : cases) EXPECT_EQ(search::first_search_words(c.text), c.first) << c.text.size();
+}
+
 }  // namespace
 }  // namespace fennmoor::testing

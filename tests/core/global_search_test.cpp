@@ -21,6 +21,14 @@ protected:
     ipc::Json hits(const std::string& query, std::optional<std::int64_t> limit = std::nullopt) {
         return search(query, limit)["hits"];
     }
+    // The search of a query too long to print, or to keep among the fuzzer's seeds: called without
+    // recording, and a failure shows only the start of the answer.
+    ipc::Json search_long(const std::string& query) {
+        const auto reply = ipc::answer(table_, app_, "global_search", ipc::Json{{"query", query}}.dump());
+        EXPECT_TRUE(reply.ok) << reply.json.substr(0, 200);
+        auto parsed = ipc::parse_json(reply.json);
+        return parsed && reply.ok ? *parsed : ipc::Json{{"query", nullptr}, {"hits", ipc::Json::array()}};
+    }
     // (entity_type, title) of each hit, in order.
     std::vector<std::string> titles(const ipc::Json& list) {
         std::vector<std::string> out;
@@ -157,6 +165,44 @@ TEST_F(GlobalSearchTest, AMatchTextTheEngineRefusesFailsTheWholeSearch) {
     journal("2024-05-01", "garlic");
     const auto message = fail("global_search", R"({"query":"\"garlic\" OR \""})");
     EXPECT_EQ(message.rfind("database error: ", 0), 0u) << message;
+}
+
+// A pasted page of text: the full-text kinds keep its first 64 words, and so do the substring kinds,
+// whose LIKE pattern SQLite would otherwise refuse past 50,000 bytes with its own error.
+TEST_F(GlobalSearchTest, ATenMegabyteQuerySearchesItsFirstWordsInEveryKind) {
+    std::string first_words;
+    for (int i = 0; i < 64; ++i) first_words += (i ? " word" : "word") + std::to_string(i);
+    journal("2024-05-01", "Notes: " + first_words + " and more");
+    exec_sql("INSERT INTO pantry_items (name, category, notes) "
+             "VALUES ('All of them', 'other', 'x " + first_words + " y')");
+    exec_sql("INSERT INTO pantry_items (name, category, notes) VALUES ('Some of them', 'other', 'word0 word1 word2')");
+    exec_sql("INSERT INTO crops (name, notes) VALUES ('Kale', '" + first_words + "')");
+    std::string query = first_words;
+    while (query.size() < 10'000'000) query += " pasted text that goes on";
+
+    const auto result = search_long(query);
+    EXPECT_TRUE(result["query"] == query);
+    EXPECT_EQ(titles(result["hits"]),
+              (std::vector<std::string>{"journal:2024-05-01", "pantry:All of them", "crop:Kale"}));
+}
+
+TEST_F(GlobalSearchTest, AQueryWordLongerThanTheSubstringPatternLimitIsCutAtAWholeCharacter) {
+    const struct {
+        const char* character;
+        std::size_t bytes;
+    } cases[] = {{"a", 1}, {"é", 2}, {"日", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.character);
+        exec_sql("DELETE FROM crops");
+        // After one "x" the pattern's room of 49,998 bytes ends inside a character of two or three bytes.
+        std::string long_note = "x";
+        while (long_note.size() < 60'000) long_note += c.character;
+        exec_sql("INSERT INTO crops (name, notes) VALUES ('Long', '" + long_note + "'), ('Short', '" +
+                 long_note.substr(0, 1 + 3 * c.bytes) + "')");
+        std::string query = "x";
+        while (query.size() < 1'000'000) query += c.character;
+        EXPECT_EQ(titles(search_long(query)["hits"]), (std::vector<std::string>{"crop:Long"}));
+    }
 }
 
 }  // namespace
