@@ -66,6 +66,7 @@ int excerpt_start(std::span<const PhraseHit> hits, std::span<const int> phrase_s
     Window at_sentence(hits, phrase_sizes, tokens);
     const bool sentences = weighs_sentences(doc_tokens, tokens) && !sentence_starts.empty();
     std::size_t sentence = 0;
+    int scored_sentence = -1;
     int best_score = 0;
     int best_start = 0;
     for (const PhraseHit& hit : hits) {
@@ -77,7 +78,9 @@ int excerpt_start(std::span<const PhraseHit> hits, std::span<const int> phrase_s
         if (!sentences) continue;
         while (sentence + 1 < sentence_starts.size() && sentence_starts[sentence + 1] <= hit.offset) ++sentence;
         const int start = sentence_starts[sentence];
-        if (start >= hit.offset) continue;
+        // A window scored before cannot score more than the best again.
+        if (start >= hit.offset || start == scored_sentence) continue;
+        scored_sentence = start;
         at_sentence.slide_to(start);
         const int score = at_sentence.score() + (start == 0 ? kTextStartBonus : kSentenceStartBonus);
         if (score > best_score) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,27 @@ constexpr int kMaxTokens = 64;
 // success, another may pass it on; both mean the pass ended as it should.
 constexpr int kStop = SQLITE_DONE;
 int ended_well(int rc) { return rc == kStop ? SQLITE_OK : rc; }
+
+// Tokenizes as our indexes do, for the tokens' bounds alone. Both tables tokenize "porter
+// unicode61" with unicode61's own defaults; porter rewrites each token's text but never its bounds,
+// and never adds or drops a token, so unicode61 alone finds the same tokens at the same bytes. It
+// does so in about half the time, and tokenizing is nearly all of a long text's excerpt.
+class TokenBounds {
+public:
+    TokenBounds(fts5_tokenizer tokenizer, Fts5Tokenizer* instance) : tokenizer_(tokenizer), instance_(instance) {}
+    TokenBounds(const TokenBounds&) = delete;
+    TokenBounds& operator=(const TokenBounds&) = delete;
+    ~TokenBounds() { tokenizer_.xDelete(instance_); }
+
+    using OnToken = int (*)(void*, int, const char*, int, int, int);
+    int tokenize(const char* text, int size, void* context, OnToken on_token) const {
+        return ended_well(tokenizer_.xTokenize(instance_, context, FTS5_TOKENIZE_AUX, text, size, on_token));
+    }
+
+private:
+    fts5_tokenizer tokenizer_;
+    Fts5Tokenizer* instance_;
+};
 
 // The query's matches in `column`, in FTS5's instance order, and each phrase's size in tokens.
 struct Matches {
@@ -136,8 +158,8 @@ private:
 // A `last` of 0 writes the whole text, as snippet() does for a one-token excerpt at the start.
 //
 // Tokenizing may begin at any token's first byte (`from`, at or before `first`): unicode61 starts
-// a token only after a separator and keeps no state from one token to the next, and porter stems
-// each token alone, so the tokens from there on are the same as when tokenizing from the start.
+// a token only after a separator and keeps no state from one token to the next, so the tokens from
+// there on are the same as when tokenizing from the text's start.
 struct Marker {
     Marker(std::string_view text, const char* open, const char* close, const Matches& matches, int first, int last,
            TokenStart from)
@@ -172,10 +194,9 @@ struct Marker {
         copied_to = offset;
     }
 
-    int tokenize(const Fts5ExtensionApi* api, Fts5Context* fts) {
+    int tokenize(const TokenBounds& bounds) {
         const auto skipped = static_cast<std::size_t>(from.byte);
-        return ended_well(api->xTokenize(fts, text.data() + skipped, static_cast<int>(text.size() - skipped), this,
-                                         &Marker::on_token));
+        return bounds.tokenize(text.data() + skipped, static_cast<int>(text.size() - skipped), this, &Marker::on_token);
     }
 
     static int on_token(void* context, int flags, const char*, int, int start_in_rest, int end_in_rest) {
@@ -233,9 +254,10 @@ int excerpt(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* cont
         return SQLITE_OK;
     }
 
+    const auto& bounds = *static_cast<const TokenBounds*>(api->xUserData(fts));
     SentenceFinder sentences(text, matches.hits.empty() ? -1 : matches.hits.back().offset);
     if (!matches.hits.empty() && weighs_sentences(doc_tokens, tokens)) {
-        const int rc = ended_well(api->xTokenize(fts, text, text_size, &sentences, &SentenceFinder::on_token));
+        const int rc = bounds.tokenize(text, text_size, &sentences, &SentenceFinder::on_token);
         if (rc != SQLITE_OK) return rc;
     }
     const int start = excerpt_start(matches.hits, matches.phrase_sizes, sentences.starts, doc_tokens, tokens);
@@ -244,7 +266,7 @@ int excerpt(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* cont
                   start + tokens - 1, sentences.resume_point(start));
     if (start > 0) marker.append(ellipsis);
     while (marker.runs.start >= 0 && marker.runs.start < start) marker.runs.next();
-    if (const int rc = marker.tokenize(api, fts); rc != SQLITE_OK) return rc;
+    if (const int rc = marker.tokenize(bounds); rc != SQLITE_OK) return rc;
     if (marker.last >= doc_tokens - 1) marker.copy_to(text_size);
     else marker.append(ellipsis);
     sqlite3_result_text64(context, marker.out.data(), marker.out.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -273,8 +295,20 @@ Result<void> register_marked_excerpt(const db::Connection& conn) {
         return std::unexpected(db::sqlite_error(conn.raw(), rc));
     if (auto stepped = stmt->step(); !stepped) return std::unexpected(stepped.error());
     if (!fts5) return std::unexpected(AppError::database("FTS5 is not available"));
-    const int rc = fts5->xCreateFunction(fts5, kMarkedExcerptFunction, nullptr, &marked_excerpt, nullptr);
+
+    void* unicode61_context = nullptr;
+    fts5_tokenizer unicode61{};
+    if (int rc = fts5->xFindTokenizer(fts5, "unicode61", &unicode61_context, &unicode61); rc != SQLITE_OK)
+        return std::unexpected(db::sqlite_error(conn.raw(), rc));
+    Fts5Tokenizer* instance = nullptr;
+    if (int rc = unicode61.xCreate(unicode61_context, nullptr, 0, &instance); rc != SQLITE_OK)
+        return std::unexpected(db::sqlite_error(conn.raw(), rc));
+    auto bounds = std::make_unique<TokenBounds>(unicode61, instance);
+    const int rc = fts5->xCreateFunction(fts5, kMarkedExcerptFunction, bounds.get(), &marked_excerpt,
+                                         [](void* context) { delete static_cast<TokenBounds*>(context); });
     if (rc != SQLITE_OK) return std::unexpected(db::sqlite_error(conn.raw(), rc));
+    // FTS5 deletes it with the function, when the connection closes.
+    bounds.release();
     return {};
 }
 
