@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/utf8.hpp"
+
 namespace fennmoor {
 
 std::string os_error_text(const std::error_code& ec) {
@@ -9,6 +11,18 @@ std::string os_error_text(const std::error_code& ec) {
         return std::string(std::strerror(ec.value())) + " (os error " + std::to_string(ec.value()) + ")";
     }
     return ec.message();
+}
+
+std::string shown_value(std::string_view value) {
+    constexpr std::size_t kShownCharacters = 200;
+    if (value.size() <= kShownCharacters) return std::string(value);
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < value.size(); ++characters) {
+        if (characters == kShownCharacters) return std::string(value.substr(0, at)) + "…";
+        // A byte sequence that is not UTF-8 counts as the one character that replaces it.
+        at += text::utf8_step(value, at).length;
+    }
+    return std::string(value);
 }
 
 AppError AppError::io(const std::error_code& ec) { return io(os_error_text(ec)); }

@@ -3,6 +3,7 @@
 // display message, a bare JSON string; nothing is thrown across the command interface.
 #include <expected>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace fennmoor {
@@ -33,6 +34,11 @@ private:
 
 template <class T>
 using Result = std::expected<T, AppError>;
+
+// What an error text quotes of a value from outside (a typed date, a path, a command name): the
+// whole value up to 200 characters, else its first 200 and "…", so that a reply and the page's
+// error line stay short whatever was sent. Cut between characters, never inside one.
+std::string shown_value(std::string_view value);
 
 // The system's text for a file error, "<strerror> (os error <n>)", as users meet it in "io error: ...".
 std::string os_error_text(const std::error_code& ec);

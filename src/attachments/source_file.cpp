@@ -9,10 +9,10 @@
 namespace fennmoor::attachments {
 namespace {
 
-AppError not_found(const std::string& path) { return AppError::other("source file not found: " + path); }
+AppError not_found(const std::string& path) { return AppError::other("source file not found: " + shown_value(path)); }
 
 AppError not_regular(const std::string& path) {
-    return AppError::other("source is not a regular file: " + path);
+    return AppError::other("source is not a regular file: " + shown_value(path));
 }
 
 }  // namespace

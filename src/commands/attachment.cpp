@@ -231,7 +231,7 @@ Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& c
 Result<models::Attachment> upload_attachment(App& app, db::Db& db, std::string entity_type, std::int64_t entity_id,
                                              std::string source_path) {
     if (!is_plain_name(entity_type)) {
-        return std::unexpected(AppError::other("invalid entity type '" + entity_type +
+        return std::unexpected(AppError::other("invalid entity type '" + shown_value(entity_type) +
                                                "' (expected letters, digits, '_' and '-' only)"));
     }
     auto folder = db::attachments_dir(app);

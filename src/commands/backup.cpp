@@ -1,7 +1,12 @@
 #include "commands/backup.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "clock.hpp"
 #include "commands/folder_copy.hpp"
+#include "commands/target_folder.hpp"
 #include "db/app_dir.hpp"
 #include "db/backup_copy.hpp"
 #include "db/meta.hpp"
@@ -14,39 +19,43 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kBackupFolderKey = "backup_folder";
 
-// A backup inside the data directory would be copied into every later backup of it, and would go
-// with the data directory when that is lost.
-Result<void> check_outside(const fs::path& target, const fs::path& data_dir) {
-    std::error_code ec;
-    const auto resolved_target = fs::weakly_canonical(target, ec);
-    if (ec) return std::unexpected(AppError::io(ec));
-    const auto resolved_dir = fs::weakly_canonical(data_dir, ec);
-    if (ec) return std::unexpected(AppError::io(ec));
-    const auto relative = resolved_target.lexically_relative(resolved_dir);
-    if (!relative.empty() && *relative.begin() != "..") {
-        return std::unexpected(AppError::other("backup target is inside the data directory: " + target.string()));
+struct BackupNames {
+    fs::path database;
+    fs::path attachments;
+};
+
+// The first free names of a backup stamped `stamp`: fennmoor-<stamp>.db with attachments-<stamp>,
+// then fennmoor-<stamp>-2.db with attachments-<stamp>-2, and so on. The attachments folder is the
+// claim: it is made here, and mkdir fails when the name is taken, so two backups in the same
+// minute, of this instance or of another, never take the same names and none replaces an
+// earlier one. A name whose database copy is there without its folder is passed over too.
+Result<BackupNames> claim_names(const fs::path& target, const std::string& stamp) {
+    for (int n = 1;; ++n) {
+        const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
+        BackupNames names{target / ("fennmoor-" + stamp + suffix + ".db"), target / ("attachments-" + stamp + suffix)};
+        if (::mkdir(names.attachments.c_str(), 0777) != 0) {
+            if (errno == EEXIST) continue;
+            return std::unexpected(AppError::io(std::error_code(errno, std::system_category())));
+        }
+        // A name that is not there sets the error code too, with the type not_found.
+        std::error_code ec;
+        const auto database = fs::symlink_status(names.database, ec);
+        if (database.type() == fs::file_type::not_found) return names;
+        std::error_code ignored;
+        fs::remove(names.attachments, ignored);  // made just now, empty
+        if (ec) return std::unexpected(AppError::io(ec));
     }
-    return {};
 }
 
-Result<fs::path> chosen_target(db::Db& db, std::optional<std::string> folder) {
+Result<std::string> chosen_target(db::Db& db, std::optional<std::string> folder) {
     auto stored = db.with_conn([](db::Connection& conn) { return get_backup_folder_impl(conn); });
     if (!stored) return std::unexpected(std::move(stored.error()));
     std::optional<std::string> target = folder ? std::move(folder) : std::move(*stored);
-    // An empty folder names no place the user picked; a relative one would land wherever the
-    // process happens to run.
+    // An empty folder names no place the user picked.
     if (!target || target->empty()) {
         return std::unexpected(AppError::other("no backup folder specified — pick a folder from Settings"));
     }
-    if (!fs::path(*target).is_absolute()) {
-        return std::unexpected(AppError::other("backup target is not an absolute path: " + *target));
-    }
-    // The system reads a path only up to its first NUL: "<data dir>\0x" would pass the check
-    // below as a sibling and then write into the data directory itself.
-    if (target->find('\0') != std::string::npos) {
-        return std::unexpected(AppError::io(std::make_error_code(std::errc::no_such_file_or_directory)));
-    }
-    return fs::path(*target);
+    return std::move(*target);
 }
 
 }  // namespace
@@ -64,13 +73,14 @@ Result<void> set_backup_folder(db::Db& db, std::string folder) {
 }
 
 Result<models::BackupResult> run_backup(App& app, db::Db& db, std::optional<std::string> folder) {
-    auto target = chosen_target(db, std::move(folder));
-    if (!target) return std::unexpected(std::move(target.error()));
+    auto chosen = chosen_target(db, std::move(folder));
+    if (!chosen) return std::unexpected(std::move(chosen.error()));
     auto data_dir = db::resolve_app_dir(app);
     if (!data_dir) return std::unexpected(std::move(data_dir.error()));
     auto attachments = db::attachments_dir(*data_dir);
     if (!attachments) return std::unexpected(std::move(attachments.error()));
-    if (auto outside = check_outside(*target, *data_dir); !outside) return std::unexpected(std::move(outside.error()));
+    auto target = checked_target_folder("backup target", *chosen, *data_dir);
+    if (!target) return std::unexpected(std::move(target.error()));
 
     std::error_code ec;
     const auto status = fs::status(*target, ec);
@@ -78,11 +88,12 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, std::optional<std:
         fs::create_directories(*target, ec);
         if (ec) return std::unexpected(AppError::io(ec));
     } else if (!fs::is_directory(status)) {
-        return std::unexpected(AppError::other("backup target is not a directory: " + target->string()));
+        return std::unexpected(AppError::other("backup target is not a directory: " + shown_value(target->string())));
     }
 
-    const auto stamp = clock::format_local(clock::now(), "%Y-%m-%d-%H%M");
-    const auto db_copy = *target / ("fennmoor-" + stamp + ".db");
+    auto names = claim_names(*target, clock::format_local(clock::now(), "%Y-%m-%d-%H%M"));
+    if (!names) return std::unexpected(std::move(names.error()));
+    const auto& [db_copy, attachments_copy] = *names;
     // The online backup reads through the connection, so it runs under the lock; it copies what
     // is committed, the write-ahead log included, without waiting for readers to let a checkpoint
     // through.
@@ -92,12 +103,15 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, std::optional<std:
         }
         return db::copy_database(conn, db_copy);
     });
-    if (!copied) return std::unexpected(std::move(copied.error()));
+    if (!copied) {
+        // Nothing was written under the names: they are free again.
+        fs::remove(attachments_copy, ec);
+        return std::unexpected(std::move(copied.error()));
+    }
 
     const auto size = fs::file_size(db_copy, ec);
     if (ec) return std::unexpected(AppError::io(ec));
 
-    const auto attachments_copy = *target / ("attachments-" + stamp);
     auto files = copy_dir_all(*attachments, attachments_copy);
     if (!files) return std::unexpected(std::move(files.error()));
 

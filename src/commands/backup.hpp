@@ -16,8 +16,9 @@ Result<std::optional<std::string>> get_backup_folder_impl(const db::Connection& 
 Result<std::optional<std::string>> get_backup_folder(db::Db& db);
 Result<void> set_backup_folder(db::Db& db, std::string folder);
 // Copies the database (one consistent snapshot) to <folder>/fennmoor-<local date and time>.db and
-// the attachments to <folder>/attachments-<local date and time>/; none: the stored folder, which
-// a backup with a folder makes the stored one.
+// the attachments to <folder>/attachments-<local date and time>/, or, when an earlier backup of
+// the same minute has those names, to the first free ones of "-2", "-3", ...; none: the stored
+// folder, which a backup with a folder makes the stored one.
 Result<models::BackupResult> run_backup(App& app, db::Db& db, std::optional<std::string> folder);
 
 void register_commands(ipc::CommandTable& table);

@@ -7,6 +7,7 @@
 #include "attachments/written_files.hpp"
 #include "clock.hpp"
 #include "commands/csv_cells.hpp"
+#include "commands/target_folder.hpp"
 #include "text/utf8.hpp"
 
 namespace fennmoor::commands::export_csv {
@@ -82,19 +83,9 @@ const Dataset* find_dataset(std::string_view name) {
     return nullptr;
 }
 
-// A relative folder would land wherever the process happens to run, and an empty one in its
-// working folder: neither is a place the user picked.
-Result<void> check_target(const std::string& target_dir) {
-    if (target_dir.empty()) return std::unexpected(AppError::other("no export folder given — pick a folder"));
-    if (!std::filesystem::path(target_dir).is_absolute()) {
-        return std::unexpected(AppError::other("export folder is not an absolute path: " + target_dir));
-    }
-    // The system reads a path only up to its first NUL, so the file would land in another folder
-    // than the one named.
-    if (target_dir.find('\0') != std::string::npos) {
-        return std::unexpected(AppError::io(std::make_error_code(std::errc::no_such_file_or_directory)));
-    }
-    return {};
+// The data directory: the folder of the open database file.
+std::filesystem::path data_dir_of(const db::Connection& conn) {
+    return std::filesystem::path(sqlite3_db_filename(conn.raw(), "main")).parent_path();
 }
 
 }  // namespace
@@ -108,8 +99,11 @@ Result<std::vector<std::string>> list_exportable_datasets() {
 
 Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, const std::string& dataset,
                                                     const std::string& target_dir) {
-    if (auto checked = check_target(target_dir); !checked) return std::unexpected(std::move(checked.error()));
-    const std::filesystem::path folder(target_dir);
+    // An empty folder names no place the user picked.
+    if (target_dir.empty()) return std::unexpected(AppError::other("no export folder given — pick a folder"));
+    auto checked = checked_target_folder("export folder", target_dir, data_dir_of(conn));
+    if (!checked) return std::unexpected(std::move(checked.error()));
+    const std::filesystem::path folder = std::move(*checked);
     std::error_code ec;
     const auto status = std::filesystem::status(folder, ec);
     if (ec || !std::filesystem::exists(status)) {
@@ -118,7 +112,7 @@ Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, 
     }
 
     const Dataset* entry = find_dataset(dataset);
-    if (!entry) return std::unexpected(AppError::other("unknown dataset '" + dataset + "'"));
+    if (!entry) return std::unexpected(AppError::other("unknown dataset '" + shown_value(dataset) + "'"));
 
     auto stmt = conn.prepare(query_of(*entry));
     if (!stmt) return std::unexpected(std::move(stmt.error()));

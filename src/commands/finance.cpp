@@ -1,6 +1,7 @@
 #include "commands/finance.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "clock.hpp"
 #include "commands/finance_rows.hpp"
@@ -31,11 +32,22 @@ Result<void> derive_progress(const db::Statement& row, models::FinancialGoal& go
     return {};
 }
 
+// A transaction is refused when its year's overview would overflow with it (amounts are never
+// negative, so only the years written to can): the overview would fail until it was changed.
+Result<void> check_overview(const db::Connection& conn, std::int64_t year) {
+    auto overview = ytd_overview_impl(conn, year);
+    if (!overview) return std::unexpected(std::move(overview.error()));
+    return ipc::check_finite(*overview);
+}
+
+// The year of a date that check_date passed.
+std::int64_t year_of(const std::string& date) { return static_cast<int>(dates::parse_iso_date(date)->year()); }
+
 }  // namespace
 
 Result<void> check_date(const std::string& text) {
     if (dates::parse_iso_date(text)) return {};
-    return std::unexpected(AppError::other("invalid date '" + text + "'"));
+    return std::unexpected(AppError::other("invalid date '" + shown_value(text) + "'"));
 }
 
 Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_transactions(
@@ -61,7 +73,9 @@ Result<models::FinancialTransaction> upsert_financial_transaction(db::Db& db,
     if (payload.amount < 0) {
         return std::unexpected(AppError::other("amount must be non-negative; use direction to flag in vs out"));
     }
-    return upsert_and_read_back<models::FinancialTransaction>(db, payload);
+    return upsert_checked<models::FinancialTransaction>(
+        db, payload, db::fill_record,
+        [&](const db::Connection& conn, const auto&) { return check_overview(conn, year_of(payload.date)); });
 }
 
 Result<void> delete_financial_transaction(db::Db& db, std::int64_t id) {
@@ -80,6 +94,7 @@ Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db,
         if (!tx) return std::unexpected(std::move(tx.error()));
         const std::string now = clock::now_iso();
         std::int64_t count = 0;
+        std::set<std::int64_t> years;
         for (auto& item : items) {
             // A negative amount is left out without a message, as the statement import expects.
             if (item.amount < 0) continue;
@@ -88,6 +103,10 @@ Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db,
             auto inserted = db::upsert_row(conn, item, now);
             if (!inserted) return std::unexpected(std::move(inserted.error()));
             ++count;
+            years.insert(year_of(item.date));
+        }
+        for (const auto year : years) {
+            if (auto checked = check_overview(conn, year); !checked) return std::unexpected(std::move(checked.error()));
         }
         if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
         return count;

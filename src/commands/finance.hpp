@@ -38,6 +38,7 @@ Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(d
 Result<models::TractorService> upsert_tractor_service(db::Db& db, const models::TractorServiceUpsert& payload);
 Result<void> delete_tractor_service(db::Db& db, std::int64_t id);
 Result<models::TractorStatus> get_tractor_status(db::Db& db);
+Result<models::TractorStatus> tractor_status_impl(const db::Connection& conn);
 
 Result<ipc::Encoded<std::vector<models::BarterExchange>>> list_barter_exchanges(db::Db& db);
 Result<models::BarterExchange> upsert_barter_exchange(db::Db& db, const models::BarterExchangeUpsert& payload);

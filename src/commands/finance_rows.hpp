@@ -10,19 +10,38 @@
 namespace fennmoor::commands::finance {
 
 template <class Record, class Payload, class Fill = decltype(db::fill_record)>
-Result<Record> upsert_and_read_back(db::Db& db, const Payload& payload, Fill fill = db::fill_record) {
+Result<Record> read_back_impl(const db::Connection& conn, const Payload& payload, Fill fill) {
     static const std::string read_back = db::select_sql<Record>() + " WHERE id = ?1";
+    auto id = db::upsert_row(conn, payload, clock::now_iso());
+    if (!id) return std::unexpected(std::move(id.error()));
+    return db::query_one(
+        conn, read_back,
+        [&](const db::Statement& row) -> Result<Record> {
+            Record record{};
+            if (auto read = fill(row, record); !read) return std::unexpected(std::move(read.error()));
+            return record;
+        },
+        *id);
+}
+
+template <class Record, class Payload, class Fill = decltype(db::fill_record)>
+Result<Record> upsert_and_read_back(db::Db& db, const Payload& payload, Fill fill = db::fill_record) {
+    return db.with_conn([&](db::Connection& conn) { return read_back_impl<Record>(conn, payload, fill); });
+}
+
+// The same in one transaction with `check(connection, record)` after it, which refuses the write
+// when it would make a reply hold a number that is not finite: that reply would then fail
+// until the row is changed again.
+template <class Record, class Payload, class Fill, class Check>
+Result<Record> upsert_checked(db::Db& db, const Payload& payload, Fill fill, Check check) {
     return db.with_conn([&](db::Connection& conn) -> Result<Record> {
-        auto id = db::upsert_row(conn, payload, clock::now_iso());
-        if (!id) return std::unexpected(std::move(id.error()));
-        return db::query_one(
-            conn, read_back,
-            [&](const db::Statement& row) -> Result<Record> {
-                Record record{};
-                if (auto read = fill(row, record); !read) return std::unexpected(std::move(read.error()));
-                return record;
-            },
-            *id);
+        auto tx = db::Transaction::begin(conn);
+        if (!tx) return std::unexpected(std::move(tx.error()));
+        auto record = read_back_impl<Record>(conn, payload, fill);
+        if (!record) return record;
+        if (auto checked = check(conn, *record); !checked) return std::unexpected(std::move(checked.error()));
+        if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
+        return record;
     });
 }
 

@@ -110,16 +110,18 @@ Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& 
     summary.capacity_lbs = (*stored ? read_capacity(**stored) : std::nullopt).value_or(kDefaultCapacityLbs);
 
     ipc::Encoded<models::FreezerSummary> out;
+    ipc::NonFinite found;
     char open = '{';
     auto write_field = [&](const auto& def) {
         ((((out.json += std::exchange(open, ',')) += '"') += def.name) += "\":");
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(summary.*(def.member))>, std::vector<models::FreezerItem>>) {
             out.json += items->json;
-        } else {
-            ipc::append_json(out.json, summary.*(def.member));
+        } else if (const auto where = ipc::append_json(out.json, summary.*(def.member)); where && !found) {
+            found = where.in_field(def.name);
         }
     };
     std::apply([&](const auto&... def) { (write_field(def), ...); }, models::FreezerSummary::fields());
+    if (found) return std::unexpected(ipc::non_finite_reply(found));
     out.json += '}';
     return out;
 }

@@ -11,7 +11,7 @@ namespace {
 // Only validates: statements use the text as received, so the key is exactly what the page sent.
 Result<void> check_date(const std::string& value) {
     if (dates::parse_iso_date(value)) return {};
-    return std::unexpected(AppError::other("invalid date '" + value + "' (expected YYYY-MM-DD)"));
+    return std::unexpected(AppError::other("invalid date '" + shown_value(value) + "' (expected YYYY-MM-DD)"));
 }
 
 Result<models::JournalSearchHit> row_to_hit(const db::Statement& row) {

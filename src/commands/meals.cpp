@@ -35,7 +35,7 @@ Result<void> cook(const db::Connection& conn, std::int64_t id) {
         Result<void> deducted;
         if (source_type == "pantry") deducted = pantry::decrement_impl(conn, source_id, quantity);
         else if (source_type == "freezer") deducted = deduct_freezer(conn, source_id, quantity, now);
-        else return std::unexpected(AppError::other("unknown ingredient source_type: " + source_type));
+        else return std::unexpected(AppError::other("unknown ingredient source_type: " + shown_value(source_type)));
         if (!deducted) return deducted;
     }
     return db::execute(conn, "UPDATE meals SET consumed = 1, consumed_at = ?1, updated_at = ?1 WHERE id = ?2", now, id);

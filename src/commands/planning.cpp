@@ -83,7 +83,7 @@ Result<void> validate_season(std::string_view season) {
     for (const auto& entry : all_templates()) {
         if (entry.season == season) return {};
     }
-    return std::unexpected(AppError::other("invalid season '" + std::string(season) +
+    return std::unexpected(AppError::other("invalid season '" + shown_value(season) +
                                            "' (expected spring/summer/fall/winter)"));
 }
 

@@ -52,10 +52,10 @@ models::PlantingUpsert planting_of_week(const models::SuccessionTemplate& t, std
 
 Result<std::string> offset_iso_date(std::string_view date, std::int64_t days) {
     auto day = dates::read_iso_date(date);
-    if (!day) return std::unexpected(AppError::other("bad date '" + std::string(date) + "': " + std::string(day.error())));
+    if (!day) return std::unexpected(AppError::other("bad date '" + shown_value(date) + "': " + std::string(day.error())));
     auto shifted = dates::add_days(*day, days);
     if (!shifted) {
-        return std::unexpected(AppError::other("date '" + std::string(date) + "' shifted by " + std::to_string(days) +
+        return std::unexpected(AppError::other("date '" + shown_value(date) + "' shifted by " + std::to_string(days) +
                                                " days falls outside the years 1 to 9999"));
     }
     return dates::format_iso_date(*shifted);

@@ -47,6 +47,14 @@ Result<void> derive_hours_run(const db::Statement& row, models::TractorSession& 
     return {};
 }
 
+// A session or service whose numbers would make its own hours run or the status's totals
+// overflow is refused: the list or the status would fail until it was changed.
+Result<void> check_status(const db::Connection& conn) {
+    auto status = tractor_status_impl(conn);
+    if (!status) return std::unexpected(std::move(status.error()));
+    return ipc::check_finite(*status);
+}
+
 }  // namespace
 
 Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(db::Db& db) {
@@ -58,7 +66,11 @@ Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(
 Result<models::TractorSession> upsert_tractor_session(db::Db& db, const models::TractorSessionUpsert& payload) {
     if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
     if (payload.hours_start > payload.hours_end) return std::unexpected(AppError::other("hours_end must be >= hours_start"));
-    return upsert_and_read_back<models::TractorSession>(db, payload, session_row);
+    return upsert_checked<models::TractorSession>(
+        db, payload, session_row, [](const db::Connection& conn, const models::TractorSession& session) -> Result<void> {
+            if (auto own = ipc::check_finite(session); !own) return own;
+            return check_status(conn);
+        });
 }
 
 Result<void> delete_tractor_session(db::Db& db, std::int64_t id) {
@@ -74,7 +86,8 @@ Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(d
 
 Result<models::TractorService> upsert_tractor_service(db::Db& db, const models::TractorServiceUpsert& payload) {
     if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
-    return upsert_and_read_back<models::TractorService>(db, payload);
+    return upsert_checked<models::TractorService>(db, payload, db::fill_record,
+                                                  [](const db::Connection& conn, const auto&) { return check_status(conn); });
 }
 
 Result<void> delete_tractor_service(db::Db& db, std::int64_t id) {

@@ -149,7 +149,7 @@ Result<ipc::Encoded<std::vector<Record>>> query_json(const Connection& conn, std
             if (auto row = append_row_json<Record>(*stmt, out.json); !row) return std::unexpected(std::move(row.error()));
         } else {
             if (auto row = fill(*stmt, record); !row) return std::unexpected(std::move(row.error()));
-            ipc::append_json(out.json, record);
+            if (const auto where = ipc::append_json(out.json, record)) return std::unexpected(ipc::non_finite_reply(where));
         }
     }
     out.json += ']';

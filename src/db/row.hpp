@@ -129,14 +129,16 @@ constexpr bool kWrittenFromColumns = [] {
 
 namespace detail {
 
+// A stored number that is not finite (written by another program, or by arithmetic in a
+// statement) fails the list as its reply would: the page wants a number there.
 template <class M>
-Result<void> append_column_json(const Statement& stmt, int column, std::string& out) {
+Result<void> append_column_json(const Statement& stmt, int column, std::string_view field, std::string& out) {
     if constexpr (ipc::IsOptional<M>::value) {
         if (stmt.is_null(column)) {
             out += "null";
             return {};
         }
-        return append_column_json<typename M::value_type>(stmt, column, out);
+        return append_column_json<typename M::value_type>(stmt, column, field, out);
     } else if constexpr (std::is_same_v<M, std::string>) {
         auto text = stmt.get_text_view(column);
         if (!text) return std::unexpected(std::move(text.error()));
@@ -145,7 +147,9 @@ Result<void> append_column_json(const Statement& stmt, int column, std::string& 
     } else {
         auto value = stmt.get<M>(column);
         if (!value) return std::unexpected(std::move(value.error()));
-        ipc::append_json(out, *value);
+        if (const auto where = ipc::append_json(out, *value)) {
+            return std::unexpected(ipc::non_finite_reply(where.in_field(field)));
+        }
         return {};
     }
 }
@@ -167,13 +171,17 @@ Result<void> append_row_json(const Statement& stmt, const Record& derived, std::
         out += prefixes[index];
         using Member = std::remove_cvref_t<decltype(derived.*(def.member))>;
         if constexpr (kDerivedFields<Record>[index]) {
-            ipc::append_json(out, derived.*(def.member));
+            if (const auto where = ipc::append_json(out, derived.*(def.member))) {
+                outcome = std::unexpected(ipc::non_finite_reply(where.in_field(def.name)));
+            }
         } else if constexpr (detail::kHasCodec<Member, Codecs...>) {
             auto stored = stmt.get_text_view(column++);
             if (!stored) outcome = std::unexpected(std::move(stored.error()));
             else detail::codec_for<Member>(codecs...).append(out, *stored);
         } else {
-            if (auto written = detail::append_column_json<Member>(stmt, column++, out); !written) outcome = std::move(written);
+            if (auto written = detail::append_column_json<Member>(stmt, column++, def.name, out); !written) {
+                outcome = std::move(written);
+            }
         }
     };
     for_each_field<Record>(write_one);

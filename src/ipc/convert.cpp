@@ -22,10 +22,12 @@ std::string describe(JsonValue value) {
             out = "floating point `";
             append_json_number(out, value.number());
             return out + "`";
-        case Type::String:
+        case Type::String: {
+            std::string scratch;
             out = "string ";
-            append_json_string(out, value.string());
+            append_json_string(out, shown_value(value.text(scratch)));
             return out;
+        }
         case Type::Array: return "sequence";
         case Type::Object: return "map";
     }
@@ -35,5 +37,7 @@ std::string describe(JsonValue value) {
 Reason invalid_type(JsonValue value, std::string_view wanted) {
     return "invalid type: " + describe(value) + ", expected " + std::string(wanted);
 }
+
+Reason duplicate_field(std::string_view name) { return "duplicate field `" + std::string(name) + "`"; }
 
 }  // namespace fennmoor::ipc

@@ -16,6 +16,9 @@ using Reason = std::string;
 // "null", "boolean `true`", "integer `5`", "floating point `2.5`", "string \"x\"", "sequence", "map".
 std::string describe(JsonValue value);
 Reason invalid_type(JsonValue value, std::string_view wanted);
+// A name given twice, among a payload's fields or a command's argument keys: neither value is
+// taken, since the page and the core could each read another one.
+Reason duplicate_field(std::string_view name);
 
 template <class T>
 std::string wanted_name() {
@@ -69,7 +72,7 @@ std::expected<Record, Reason> read_record_object(JsonValue value, std::index_seq
             if (matched || def.name != name) return;
             matched = true;
             if (seen[index]) {
-                outcome = std::unexpected("duplicate field `" + std::string(def.name) + "`");
+                outcome = std::unexpected(duplicate_field(def.name));
                 return;
             }
             seen[index] = true;

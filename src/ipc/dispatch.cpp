@@ -14,7 +14,7 @@ bool less(std::string_view a, std::string_view b) {
 
 Reply error_reply(const std::string& message) { return Reply{false, dump_json(Json(message))}; }
 
-std::string not_found_message(std::string_view name) { return "Command " + std::string(name) + " not found"; }
+std::string not_found_message(std::string_view name) { return "Command " + shown_value(name) + " not found"; }
 
 std::string arg_error(std::string_view key, std::string_view command, std::string_view reason) {
     return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(reason);

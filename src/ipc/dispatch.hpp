@@ -77,7 +77,8 @@ std::expected<T, std::string> read_key(const Body& body, std::string_view key) {
                                          "command " + std::string(body.command) + " expected a value for key " +
                                              std::string(key) + " but the IPC call used a bytes payload"));
     }
-    const auto member = body.value->member(key);
+    const auto [member, repeated] = body.value->named(key);
+    if (repeated) return std::unexpected(arg_error(key, body.command, duplicate_field(key)));
     if constexpr (IsOptional<T>::value) {
         if (!member || member->is_null()) return T{};
     } else {
@@ -97,7 +98,11 @@ Reply encode(Result<R>&& result) {
     if (!result) return error_reply(result.error().message());
     if constexpr (std::is_void_v<R>) return Reply{true, "null"};
     else if constexpr (IsEncoded<R>::value) return Reply{true, std::move(result->json)};
-    else return Reply{true, to_json_text(*result)};
+    else {
+        std::string json;
+        if (const auto where = append_json(json, *result)) return error_reply(non_finite_reply(where).message());
+        return Reply{true, std::move(json)};
+    }
 }
 
 template <class T>

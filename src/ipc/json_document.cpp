@@ -324,13 +324,21 @@ std::string_view JsonValue::text(std::string& scratch) const {
     return scratch;
 }
 
-std::optional<JsonValue> JsonValue::member(std::string_view name) const {
-    if (!is_object()) return std::nullopt;
+JsonValue::Named JsonValue::named(std::string_view name) const {
+    Named found;
+    if (!is_object()) return found;
     std::string scratch;
     for (const auto& m : members()) {
-        if (m.name.text(scratch) == name) return m.value;
+        if (m.name.text(scratch) != name) continue;
+        if (found.value) {
+            found.repeated = true;
+            break;
+        }
+        found.value = m.value;
     }
-    return std::nullopt;
+    return found;
 }
+
+std::optional<JsonValue> JsonValue::member(std::string_view name) const { return named(name).value; }
 
 }  // namespace fennmoor::ipc

@@ -115,6 +115,10 @@ public:
     JsonChildren<JsonValue> elements() const { return {document_, index_ + 1, node().next}; }
     JsonChildren<JsonMember> members() const;
 
+    // The first member named `name`, and whether a later member names it again; none when there
+    // is none or this is no object.
+    struct Named;
+    Named named(std::string_view name) const;
     // The first member named `name`; none when there is none or this is no object.
     std::optional<JsonValue> member(std::string_view name) const;
 
@@ -128,6 +132,11 @@ private:
 struct JsonMember {
     JsonValue name;  // a string
     JsonValue value;
+};
+
+struct JsonValue::Named {
+    std::optional<JsonValue> value;
+    bool repeated = false;
 };
 
 inline JsonValue JsonDocument::root() const { return JsonValue(this, 0); }

@@ -82,6 +82,16 @@ void append_scaled_number(std::string& out, bool negative, text::ScaledDecimal s
 
 }  // namespace
 
+AppError non_finite_reply(NonFinite where) {
+    return AppError::other("JSON error: " + std::string(where.field().empty() ? "the result" : where.field()) +
+                           " is not a finite number");
+}
+
+AppError non_finite_write(NonFinite where) {
+    return AppError::other(std::string(where.field().empty() ? "the result" : where.field()) +
+                           " must be a finite number");
+}
+
 void append_json_string(std::string& out, std::string_view text) {
     // Most stored texts (dates, names, timestamps) need neither repair nor escape: a scan eight
     // bytes at a time tells, and they are written, quotes and all, in one step.
@@ -145,8 +155,25 @@ void append_json_number(std::string& out, double value) {
     }
     if (const auto scaled = text::scaled_decimal(value)) return append_scaled_number(out, std::signbit(value), *scaled);
     char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    const std::string_view digits(buf, end - buf);
+    std::string_view digits(buf, std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+    if (digits.find_first_of(".e") == std::string_view::npos) {
+        // to_chars writes a whole number in positional form with every digit of its exact value,
+        // when that is shorter than its exponent form: 2^63 as "9223372036854775808", where
+        // "9.223372036854776e18" reads back as well. The exponent form with the shortest digits
+        // serves whenever it needs fewer digits than that.
+        char scientific[32];
+        const std::string_view shortest(
+            scientific, std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr -
+                            scientific);
+        const std::string_view mantissa = shortest.substr(0, shortest.find('e'));
+        const auto significant = [](std::string_view text) {
+            std::size_t count = 0;
+            for (const char c : text) count += c >= '0' && c <= '9';
+            return count;
+        };
+        const std::string_view whole = digits.substr(0, digits.find_last_not_of('0') + 1);
+        if (significant(mantissa) < significant(whole)) digits = shortest;
+    }
     const auto e = digits.find('e');
     if (e == std::string_view::npos) {
         out += digits;

@@ -114,6 +114,26 @@ describe("the settings page", () => {
     await page.screenshot({ path: resolve(artifacts, "settings.png"), fullPage: true });
   });
 
+  it("shows the next free name that a second backup in the same minute took, the first one kept", async () => {
+    const target = join(server.dataHome, "backups");
+    const [first] = (await readdir(target)).filter((name) => name.endsWith(".db"));
+    // The minute may turn between the two backups: the next minute's first name is taken already.
+    const [, y, mo, d, h, mi] = first.match(/^fennmoor-(\d{4})-(\d\d)-(\d\d)-(\d\d)(\d\d)\.db$/).map(Number);
+    const next = new Date(Date.UTC(y, mo - 1, d, h, mi + 1));
+    const two = (n) => String(n).padStart(2, "0");
+    const nextStem = `${next.getUTCFullYear()}-${two(next.getUTCMonth() + 1)}-${two(next.getUTCDate())}-${two(next.getUTCHours())}${two(next.getUTCMinutes())}`;
+    await mkdir(join(target, `attachments-${nextStem}`));
+
+    await button("Backup now").click();
+    const saved = status("Backup");
+    await saved.getByText(/-2\.db$/).waitFor();
+    const path = await saved.locator(".font-mono").innerText();
+    assert.match(path, new RegExp(`^${target}/fennmoor-\\d{4}-\\d\\d-\\d\\d-\\d{4}-2\\.db$`));
+    await saved.getByText("Plus 2 attachment files.", { exact: true }).waitFor();
+    const written = (await readdir(target)).filter((name) => name.endsWith(".db"));
+    assert.deepEqual(written.sort(), [first, path.slice(target.length + 1)].sort());
+  });
+
   it("shows the storage paths and facts of the database", async () => {
     const info = await command(server, "get_app_info");
     await card("Storage locations").getByText(info.db_path, { exact: true }).waitFor();

@@ -105,7 +105,55 @@ TEST_F(BackupTest, ABackupToAFolderNamesItsFilesByTheLocalTimeAndMakesThatFolder
     clock::set_fixed_now(sys_days{2026y / 3 / 6} + 9h + 31min);
     EXPECT_EQ(ok("run_backup", R"({"folder":null})")["backup_path"],
               (target() / "nested" / "fennmoor-2026-03-05-2331.db").string());
-    EXPECT_EQ(ok("run_backup", R"({})")["backup_path"], (target() / "nested" / "fennmoor-2026-03-05-2331.db").string());
+    EXPECT_EQ(ok("run_backup", R"({})")["backup_path"], (target() / "nested" / "fennmoor-2026-03-05-2331-2.db").string());
+}
+
+TEST_F(BackupTest, ABackupInTheSameMinuteAsAnEarlierOneTakesTheNextFreeNameAndReplacesNothing) {
+    fs::create_directories(data_dir() / "attachments" / "journal_entry");
+    std::ofstream(data_dir() / "attachments" / "journal_entry" / "a.jpg") << "jpeg";
+    journal("2026-03-01", "first");
+    const auto first = backup_to(target());
+    journal("2026-03-02", "second");
+    const auto second = backup_to(target());
+    // Names left by something else: a copy without its folder, a folder without its copy.
+    std::ofstream(target() / "fennmoor-2026-03-05-2330-3.db") << "kept";
+    fs::create_directory(target() / "attachments-2026-03-05-2330-4");
+    const auto third = backup_to(target());
+
+    const struct {
+        const ipc::Json& result;
+        const char* stem;
+        const char* entries;
+    } cases[] = {
+        {first, "2026-03-05-2330", "1"},
+        {second, "2026-03-05-2330-2", "2"},
+        {third, "2026-03-05-2330-5", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stem);
+        EXPECT_EQ(c.result["backup_path"], (target() / ("fennmoor-" + std::string(c.stem) + ".db")).string());
+        EXPECT_EQ(c.result["attachments_backup_path"], (target() / ("attachments-" + std::string(c.stem))).string());
+        EXPECT_EQ(c.result["attachments_copied"], 1);
+        OtherConnection copy(c.result["backup_path"].get<std::string>());
+        EXPECT_EQ(copy.text("SELECT count(*) FROM journal_entries"), c.entries);
+    }
+    std::ifstream left(target() / "fennmoor-2026-03-05-2330-3.db");
+    std::string content;
+    left >> content;
+    EXPECT_EQ(content, "kept");
+    EXPECT_EQ(tree_of(target() / "attachments-2026-03-05-2330-4"), std::vector<std::string>{});
+}
+
+TEST_F(BackupTest, ABackupWhoseCopyFailsLeavesItsNamesFree) {
+    // A folder that is not empty where the copy's temporary file should go: the copy cannot open it.
+    const auto in_the_way = target() / ".fennmoor-2026-03-05-2330.db.part";
+    fs::create_directories(in_the_way / "something");
+    const auto message = backup_failure(target().string());
+    EXPECT_EQ(message.rfind("io error: ", 0), 0u) << message;
+    EXPECT_EQ(tree_of(target()), (std::vector<std::string>{".fennmoor-2026-03-05-2330.db.part/",
+                                                          ".fennmoor-2026-03-05-2330.db.part/something/"}));
+    fs::remove_all(in_the_way);
+    EXPECT_EQ(backup_to(target())["backup_path"], (target() / "fennmoor-2026-03-05-2330.db").string());
 }
 
 TEST_F(BackupTest, TargetsThatAreNotAFolderOutsideTheDataDirectoryAreRefusedAndNothingIsWritten) {

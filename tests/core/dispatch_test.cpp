@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "ipc/dispatch.hpp"
 #include "support/core_test.hpp"
@@ -41,9 +42,22 @@ Result<void> failing(db::Db&) { return std::unexpected(AppError::other("she said
 Result<double> non_finite(db::Db&, bool nan) {
     return nan ? std::numeric_limits<double>::quiet_NaN() : -std::numeric_limits<double>::infinity();
 }
+Result<Output> non_finite_in_record(db::Db&, bool nan) {
+    return Output{.count = 1, .ratio = nan ? std::numeric_limits<double>::quiet_NaN() : 1.0};
+}
+Result<std::vector<Sample>> non_finite_in_list(db::Db&, bool) {
+    return std::vector<Sample>{{.weight = 1}, {.weight = std::numeric_limits<double>::infinity()}};
+}
 Result<Output> output(db::Db&, double ratio) {
     return Output{.count = 3, .ratio = ratio, .label = std::nullopt, .tags = {"a", "b"}, .size = 18446744073709551615ull};
 }
+
+struct Case {
+    const char* command;
+    const char* body;
+    bool ok;
+    const char* reply;  // the JSON text of the result, or of the error string
+};
 
 class DispatchTest : public CoreTest {
 protected:
@@ -62,17 +76,21 @@ protected:
         test_table_.add("failing", &failing);
         test_table_.add("output", &output, {"ratio"});
         test_table_.add("non_finite", &non_finite, {"nan"});
+        test_table_.add("non_finite_in_record", &non_finite_in_record, {"nan"});
+        test_table_.add("non_finite_in_list", &non_finite_in_list, {"nan"});
     }
     ipc::Reply run(std::string_view name, std::string_view body) { return ipc::answer(test_table_, app_, name, body); }
+    void expect_replies(std::span<const Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.command) + " " + c.body);
+            const auto reply = run(c.command, c.body);
+            EXPECT_EQ(reply.ok, c.ok);
+            EXPECT_EQ(reply.json, c.reply);
+        }
+    }
     ipc::CommandTable test_table_;
 };
 
-struct Case {
-    const char* command;
-    const char* body;
-    bool ok;
-    const char* reply;  // the JSON text of the result, or of the error string
-};
 
 TEST_F(DispatchTest, ReadsEveryArgumentKindWithTheExactReasons) {
     const Case cases[] = {
@@ -134,12 +152,7 @@ TEST_F(DispatchTest, ReadsEveryArgumentKindWithTheExactReasons) {
         {"nothing", "garbage", true, "null"},
         {"failing", "{}", false, R"("she said \"no\"\nand left")"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " " + c.body);
-        const auto reply = run(c.command, c.body);
-        EXPECT_EQ(reply.ok, c.ok);
-        EXPECT_EQ(reply.json, c.reply);
-    }
+    expect_replies(cases);
 }
 
 TEST_F(DispatchTest, ReadsPayloadRecordsInObjectAndArrayForm) {
@@ -156,12 +169,7 @@ TEST_F(DispatchTest, ReadsPayloadRecordsInObjectAndArrayForm) {
         {"count_samples", R"({"items":[{"name":"x"}]})", false,
          R"("invalid args `items` for command `count_samples`: missing field `weight`")"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        const auto reply = run(c.command, c.body);
-        EXPECT_EQ(reply.ok, c.ok);
-        EXPECT_EQ(reply.json, c.reply);
-    }
+    expect_replies(cases);
 }
 
 TEST_F(DispatchTest, WritesResultsInDeclarationOrderWithNullsAndShortestFloats) {
@@ -170,9 +178,47 @@ TEST_F(DispatchTest, WritesResultsInDeclarationOrderWithNullsAndShortestFloats) 
     EXPECT_EQ(run("nothing", "{}").json, "null");
 }
 
-TEST_F(DispatchTest, WritesNonFiniteFloatsAsNull) {
-    EXPECT_EQ(run("non_finite", R"({"nan":true})").json, "null");
-    EXPECT_EQ(run("non_finite", R"({"nan":false})").json, "null");
+TEST_F(DispatchTest, AResultHoldingANumberThatIsNotFiniteIsAnErrorNamingItsFieldNotANull) {
+    const Case cases[] = {
+        {"non_finite", R"({"nan":true})", false, R"("JSON error: the result is not a finite number")"},
+        {"non_finite", R"({"nan":false})", false, R"("JSON error: the result is not a finite number")"},
+        {"output", R"({"ratio":1e308})", true, R"({"count":3,"ratio":1e308,"label":null,"tags":["a","b"],"size":18446744073709551615})"},
+        {"non_finite_in_record", R"({"nan":true})", false, R"("JSON error: ratio is not a finite number")"},
+        {"non_finite_in_list", R"({"nan":false})", false, R"("JSON error: weight is not a finite number")"},
+    };
+    expect_replies(cases);
+}
+
+// A key given twice could be read as either value (the core read the first, a reader of the page's
+// text may take the last): it is refused as a payload's repeated field is, before anything runs.
+TEST_F(DispatchTest, ARepeatedArgumentKeyIsRefusedAsARepeatedPayloadFieldIs) {
+    const Case cases[] = {
+        {"echo_int", R"({"value":1,"value":2})", false,
+         R"("invalid args `value` for command `echo_int`: duplicate field `value`")"},
+        {"echo_opt_int", R"({"value":null,"value":3})", false,
+         R"("invalid args `value` for command `echo_opt_int`: duplicate field `value`")"},
+        {"two_keys", R"({"first":1,"second":"a","first":1})", false,
+         R"("invalid args `first` for command `two_keys`: duplicate field `first`")"},
+        {"two_keys", R"({"second":"a","first":1,"second":"a"})", false,
+         R"("invalid args `second` for command `two_keys`: duplicate field `second`")"},
+        {"echo_sample", R"({"payload":{"name":"a","weight":1,"active":true,"name":"b"}})", false,
+         R"("invalid args `payload` for command `echo_sample`: duplicate field `name`")"},
+        {"echo_sample", R"({"payload":{"name":"a","weight":1,"active":true},"payload":{"name":"a","weight":1,"active":true}})",
+         false, R"("invalid args `payload` for command `echo_sample`: duplicate field `payload`")"},
+        // Keys that the command does not read stay ignored, repeated or not.
+        {"echo_int", R"({"value":1,"other":2,"other":3})", true, "1"},
+    };
+    expect_replies(cases);
+}
+
+TEST_F(DispatchTest, AWriteWithARepeatedKeyWritesNothing) {
+    const auto task = ok("upsert_seasonal_task", R"({"payload":{"year":2025,"season":"spring","title":"Sow peas","description":""}})");
+    const std::string id = std::to_string(task["id"].get<std::int64_t>());
+    EXPECT_EQ(fail("set_seasonal_task_complete", R"({"id":)" + id + R"(,"completed":true,"completed":false})"),
+              "invalid args `completed` for command `set_seasonal_task_complete`: duplicate field `completed`");
+    EXPECT_EQ(fail("delete_seasonal_task", R"({"id":)" + id + R"(,"id":)" + id + "}"),
+              "invalid args `id` for command `delete_seasonal_task`: duplicate field `id`");
+    EXPECT_EQ(query_text("SELECT count(*) || ' ' || completed FROM seasonal_tasks"), "1 0");
 }
 
 TEST_F(DispatchTest, SelectsCommandsByTheirExactNameOnly) {

@@ -157,6 +157,24 @@ TEST_F(ExportTest, AnEmptyOrRelativeFolderIsRefusedAndNothingIsWritten) {
     fs::current_path(cwd);
 }
 
+// A file written inside the data directory would be copied into every later backup of its
+// attachments, as the backup's own copies would be; the export refuses what the backup refuses.
+TEST_F(ExportTest, AFolderAtOrInsideTheDataDirectoryIsRefusedAndNothingIsWritten) {
+    const auto inside = [&](const fs::path& folder) { return "export folder is inside the data directory: " + folder.string(); };
+    const fs::path cases[] = {
+        data_dir(), data_dir() / "attachments", data_dir() / "logs", data_dir() / "attachments" / "journal_entry",
+        data_dir() / "exports" / "new", data_dir() / "attachments" / ".." / "x", base() / "elsewhere" / ".." / kIdentifier,
+    };
+    for (const auto& folder : cases) EXPECT_EQ(export_failure("pantry_items", folder.string()), inside(folder));
+    for (const auto& entry : fs::recursive_directory_iterator(data_dir())) {
+        EXPECT_NE(entry.path().extension(), ".csv") << entry.path();
+    }
+    EXPECT_FALSE(fs::exists(data_dir() / "exports"));
+    EXPECT_FALSE(fs::exists(data_dir() / "x"));
+    // A folder beside the data directory whose name begins with the data directory's is outside it.
+    EXPECT_EQ(export_to("pantry_items", data_dir().string() + "-exports")["rows"], 0);
+}
+
 TEST_F(ExportTest, AFolderThatIsAFileFailsWithTheSystemsError) {
     std::ofstream(base() / "plain-file") << "x";
     EXPECT_EQ(export_failure("pantry_items", (base() / "plain-file").string()), "io error: Not a directory (os error 20)");

@@ -36,6 +36,9 @@ TEST(JsonTextTest, NumbersAreShortestAndReadBackExactly) {
         {-0.0, "-0.0"}, {1e100, "1e100"}, {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e308"},
         {1e-7, "1e-7"}, {-1e-7, "-1e-7"}, {1.5e-10, "1.5e-10"}, {1e21, "1e21"}, {-2.5e21, "-2.5e21"},
         {1e16, "1e16"}, {123456789012.0, "123456789012.0"}, {0.0001, "1e-4"}, {0.00125, "0.00125"}, {1e-5, "1e-5"},
+        {1.2345678901234567e19, "1.2345678901234567e19"}, {0x1p63, "9.223372036854776e18"},
+        {-0x1p63, "-9.223372036854776e18"}, {0x1p60, "1.152921504606847e18"}, {0x1p53, "9007199254740992.0"},
+        {0x1p53 + 2, "9007199254740994.0"}, {1e18, "1e18"}, {123456789012345678.0, "123456789012345680.0"},
         {std::numeric_limits<double>::infinity(), "null"}, {std::nan(""), "null"},
     };
     for (const auto& [value, text] : cases) {
@@ -77,6 +80,51 @@ TEST(JsonTextTest, NumbersAsPeopleTypeThemAreWrittenAsTheGeneralConversionWrites
     }
     for (const double value : values) {
         ASSERT_EQ(to_json_text(value), shortest_reference(value)) << value;
+    }
+}
+
+// The shortest digits that read back, as the exponent form of the standard library gives them.
+std::string shortest_digits(double value) {
+    char buf[40];
+    std::string text(buf, std::to_chars(buf, buf + sizeof buf, std::abs(value), std::chars_format::scientific).ptr);
+    text.erase(text.find('e'));
+    std::erase(text, '.');
+    return text;
+}
+
+// The digits a reply's text holds, its exponent's and trailing zeros left out.
+std::string written_digits(std::string text) {
+    if (const auto e = text.find('e'); e != std::string::npos) text.erase(e);
+    if (text.ends_with(".0")) text.erase(text.size() - 2);
+    std::erase(text, '-');
+    std::erase(text, '.');
+    text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+    text.erase(text.find_last_not_of('0') + 1);
+    return text;
+}
+
+// Whole numbers beyond 2^53 have more digits than it takes to read them back; at every
+// magnitude a reply holds only those that it takes.
+TEST(JsonTextTest, NumbersOfEveryMagnitudeHoldOnlyTheShortestDigitsThatReadBack) {
+    std::vector<double> values;
+    for (double magnitude = 1e-320; std::isfinite(magnitude); magnitude *= 7.3) {
+        for (const double m : {1.0, 1.2345678901234567, 3.0000000000000004, 9.999999999999998}) {
+            if (std::isfinite(m * magnitude)) values.push_back(m * magnitude);
+        }
+    }
+    for (int power = 40; power <= 80; ++power) {
+        values.push_back(std::ldexp(1.0, power));
+        values.push_back(std::ldexp(1.0, power) * 1.1);
+    }
+    for (const double value : values) {
+        for (const double signed_value : {value, -value}) {
+            const auto text = to_json_text(signed_value);
+            ASSERT_EQ(parse_json(text)->get<double>(), signed_value) << text;
+            EXPECT_EQ(written_digits(text), shortest_digits(signed_value)) << text;
+            EXPECT_EQ(text.find('+'), std::string::npos) << text;
+            EXPECT_EQ(text.find("e0"), std::string::npos) << text;
+            EXPECT_EQ(text.find("e-0"), std::string::npos) << text;
+        }
     }
 }
 

@@ -1,0 +1,93 @@
+// Numbers that overflow: a reply that would hold one (written as null, which the page reads as a
+// failed reply and then shows as zero) is an error naming the field, and a write whose values
+// would make one is refused and stores nothing.
+#include <string>
+
+#include "support/core_test.hpp"
+
+namespace fennmoor::testing {
+namespace {
+
+class NonFiniteTest : public CoreTest {
+protected:
+    std::string session(double start, double end, double fuel) {
+        return R"({"payload":{"date":"2025-06-01","hours_start":)" + ipc::dump_json(ipc::Json(start)) +
+               R"(,"hours_end":)" + ipc::dump_json(ipc::Json(end)) + R"(,"activity":"mowing","fuel_added_gal":)" +
+               ipc::dump_json(ipc::Json(fuel)) + R"(,"implements_used":"","notes":""}})";
+    }
+    std::string service(double cost) {
+        return R"({"payload":{"date":"2025-06-01","hours_at_service":10,"service_type":"oil","parts":"","cost":)" +
+               ipc::dump_json(ipc::Json(cost)) + R"(,"notes":""}})";
+    }
+    static std::string transaction(const std::string& date, double amount) {
+        return R"({"date":")" + date + R"(","amount":)" + ipc::dump_json(ipc::Json(amount)) +
+               R"(,"category":"equipment","description":"","payment_method":"","direction":"out","notes":""})";
+    }
+};
+
+TEST_F(NonFiniteTest, AWriteThatWouldMakeAReplyOverflowIsRefusedAndStoresNothing) {
+    const double huge = 1.7e308;
+    const struct {
+        const char* what;
+        const char* command;
+        std::string first;   // stored
+        std::string second;  // refused
+        std::string message;
+        const char* table;
+    } cases[] = {
+        {"a session whose hours run overflow", "upsert_tractor_session", session(0, 1, 0), session(-huge, huge, 0),
+         "hours_run must be a finite number", "tractor_sessions"},
+        {"sessions whose fuel overflows", "upsert_tractor_session", session(0, 1, huge), session(0, 1, huge),
+         "total_fuel_gal must be a finite number", "tractor_sessions"},
+        {"services whose cost overflows", "upsert_tractor_service", service(huge), service(huge),
+         "total_service_cost must be a finite number", "tractor_service"},
+        {"a year's spending that overflows", "upsert_financial_transaction",
+         R"({"payload":)" + transaction("2025-01-05", huge) + "}", R"({"payload":)" + transaction("2025-12-30", huge) + "}",
+         "total_out must be a finite number", "financial_transactions"},
+        {"a year's spending that overflows within one import", "bulk_insert_financial_transactions",
+         R"({"items":[)" + transaction("2024-03-01", huge) + "]}",
+         R"({"items":[)" + transaction("2025-03-01", 1) + "," + transaction("2025-05-01", huge) + "," +
+             transaction("2025-05-02", huge) + "]}",
+         "total_out must be a finite number", "financial_transactions"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec_sql(std::string("DELETE FROM ") + c.table);
+        ok(c.command, c.first);
+        EXPECT_EQ(fail(c.command, c.second), c.message);
+        EXPECT_EQ(query_text(std::string("SELECT count(*) FROM ") + c.table), "1");
+    }
+    // The same amounts in different years overflow no overview.
+    ok("upsert_financial_transaction", R"({"payload":)" + transaction("2026-01-05", huge) + "}");
+    EXPECT_EQ(ok("get_ytd_overview", R"({"year":2026})")["total_out"], huge);
+}
+
+// Rows that another program wrote, which no write of ours would have let in.
+TEST_F(NonFiniteTest, AReplyThatWouldHoldANumberThatIsNotFiniteIsAnErrorNamingTheField) {
+    exec_sql("INSERT INTO tractor_sessions (date, hours_start, hours_end, activity) VALUES ('2025-06-01', -1.7e308, 1.7e308, 'x')");
+    exec_sql("INSERT INTO tractor_service (date, hours_at_service, service_type, cost) VALUES "
+             "('2025-06-01', 1, 'oil', 1.7e308), ('2025-06-02', 2, 'oil', 1.7e308)");
+    exec_sql("INSERT INTO financial_transactions (date, amount, category, direction) VALUES "
+             "('2025-06-01', 1.7e308, 'fuel', 'out'), ('2025-06-02', 1.7e308, 'fuel', 'out'), ('2024-01-01', 9e999, 'odd', 'in')");
+    exec_sql("INSERT INTO freezer_items (cut, source, weight_lbs) VALUES ('roast', 'farm', 1.7e308), ('ham', 'farm', 1.7e308)");
+    const struct {
+        const char* command;
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {"list_tractor_sessions", "{}", "JSON error: hours_run is not a finite number"},
+        {"get_tractor_status", "{}", "JSON error: total_service_cost is not a finite number"},
+        {"get_ytd_overview", R"({"year":2025})", "JSON error: total_out is not a finite number"},
+        {"get_ytd_overview", R"({"year":2024})", "JSON error: total_in is not a finite number"},
+        {"list_financial_transactions", R"({"start":"2024-01-01","end":"2024-12-31"})",
+         "JSON error: amount is not a finite number"},
+        {"get_freezer_summary", "{}", "JSON error: total_weight_lbs is not a finite number"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fail(c.command, c.body), c.message) << c.command << " " << c.body;
+    // The rows stay listed, each number finite on its own.
+    EXPECT_EQ(ok("list_tractor_service").size(), 2u);
+    EXPECT_EQ(ok("list_freezer_items").size(), 2u);
+}
+
+}  // namespace
+}  // namespace fennmoor::testing
