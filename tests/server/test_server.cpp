@@ -89,6 +89,20 @@ bool accepts_brotli(std::string_view accepted) {
     return false;
 }
 
+// Whether a request comes from this server's own page: its Host names this server ("127.0.0.1:<port>"
+// or "localhost:<port>"), so that no other name that a resolver points at the loopback address
+// reaches it, and its Origin, when it has one, is this server's, so that no page of another site
+// (nor a sandboxed or local document, whose Origin is "null") runs commands through the browser.
+bool from_own_page(const httplib::Request& req, int port) {
+    const std::string suffix = ":" + std::to_string(port);
+    const auto own = [&](std::string_view value, std::string_view scheme) {
+        return value == std::string(scheme) + "127.0.0.1" + suffix || value == std::string(scheme) + "localhost" + suffix;
+    };
+    if (req.get_header_value_count("Host") != 1 || !own(req.get_header_value("Host"), "")) return false;
+    const auto origins = req.get_header_value_count("Origin");
+    return origins == 0 || (origins == 1 && own(req.get_header_value("Origin"), "http://"));
+}
+
 struct Options {
     int port = 0;
     std::optional<std::chrono::year_month_day> today;
@@ -131,6 +145,12 @@ int serve(const Options& options) {
     std::mutex one_at_a_time;
 
     httplib::Server server;
+    int port = -1;  // known once the socket is bound, before the first request
+    server.set_pre_routing_handler([&port](const httplib::Request& req, httplib::Response& res) {
+        if (from_own_page(req, port)) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 403;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server.Post(R"(/ipc/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(one_at_a_time);
         send(res, ipc::answer(table, app, req.matches[1].str(), req.body));
@@ -179,8 +199,8 @@ int serve(const Options& options) {
     // body then waits for the client's delayed acknowledgement (40 ms) on a kept-alive connection.
     server.set_tcp_nodelay(true);
 
-    const int port = options.port ? (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1)
-                                  : server.bind_to_any_port("127.0.0.1");
+    port = options.port ? (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1)
+                        : server.bind_to_any_port("127.0.0.1");
     if (port < 0) {
         std::fprintf(stderr, "could not listen on 127.0.0.1:%d\n", options.port);
         return kStartFailureStatus;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -86,6 +87,66 @@ TEST_F(TestServerTest, AttachmentsAreSentWithTheirLengthEvenWhenEmpty) {
         EXPECT_EQ(reply->get_header_value("Content-Length"), std::to_string(content.size())) << name;
         EXPECT_EQ(reply->body, content) << name;
     }
+}
+
+struct Sender {
+    const char* what;
+    httplib::Headers headers;
+    int status;
+};
+
+// A page of another site (or a document whose origin is "null") may post to the loopback address
+// through the browser, and a name that a resolver points at 127.0.0.1 may reach it under a foreign
+// Host: neither runs a command, stores a write or gets the page.
+TEST_F(TestServerTest, AnswersOnlyRequestsFromItsOwnPageAndChangesNothingForOthers) {
+    ASSERT_FALSE(server_.url().empty());
+    const std::string port = std::to_string(port_);
+    const std::string other_port = std::to_string(port_ == 65535 ? port_ - 1 : port_ + 1);
+    const Sender senders[] = {
+        {"no Origin", {}, 200},
+        {"its own origin", {{"Origin", "http://127.0.0.1:" + port}}, 200},
+        {"its own origin by name", {{"Host", "localhost:" + port}, {"Origin", "http://localhost:" + port}}, 200},
+        {"its own address by name", {{"Origin", "http://localhost:" + port}}, 200},
+        {"another site", {{"Origin", "http://evil.example"}}, 403},
+        {"a document without an origin", {{"Origin", "null"}}, 403},
+        {"its address over another scheme", {{"Origin", "https://127.0.0.1:" + port}}, 403},
+        {"another port", {{"Origin", "http://127.0.0.1:" + other_port}}, 403},
+        {"a look-alike host", {{"Origin", "http://127.0.0.1:" + port + ".evil.example"}}, 403},
+        {"two origins", {{"Origin", "http://127.0.0.1:" + port}, {"Origin", "http://evil.example"}}, 403},
+        {"a foreign Host", {{"Host", "evil.example:" + port}}, 403},
+        {"a foreign Host without a port", {{"Host", "evil.example"}}, 403},
+        {"its Host on another port", {{"Host", "127.0.0.1:" + other_port}}, 403},
+        {"a foreign Host from its own origin", {{"Host", "evil.example"}, {"Origin", "http://127.0.0.1:" + port}}, 403},
+    };
+    auto c = client();
+    std::vector<std::string> stored;
+    int day = 1;
+    for (const auto& sender : senders) {
+        SCOPED_TRACE(sender.what);
+        const std::string date = "2025-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+        ++day;
+        const std::string entry = R"({"payload":{"entry_date":")" + date + R"(","text":"x","tags":[]}})";
+        auto write = c.Post("/ipc/upsert_journal_entry", sender.headers, entry, "application/json");
+        ASSERT_TRUE(write);
+        EXPECT_EQ(write->status, sender.status);
+        if (sender.status == 200) stored.push_back(date);
+        auto queued = c.Post("/test/dialog-answers", sender.headers, R"(["/tmp/picked"])", "application/json");
+        ASSERT_TRUE(queued);
+        EXPECT_EQ(queued->status, sender.status);
+        auto page = c.Get("/", sender.headers);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, sender.status);
+        if (sender.status == 403) EXPECT_EQ(page->body.find("<html"), std::string::npos);
+    }
+    auto listed = c.Post("/ipc/list_journal_entries_in_range", R"({"start":"2025-01-01","end":"2025-01-31"})",
+                         "application/json");
+    ASSERT_TRUE(listed);
+    const auto entries = ipc::parse_json(listed->body);
+    ASSERT_TRUE(entries && entries->is_array()) << listed->body;
+    std::vector<std::string> dates;
+    for (const auto& entry : *entries) dates.push_back(entry["entry_date"].get<std::string>());
+    std::sort(dates.begin(), dates.end());
+    EXPECT_EQ(dates, stored);
 }
 
 // The local address of every listening socket on `port`, as the kernel lists them
