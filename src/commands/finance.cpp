@@ -34,10 +34,11 @@ Result<void> derive_progress(const db::Statement& row, models::FinancialGoal& go
 
 // A transaction is refused when its year's overview would overflow with it (amounts are never
 // negative, so only the years written to can): the overview would fail until it was changed.
+// An overview that fails for another reason (a stored date that is no calendar date) says so
+// itself when it is read.
 Result<void> check_overview(const db::Connection& conn, std::int64_t year) {
-    auto overview = ytd_overview_impl(conn, year);
-    if (!overview) return std::unexpected(std::move(overview.error()));
-    return ipc::check_finite(*overview);
+    const auto overview = ytd_overview_impl(conn, year);
+    return overview ? ipc::check_finite(*overview) : Result<void>{};
 }
 
 // The year of a date that check_date passed.

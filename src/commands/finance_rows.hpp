@@ -5,6 +5,7 @@
 #include <string>
 
 #include "clock.hpp"
+#include "commands/checked_write.hpp"
 #include "db/query.hpp"
 
 namespace fennmoor::commands::finance {
@@ -29,19 +30,13 @@ Result<Record> upsert_and_read_back(db::Db& db, const Payload& payload, Fill fil
     return db.with_conn([&](db::Connection& conn) { return read_back_impl<Record>(conn, payload, fill); });
 }
 
-// The same in one transaction with `check(connection, record)` after it, which refuses the write
-// when it would make a reply hold a number that is not finite: that reply would then fail
-// until the row is changed again.
+// The same, refused by `check(connection, record)` after it (commands/checked_write.hpp).
 template <class Record, class Payload, class Fill, class Check>
 Result<Record> upsert_checked(db::Db& db, const Payload& payload, Fill fill, Check check) {
-    return db.with_conn([&](db::Connection& conn) -> Result<Record> {
-        auto tx = db::Transaction::begin(conn);
-        if (!tx) return std::unexpected(std::move(tx.error()));
-        auto record = read_back_impl<Record>(conn, payload, fill);
-        if (!record) return record;
-        if (auto checked = check(conn, *record); !checked) return std::unexpected(std::move(checked.error()));
-        if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
-        return record;
+    return db.with_conn([&](db::Connection& conn) {
+        return write_checked(
+            conn, [&] { return read_back_impl<Record>(conn, payload, fill); },
+            [&](const Record& record) { return check(conn, record); });
     });
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "clock.hpp"
+#include "commands/checked_write.hpp"
 #include "dates.hpp"
 #include "db/meta.hpp"
 #include "db/query.hpp"
@@ -86,7 +87,10 @@ Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db
     });
 }
 
-Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& conn) {
+namespace {
+
+// The summary's figures, and its items written as the list writes them (`items_json`).
+Result<models::FreezerSummary> summary_figures(const db::Connection& conn, std::string& items_json) {
     const auto today = utc_today();
     // The items are written straight from their rows, as the list writes them, and summed on the
     // way; the other fields of the summary are written around them from the record.
@@ -108,14 +112,24 @@ Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& 
     auto stored = db::get_meta(conn, kCapacityKey);
     if (!stored) return std::unexpected(std::move(stored.error()));
     summary.capacity_lbs = (*stored ? read_capacity(**stored) : std::nullopt).value_or(kDefaultCapacityLbs);
+    items_json = std::move(items->json);
+    return summary;
+}
 
+}  // namespace
+
+Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& conn) {
+    std::string items;
+    auto figures = summary_figures(conn, items);
+    if (!figures) return std::unexpected(std::move(figures.error()));
+    const auto& summary = *figures;
     ipc::Encoded<models::FreezerSummary> out;
     ipc::NonFinite found;
     char open = '{';
     auto write_field = [&](const auto& def) {
         ((((out.json += std::exchange(open, ',')) += '"') += def.name) += "\":");
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(summary.*(def.member))>, std::vector<models::FreezerItem>>) {
-            out.json += items->json;
+            out.json += items;
         } else if (const auto where = ipc::append_json(out.json, summary.*(def.member)); where && !found) {
             found = where.in_field(def.name);
         }
@@ -134,9 +148,20 @@ Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const models::Freeze
     static const std::string read_back = db::select_sql<models::FreezerItem>() + " WHERE id = ?1";
     return db.with_conn([&](db::Connection& conn) {
         const auto today = utc_today();
-        return db::upsert_read_back<models::FreezerItem>(
-            conn, p, clock::now_iso(), read_back,
-            [today](const db::Statement& row, models::FreezerItem& item) { return fill_item(row, item, today); });
+        return write_checked(
+            conn,
+            [&] {
+                return db::upsert_read_back<models::FreezerItem>(
+                    conn, p, clock::now_iso(), read_back,
+                    [today](const db::Statement& row, models::FreezerItem& item) { return fill_item(row, item, today); });
+            },
+            // A weight that would make the freezer's total overflow. A summary that fails for
+            // another reason (package counts beyond 64 bits) says so itself when it is read.
+            [&](const auto&) -> Result<void> {
+                std::string items;
+                auto figures = summary_figures(conn, items);
+                return figures ? ipc::check_finite(*figures) : Result<void>{};
+            });
     });
 }
 

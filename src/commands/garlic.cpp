@@ -5,6 +5,7 @@
 #include <string>
 
 #include "clock.hpp"
+#include "commands/checked_write.hpp"
 #include "db/query.hpp"
 
 namespace fennmoor::commands::garlic {
@@ -13,6 +14,42 @@ namespace {
 const std::string& records_sql() {
     static const std::string sql = db::select_sql<models::GarlicRecord>() + " ORDER BY g.year DESC, g.variety";
     return sql;
+}
+
+Result<std::vector<models::GarlicVarietySummary>> variety_summaries_impl(const db::Connection& conn) {
+    // Groups by the exact variety text, in byte order; each group keeps the list's order,
+    // newest year first. Every record of the list is read, as its type, into one record
+    // reused from row to row; the grades, which no summary holds, are checked as text and
+    // not parsed.
+    static constexpr db::TextCodec<ipc::Json> kGradesUnread{[](std::string_view) { return ipc::Json(); }, nullptr};
+    std::map<std::string, models::GarlicVarietySummary> groups;
+    models::GarlicRecord record{};
+    auto read = db::for_each_row(conn, records_sql(), [&](const db::Statement& row) -> Result<void> {
+        if (auto r = db::read_record(row, record, kGradesUnread); !r) return r;
+        auto [at, fresh] = groups.try_emplace(record.variety);
+        auto& summary = at->second;
+        if (fresh) summary.variety = record.variety;
+        summary.total_harvest_lbs += record.harvest_weight_lbs;
+        summary.total_cured_lbs += record.cured_weight_lbs;
+        summary.years_grown += 1;
+        // Greater or equal: among equal weights the later record, the oldest year, is best.
+        if (!summary.best_year || record.harvest_weight_lbs >= summary.best_year_lbs) {
+            summary.best_year = record.year;
+            summary.best_year_lbs = record.harvest_weight_lbs;
+        }
+        return {};
+    });
+    if (!read) return std::unexpected(std::move(read.error()));
+    std::vector<models::GarlicVarietySummary> summaries;
+    for (auto& [variety, summary] : groups) {
+        summary.avg_lbs_per_year = summary.total_harvest_lbs / static_cast<double>(summary.years_grown);
+        summaries.push_back(std::move(summary));
+    }
+    // Stable: equal totals keep the byte order of their varieties.
+    std::stable_sort(summaries.begin(), summaries.end(), [](const auto& a, const auto& b) {
+        return a.total_harvest_lbs > b.total_harvest_lbs;
+    });
+    return summaries;
 }
 
 }  // namespace
@@ -31,11 +68,20 @@ Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records(db::
 
 Result<models::GarlicRecord> upsert_garlic_record(db::Db& db, const models::GarlicRecordUpsert& p) {
     static const std::string read_back = db::select_sql<models::GarlicRecord>() + " WHERE g.id = ?1";
-    return db.with_conn([&](db::Connection& conn) -> Result<models::GarlicRecord> {
-        const std::string now = clock::now_iso();
-        auto id = db::upsert_row(conn, p, now, models::kGradeText);
-        if (!id) return std::unexpected(std::move(id.error()));
-        return db::query_one(conn, read_back, row_record, *id);
+    return db.with_conn([&](db::Connection& conn) {
+        return write_checked(
+            conn,
+            [&]() -> Result<models::GarlicRecord> {
+                auto id = db::upsert_row(conn, p, clock::now_iso(), models::kGradeText);
+                if (!id) return std::unexpected(std::move(id.error()));
+                return db::query_one(conn, read_back, row_record, *id);
+            },
+            // Weights that would make their variety's totals overflow; summaries that fail for
+            // another reason say so themselves when they are read.
+            [&](const auto&) {
+                const auto summaries = variety_summaries_impl(conn);
+                return summaries ? ipc::check_finite(*summaries) : Result<void>{};
+            });
     });
 }
 
@@ -45,41 +91,7 @@ Result<void> delete_garlic_record(db::Db& db, std::int64_t id) {
 }
 
 Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::Db& db) {
-    return db.with_conn([](db::Connection& conn) -> Result<std::vector<models::GarlicVarietySummary>> {
-        // Groups by the exact variety text, in byte order; each group keeps the list's order,
-        // newest year first. Every record of the list is read, as its type, into one record
-        // reused from row to row; the grades, which no summary holds, are checked as text and
-        // not parsed.
-        static constexpr db::TextCodec<ipc::Json> kGradesUnread{[](std::string_view) { return ipc::Json(); }, nullptr};
-        std::map<std::string, models::GarlicVarietySummary> groups;
-        models::GarlicRecord record{};
-        auto read = db::for_each_row(conn, records_sql(), [&](const db::Statement& row) -> Result<void> {
-            if (auto r = db::read_record(row, record, kGradesUnread); !r) return r;
-            auto [at, fresh] = groups.try_emplace(record.variety);
-            auto& summary = at->second;
-            if (fresh) summary.variety = record.variety;
-            summary.total_harvest_lbs += record.harvest_weight_lbs;
-            summary.total_cured_lbs += record.cured_weight_lbs;
-            summary.years_grown += 1;
-            // Greater or equal: among equal weights the later record, the oldest year, is best.
-            if (!summary.best_year || record.harvest_weight_lbs >= summary.best_year_lbs) {
-                summary.best_year = record.year;
-                summary.best_year_lbs = record.harvest_weight_lbs;
-            }
-            return {};
-        });
-        if (!read) return std::unexpected(std::move(read.error()));
-        std::vector<models::GarlicVarietySummary> summaries;
-        for (auto& [variety, summary] : groups) {
-            summary.avg_lbs_per_year = summary.total_harvest_lbs / static_cast<double>(summary.years_grown);
-            summaries.push_back(std::move(summary));
-        }
-        // Stable: equal totals keep the byte order of their varieties.
-        std::stable_sort(summaries.begin(), summaries.end(), [](const auto& a, const auto& b) {
-            return a.total_harvest_lbs > b.total_harvest_lbs;
-        });
-        return summaries;
-    });
+    return db.with_conn([](db::Connection& conn) { return variety_summaries_impl(conn); });
 }
 
 void register_commands(ipc::CommandTable& table) {

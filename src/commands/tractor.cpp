@@ -48,11 +48,11 @@ Result<void> derive_hours_run(const db::Statement& row, models::TractorSession& 
 }
 
 // A session or service whose numbers would make its own hours run or the status's totals
-// overflow is refused: the list or the status would fail until it was changed.
+// overflow is refused: the list or the status would fail until it was changed. A status that
+// fails for another reason says so itself when it is read.
 Result<void> check_status(const db::Connection& conn) {
-    auto status = tractor_status_impl(conn);
-    if (!status) return std::unexpected(std::move(status.error()));
-    return ipc::check_finite(*status);
+    const auto status = tractor_status_impl(conn);
+    return status ? ipc::check_finite(*status) : Result<void>{};
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ protected:
         return R"({"payload":{"date":"2025-06-01","hours_at_service":10,"service_type":"oil","parts":"","cost":)" +
                ipc::dump_json(ipc::Json(cost)) + R"(,"notes":""}})";
     }
+    static std::string freezer_item(double weight) {
+        return R"({"payload":{"cut":"roast","source":"farm","source_name":"","weight_lbs":)" + ipc::dump_json(ipc::Json(weight)) +
+               R"(,"package_count":1,"notes":""}})";
+    }
+    static std::string garlic(std::int64_t year, double weight) {
+        return R"({"payload":{"year":)" + std::to_string(year) + R"(,"variety":"Music","cloves_planted":10,"harvest_weight_lbs":)" +
+               ipc::dump_json(ipc::Json(weight)) + R"(,"cured_weight_lbs":1,"replant_cloves":0,"size_grade_distribution":{},"notes":""}})";
+    }
     static std::string transaction(const std::string& date, double amount) {
         return R"({"date":")" + date + R"(","amount":)" + ipc::dump_json(ipc::Json(amount)) +
                R"(,"category":"equipment","description":"","payment_method":"","direction":"out","notes":""})";
@@ -41,6 +49,10 @@ TEST_F(NonFiniteTest, AWriteThatWouldMakeAReplyOverflowIsRefusedAndStoresNothing
          "total_fuel_gal must be a finite number", "tractor_sessions"},
         {"services whose cost overflows", "upsert_tractor_service", service(huge), service(huge),
          "total_service_cost must be a finite number", "tractor_service"},
+        {"a freezer whose weight overflows", "upsert_freezer_item", freezer_item(huge), freezer_item(huge),
+         "total_weight_lbs must be a finite number", "freezer_items"},
+        {"a garlic variety whose harvests overflow", "upsert_garlic_record", garlic(2024, huge), garlic(2025, huge),
+         "total_harvest_lbs must be a finite number", "garlic_records"},
         {"a year's spending that overflows", "upsert_financial_transaction",
          R"({"payload":)" + transaction("2025-01-05", huge) + "}", R"({"payload":)" + transaction("2025-12-30", huge) + "}",
          "total_out must be a finite number", "financial_transactions"},
@@ -60,6 +72,15 @@ TEST_F(NonFiniteTest, AWriteThatWouldMakeAReplyOverflowIsRefusedAndStoresNothing
     // The same amounts in different years overflow no overview.
     ok("upsert_financial_transaction", R"({"payload":)" + transaction("2026-01-05", huge) + "}");
     EXPECT_EQ(ok("get_ytd_overview", R"({"year":2026})")["total_out"], huge);
+}
+
+TEST_F(NonFiniteTest, AWriteWhoseSummaryFailsForAnotherReasonIsStoredAsBefore) {
+    // A date that SQLite's date functions cannot read fails its year's overview, as it always did.
+    exec_sql("INSERT INTO financial_transactions (date, amount, category, direction) VALUES ('2025-10-7', 5, 'fuel', 'out')");
+    const auto refused = fail("get_ytd_overview", R"({"year":2025})");
+    EXPECT_EQ(refused.rfind("database error: Invalid column type", 0), 0u) << refused;
+    ok("upsert_financial_transaction", R"({"payload":)" + transaction("2025-03-01", 20) + "}");
+    EXPECT_EQ(query_text("SELECT count(*) FROM financial_transactions"), "2");
 }
 
 // Rows that another program wrote, which no write of ours would have let in.
