@@ -1,5 +1,6 @@
 // Two instances of the program on one data folder, as a farmer who opens the app twice makes them:
-// both must come up on a fresh folder, and writing from both at once must keep every answered row.
+// both must come up on a fresh folder, writing from both at once must keep every answered row, and
+// backups from both at once must each keep a name of their own.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -7,9 +8,12 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "ipc/json.hpp"
 #include "support/free_port.hpp"
 #include "support/server_process.hpp"
 #include "support/temp_dir.hpp"
@@ -108,6 +112,47 @@ TEST(TwoInstances, BothWritingAtOnceKeepEveryAnsweredRow) {
                   std::to_string(answered[i]));
     }
     EXPECT_EQ(scalar(file, "PRAGMA integrity_check"), "ok");
+}
+
+// Backups of the same minute take the next free names; two instances backing up into one folder
+// at once must never both take one and write over each other's copy.
+TEST(TwoInstances, BackingUpAtOnceIntoOneFolderNeverTakesOneNameTwice) {
+    TempDir home;
+    TempDir outside;
+    Pair pair;
+    start_together(pair, home.path());
+    ASSERT_FALSE(pair.servers[0]->url().empty());
+    ASSERT_FALSE(pair.servers[1]->url().empty());
+
+    constexpr int kPerInstance = 10;
+    const std::string body = R"({"folder":")" + (outside.path() / "backups").string() + R"("})";
+    std::array<std::vector<std::string>, 2> paths;
+    std::array<std::thread, 2> backing_up;
+    for (std::size_t i = 0; i < 2; ++i) {
+        backing_up[i] = std::thread([&, i] {
+            httplib::Client client("127.0.0.1", pair.ports[i]);
+            client.set_read_timeout(30);
+            for (int k = 0; k < kPerInstance; ++k) {
+                auto reply = client.Post("/ipc/run_backup", body, "application/json");
+                if (!reply || reply->status != 200) {
+                    paths[i].push_back(reply ? reply->body : "no reply");
+                    continue;
+                }
+                paths[i].push_back(ipc::parse_json(reply->body)->at("backup_path").get<std::string>());
+            }
+        });
+    }
+    for (auto& t : backing_up) t.join();
+    std::set<std::string> distinct;
+    for (const auto& of_one : paths) {
+        for (const auto& path : of_one) {
+            SCOPED_TRACE(path);
+            distinct.insert(path);
+            EXPECT_EQ(scalar(path, "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(scalar(path, "SELECT count(*) FROM refinery_schema_history"), "7");
+        }
+    }
+    EXPECT_EQ(distinct.size(), 2u * kPerInstance);
 }
 
 }  // namespace
