@@ -43,7 +43,8 @@ AppError non_finite_write(NonFinite where);
 // A JSON string; bytes that are not valid UTF-8 are written as U+FFFD.
 void append_json_string(std::string& out, std::string_view text);
 // The shortest text that reads back as the same value, exponents as "1e-7" and "1e21"; a whole
-// number keeps ".0" ("2.0"); not finite: null (the record writers below tell where).
+// number keeps ".0" ("2.0"), unless its positional form needs more digits than its exponent form
+// (2^63 is "9.223372036854776e18"); not finite: null (the record writers below tell where).
 void append_json_number(std::string& out, double value);
 // A free-form value, members in their stored order, numbers as append_json_number writes them.
 void append_json_value(std::string& out, const Json& value);
