@@ -5,14 +5,17 @@
 // the UTC day (the one new records start on) is already the next one. Pictures of the five pages
 // and the import dialog are kept in test-artifacts/.
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import { writeFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
 import { describe, it } from "node:test";
+import { promisify } from "node:util";
 
 import { locators } from "./support/locators.mjs";
 import { command } from "./support/pages.mjs";
 import { pageSuite } from "./support/suite.mjs";
 
+const run = promisify(execFile);
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 const now = "2025-06-15T19:30:00-07:00";
 const utcToday = "2025-06-16";
@@ -326,5 +329,27 @@ describe("the finance and equipment pages", () => {
     await button("Delete", row).click();
     await accepted;
     await page.getByText("No exchanges logged yet.").waitFor();
+  });
+
+  it("shows the core's refusal of totals that are not finite numbers instead of zeros", async () => {
+    // Written past the core, as a database from an older build could hold them: each cost is a
+    // number, their sum is not.
+    const sql = (statement) => run("sqlite3", [join(server.dataDir, "fennmoor.db"), statement]);
+    await sql(
+      "INSERT INTO tractor_service (date, hours_at_service, service_type, cost) VALUES ('2025-06-01', 1, 'custom', 1.7e308), ('2025-06-02', 2, 'custom', 1.7e308);" +
+        "INSERT INTO financial_transactions (date, amount, category, direction) VALUES ('2025-06-01', 1.7e308, 'other', 'out'), ('2025-06-02', 1.7e308, 'other', 'out');",
+    );
+    // The page's cache knows nothing of rows written past the core.
+    await page.reload();
+    try {
+      await goTo("Tractor Log", "Tractor Log");
+      await page.getByRole("alert").getByText("JSON error: total_service_cost is not a finite number", { exact: true }).waitFor();
+      assert.equal(await stat("Current hours").count(), 0, "no figures of zero beside the error");
+      await goTo("Financial Overview", "Monthly Financial Overview");
+      await page.getByRole("alert").getByText(/^JSON error: .* is not a finite number$/).waitFor();
+      assert.equal(await stat("Net").count(), 0, "no totals of zero beside the error");
+    } finally {
+      await sql("DELETE FROM tractor_service WHERE cost = 1.7e308; DELETE FROM financial_transactions WHERE amount = 1.7e308;");
+    }
   });
 });

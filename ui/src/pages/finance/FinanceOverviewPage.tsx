@@ -7,6 +7,7 @@ import { ytdOverviewQuery } from '../../lib/queries/finance';
 import { Badge } from '../../widgets/Badge';
 import { CategoryChart, type ChartSeries } from '../../widgets/charts/CategoryChart';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { ErrorLine } from '../../widgets/ErrorLine';
 import { FilterChip } from '../../widgets/FilterChip';
 import { PageTitle } from '../../widgets/PageTitle';
 import { YearStepper } from '../../widgets/YearStepper';
@@ -39,7 +40,7 @@ export function FinanceOverviewPage() {
   const [year, setYear] = useState(overviewStartYear);
   const [selected, setSelected] = useState<string | null>(null);
 
-  const { data: overview } = useQuery(ytdOverviewQuery(year));
+  const { data: overview, error: readError } = useQuery(ytdOverviewQuery(year));
   const chips = useMemo(() => chipCategories(overview), [overview]);
   const series = useMemo(() => (overview ? buildMonthlySeries(overview) : []), [overview]);
   // A category without spending in a month is drawn there as 0.
@@ -69,12 +70,16 @@ export function FinanceOverviewPage() {
         </div>
       </PageTitle>
 
-      <div className="grid gap-4 md:grid-cols-4">
-        <MoneyCard title="Total in" text={`$${wholeDollars(overview?.total_in ?? 0)}`} className="text-primary" />
-        <MoneyCard title="Total out" text={`$${wholeDollars(overview?.total_out ?? 0)}`} />
-        <MoneyCard title="Net" text={`$${net.text}`} className={net.negative ? 'text-destructive' : 'text-primary'} />
-        <MoneyCard title="Categories" text={String(chips.length)} />
-      </div>
+      {/* A failed read shows its message, never totals of zero that look like a real year. */}
+      <ErrorLine error={readError} />
+      {readError ? null : (
+        <div className="grid gap-4 md:grid-cols-4">
+          <MoneyCard title="Total in" text={`$${wholeDollars(overview?.total_in ?? 0)}`} className="text-primary" />
+          <MoneyCard title="Total out" text={`$${wholeDollars(overview?.total_out ?? 0)}`} />
+          <MoneyCard title="Net" text={`$${net.text}`} className={net.negative ? 'text-destructive' : 'text-primary'} />
+          <MoneyCard title="Categories" text={String(chips.length)} />
+        </div>
+      )}
 
       <div className="flex flex-wrap items-center gap-2">
         <Filter className="size-4 text-muted-foreground" aria-hidden="true" />

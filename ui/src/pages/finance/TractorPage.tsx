@@ -9,6 +9,7 @@ import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { mergeClassNames } from '../../lib/classNames';
 import { PageTitle } from '../../widgets/PageTitle';
+import { ErrorLine } from '../../widgets/ErrorLine';
 import { EditCell, EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
 import { milestoneOf } from './tractorMilestone';
@@ -38,9 +39,12 @@ export function TractorPage() {
   const [sessionDialog, setSessionDialog] = useState<{ session: TractorSession | null } | null>(null);
   const [serviceDialog, setServiceDialog] = useState<{ service: TractorService | null } | null>(null);
 
-  const status = useQuery(tractorStatusQuery).data;
-  const sessions = useQuery(tractorSessionsQuery).data ?? [];
-  const services = useQuery(tractorServiceQuery).data ?? [];
+  const statusRead = useQuery(tractorStatusQuery);
+  const sessionsRead = useQuery(tractorSessionsQuery);
+  const servicesRead = useQuery(tractorServiceQuery);
+  const status = statusRead.data;
+  const sessions = sessionsRead.data ?? [];
+  const services = servicesRead.data ?? [];
   const { current, next, left, highlight, fillPercent } = milestoneOf(status);
 
   return (
@@ -59,14 +63,18 @@ export function TractorPage() {
         </div>
       </PageTitle>
 
-      <div className="grid gap-4 sm:grid-cols-4">
-        <FigureCard title="Current hours">{hours1(current)}</FigureCard>
-        <FigureCard title="Sessions">{status?.total_sessions ?? 0}</FigureCard>
-        <FigureCard title="Fuel added" icon={<Fuel className="size-4" aria-hidden="true" />}>
-          {hours1(status?.total_fuel_gal ?? 0)} gal
-        </FigureCard>
-        <FigureCard title="Service spend">${dollars0(status?.total_service_cost ?? 0)}</FigureCard>
-      </div>
+      {/* A failed read shows its message, never figures of zero that look like a real log. */}
+      <ErrorLine error={statusRead.error ?? sessionsRead.error ?? servicesRead.error} />
+      {statusRead.error ? null : (
+        <div className="grid gap-4 sm:grid-cols-4">
+          <FigureCard title="Current hours">{hours1(current)}</FigureCard>
+          <FigureCard title="Sessions">{status?.total_sessions ?? 0}</FigureCard>
+          <FigureCard title="Fuel added" icon={<Fuel className="size-4" aria-hidden="true" />}>
+            {hours1(status?.total_fuel_gal ?? 0)} gal
+          </FigureCard>
+          <FigureCard title="Service spend">${dollars0(status?.total_service_cost ?? 0)}</FigureCard>
+        </div>
+      )}
 
       {next !== null && left !== null ? (
         <Card className={mergeClassNames(highlight && 'border-yellow-600/50 bg-yellow-50/30')} data-testid="milestone-card">
