@@ -1,7 +1,8 @@
 import { X } from 'lucide-react';
-import { useEffect, useId, type ReactNode } from 'react';
+import { useEffect, useId, useRef, type ReactNode } from 'react';
 
 import { mergeClassNames } from '../lib/classNames';
+import { useDialogFocus } from './dialogFocus';
 
 export interface ModalProps {
   open: boolean;
@@ -17,9 +18,12 @@ export interface ModalProps {
 }
 
 // The modal never closes itself: Escape, a press on the dimmed layer and the close button ask
-// the page through onClose.
+// the page through onClose. While open it holds the keyboard's focus (see useDialogFocus).
 export function Modal({ open, onClose, title, description, children, footer, widthClass = 'max-w-lg', describedBy }: ModalProps) {
   const titleId = useId();
+  const panel = useRef<HTMLDivElement>(null);
+  const body = useRef<HTMLDivElement>(null);
+  useDialogFocus(open, panel, body);
 
   useEffect(() => {
     if (!open) return;
@@ -44,6 +48,7 @@ export function Modal({ open, onClose, title, description, children, footer, wid
       }}
     >
       <div
+        ref={panel}
         className={mergeClassNames(
           'flex max-h-full w-full flex-col rounded-lg border bg-popover text-popover-foreground shadow-lg',
           widthClass,
@@ -65,7 +70,9 @@ export function Modal({ open, onClose, title, description, children, footer, wid
             <X className="size-4" />
           </button>
         </div>
-        <div className="min-h-0 flex-1 overflow-y-auto px-5 py-4">{children}</div>
+        <div ref={body} className="min-h-0 flex-1 overflow-y-auto px-5 py-4">
+          {children}
+        </div>
         {footer ? <div className="flex justify-end gap-2 border-t bg-muted px-5 py-3">{footer}</div> : null}
       </div>
     </div>

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { createRef } from 'react';
+import { createRef, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { mergeClassNames } from '../lib/classNames';
@@ -145,6 +145,64 @@ describe('Modal', () => {
     act();
     expect(onClose).toHaveBeenCalledTimes(times);
     expect(screen.getByRole('dialog')).toBeTruthy();
+  });
+});
+
+describe('Modal focus', () => {
+  function Opener({ withField = true }: { withField?: boolean }) {
+    const [open, setOpen] = useState(false);
+    return (
+      <>
+        <button type="button" onClick={() => setOpen(true)}>
+          Open
+        </button>
+        <button type="button">Behind</button>
+        <Modal open={open} onClose={() => setOpen(false)} title="Edit bed" footer={<Button>Done</Button>}>
+          {withField ? <input aria-label="Name" /> : <p>Nothing to type</p>}
+        </Modal>
+      </>
+    );
+  }
+
+  function openFromItsButton(withField = true) {
+    render(<Opener withField={withField} />);
+    const opener = screen.getByRole('button', { name: 'Open' });
+    opener.focus();
+    fireEvent.click(opener);
+    return opener;
+  }
+
+  it('moves focus to the first field when it opens', () => {
+    openFromItsButton();
+    expect(document.activeElement).toBe(screen.getByLabelText('Name'));
+  });
+
+  it('moves focus to the first button of a dialog without fields', () => {
+    openFromItsButton(false);
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Done' }));
+  });
+
+  it('keeps Tab and Shift+Tab inside the dialog at its ends', () => {
+    openFromItsButton();
+    const done = screen.getByRole('button', { name: 'Done' });
+    done.focus();
+    fireEvent.keyDown(done, { key: 'Tab' });
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Close' }));
+    fireEvent.keyDown(document.activeElement!, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(done);
+  });
+
+  it('takes back focus that moves to the page behind', () => {
+    openFromItsButton();
+    screen.getByRole('button', { name: 'Behind', hidden: true }).focus();
+    expect(screen.getByRole('dialog').contains(document.activeElement)).toBe(true);
+  });
+
+  it('gives focus back to the control that opened it when it closes', () => {
+    const opener = openFromItsButton();
+    fireEvent.keyDown(document.body, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(document.activeElement).toBe(opener);
   });
 });
 
