@@ -106,7 +106,7 @@ inBothZones("the garden planner", dstWeeks, (zone) => {
     const dialog = page.getByRole("dialog", { name: "New crop" });
     await dialog.getByLabel("Name").fill("Garlic");
     await dialog.getByLabel("Variety").fill("Music");
-    await dialog.getByRole("button", { name: "Pick color #7c3aed" }).click();
+    await dialog.getByRole("button", { name: "Pick color violet" }).click();
     await dialog.getByRole("button", { name: "Save" }).click();
     await dialog.waitFor({ state: "detached" });
 

@@ -306,9 +306,10 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
     await page.getByText("May 2024", { exact: true }).waitFor();
     assert.equal(await button("Today").isDisabled(), true);
     const day = (date) => page.locator(`button[data-date="${date}"]`);
-    await day("2024-05-03").getByRole("img", { name: "Has journal entry" }).waitFor();
+    // The dot and the counts are drawn for the eye; the day's name says them in words.
+    await day("2024-05-03").getByRole("img", { name: "Has journal entry", includeHidden: true }).waitFor();
     const marks = async (date) => ({
-      dot: await day(date).getByRole("img", { name: "Has journal entry" }).count(),
+      dot: await day(date).getByRole("img", { name: "Has journal entry", includeHidden: true }).count(),
       counts: (await day(date).locator("div").nth(1).innerText()).split(/\s+/).filter(Boolean),
     });
     assert.deepEqual(await marks("2024-05-03"), { dot: 1, counts: [] });
@@ -316,7 +317,9 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
     assert.deepEqual(await marks("2024-05-01"), { dot: 1, counts: ["2"] }, "two photos");
     assert.deepEqual(await marks("2024-04-28"), { dot: 1, counts: ["5"] }, "a day of the previous month");
     assert.equal(await page.locator("button[data-date]").count(), 35);
-    assert.match(await day("2024-04-28").getAttribute("class"), /opacity-40/);
+    assert.match(await day("2024-04-28").getAttribute("class"), /bg-muted text-muted-foreground/);
+    await page.getByRole("button", { name: "Thursday, May 2, 2024: 2 tags", exact: true }).waitFor();
+    await page.getByRole("button", { name: "Friday, May 3, 2024: entry", exact: true }).waitFor();
     await page.getByText("Click any day to open its journal entry. Green dot = entry written that day.").waitFor();
 
     await page.getByRole("button", { name: "Next month" }).click();

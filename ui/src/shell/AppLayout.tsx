@@ -1,15 +1,31 @@
+import { useRef } from 'react';
 import { Outlet } from 'react-router-dom';
 
 import { Sidebar } from './Sidebar';
 import { TopBar } from './TopBar';
 
 export function AppLayout() {
+  const main = useRef<HTMLElement>(null);
   return (
     <div className="flex h-full overflow-hidden">
+      {/* The first stop of Tab, shown only when focused: past the sidebar's 26 links to the page.
+          A button rather than a link to "#main": the route lives in the address's fragment. */}
+      <button
+        type="button"
+        onClick={() => main.current?.focus()}
+        className="fixed top-2 left-2 z-50 -translate-y-16 rounded-md bg-primary px-3 py-2 text-sm font-medium text-primary-foreground focus:translate-y-0 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
+      >
+        Skip to page
+      </button>
       <Sidebar />
       <div className="flex min-w-0 flex-1 flex-col">
         <TopBar />
-        <main className="min-h-0 flex-1 overflow-y-auto">
+        {/* In the tab order: the page scrolls by the keyboard's arrows once it has the focus. */}
+        <main
+          ref={main}
+          tabIndex={0}
+          className="min-h-0 flex-1 overflow-y-auto focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-ring"
+        >
           <Outlet />
         </main>
       </div>

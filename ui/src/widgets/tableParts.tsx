@@ -19,6 +19,15 @@ export function HeaderCell({ right = false, className, children }: { right?: boo
   return <th className={mergeClassNames('py-2', right ? 'text-right' : 'text-left', 'font-medium', className)}>{children}</th>;
 }
 
+/** The caption of a column of row buttons: heard, not seen. */
+export function ActionsHeaderCell() {
+  return (
+    <th className="py-2">
+      <span className="sr-only">Actions</span>
+    </th>
+  );
+}
+
 /** The one row of a table without rows, across all its columns. */
 export function EmptyRow({ columns, children }: { columns: number; children: ReactNode }) {
   return (

@@ -7,7 +7,7 @@ import { barterQuery } from '../../lib/queries/finance';
 import type { BarterExchange } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
-import { EmptyRow, HeaderCell, HeaderRow, RowActions, TableCard } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EmptyRow, HeaderCell, HeaderRow, RowActions, TableCard } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
 import { BarterExchangeDialog } from './BarterExchangeDialog';
 
@@ -39,7 +39,7 @@ export function BarterPage() {
           <HeaderCell className="px-3">Given</HeaderCell>
           <HeaderCell className="px-3">Received</HeaderCell>
           <HeaderCell className="px-3">Notes</HeaderCell>
-          <th className="py-2" />
+          <ActionsHeaderCell />
         </HeaderRow>
         <tbody>
           {exchanges.length === 0 ? (

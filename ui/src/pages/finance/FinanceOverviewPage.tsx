@@ -5,6 +5,7 @@ import { useMemo, useState } from 'react';
 import { mergeClassNames } from '../../lib/classNames';
 import { ytdOverviewQuery } from '../../lib/queries/finance';
 import { Badge } from '../../widgets/Badge';
+import { tonedTextClass, tonedTextStyle } from '../../widgets/tonedText';
 import { CategoryChart, type ChartSeries } from '../../widgets/charts/CategoryChart';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { ErrorLine } from '../../widgets/ErrorLine';
@@ -167,7 +168,11 @@ export function FinanceOverviewPage() {
       {selected !== null ? (
         <div className="flex items-center gap-2 text-sm">
           Filtering by
-          <Badge variant="outline" style={{ borderColor: categoryColor(selected), color: categoryColor(selected) }}>
+          <Badge
+            variant="outline"
+            className={tonedTextClass}
+            style={{ borderColor: categoryColor(selected), ...tonedTextStyle(categoryColor(selected)) }}
+          >
             {categoryLabel(selected)}
           </Badge>
           <button type="button" className="underline" onClick={() => setSelected(null)}>

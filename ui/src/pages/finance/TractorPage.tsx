@@ -10,7 +10,7 @@ import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../..
 import { mergeClassNames } from '../../lib/classNames';
 import { PageTitle } from '../../widgets/PageTitle';
 import { ErrorLine } from '../../widgets/ErrorLine';
-import { EditCell, EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EditCell, EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
 import { milestoneOf } from './tractorMilestone';
 import { TractorServiceDialog } from './TractorServiceDialog';
@@ -77,7 +77,7 @@ export function TractorPage() {
       )}
 
       {next !== null && left !== null ? (
-        <Card className={mergeClassNames(highlight && 'border-yellow-600/50 bg-yellow-50/30')} data-testid="milestone-card">
+        <Card className={mergeClassNames(highlight && 'border-yellow-600/50 bg-yellow-50/30 dark:bg-yellow-950/30')} data-testid="milestone-card">
           <CardHeader>
             <CardTitle className="flex items-center gap-2">
               Next service milestone · {next.toFixed(0)} hr
@@ -117,7 +117,7 @@ export function TractorPage() {
                 <HeaderCell right className="px-3">Ran</HeaderCell>
                 <HeaderCell className="px-3">Activity</HeaderCell>
                 <HeaderCell right className="px-3">Fuel</HeaderCell>
-                <th className="py-2" />
+                <ActionsHeaderCell />
               </HeaderRow>
               <tbody>
                 {sessions.length === 0 ? (
@@ -157,7 +157,7 @@ export function TractorPage() {
                 <HeaderCell right className="px-3">Hrs</HeaderCell>
                 <HeaderCell className="px-3">Type</HeaderCell>
                 <HeaderCell right className="px-3">Cost</HeaderCell>
-                <th className="py-2" />
+                <ActionsHeaderCell />
               </HeaderRow>
               <tbody>
                 {services.length === 0 ? (

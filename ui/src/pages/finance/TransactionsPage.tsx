@@ -6,11 +6,12 @@ import { useState } from 'react';
 import { transactionsQuery } from '../../lib/queries/finance';
 import type { FinancialTransaction } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
+import { tonedTextClass, tonedTextStyle } from '../../widgets/tonedText';
 import { Button } from '../../widgets/Button';
 import { FilterChip } from '../../widgets/FilterChip';
 import { Input } from '../../widgets/fields';
 import { PageTitle } from '../../widgets/PageTitle';
-import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
 import { CategoryDot } from './CategoryDot';
 import { CsvImportDialog } from './CsvImportDialog';
@@ -99,7 +100,7 @@ export function TransactionsPage() {
           <HeaderCell right className="px-3">
             Amount
           </HeaderCell>
-          <th className="py-2" />
+          <ActionsHeaderCell />
         </HeaderRow>
         <tbody>
           {shown.length === 0 ? (
@@ -119,7 +120,11 @@ export function TransactionsPage() {
                       {t.notes !== '' ? <div className="text-xs text-muted-foreground">{t.notes}</div> : null}
                     </td>
                     <td className="px-3 py-2">
-                      <Badge variant="outline" className="gap-1.5" style={{ borderColor: color, color }}>
+                      <Badge
+                        variant="outline"
+                        className={color ? `gap-1.5 ${tonedTextClass}` : 'gap-1.5'}
+                        style={color ? { borderColor: color, ...tonedTextStyle(color) } : undefined}
+                      >
                         <CategoryDot color={color} />
                         {categoryLabel(t.category)}
                       </Badge>

@@ -7,7 +7,7 @@ import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select } from '../../widgets/fields';
 import { FormDialog } from '../../widgets/FormDialog';
 import { NotesField } from '../../widgets/NotesField';
-import { cropColorChoices, cropTitle } from './plannerChoices';
+import { cropColorChoices, cropColorNames, cropTitle } from './plannerChoices';
 
 interface Props {
   open: boolean;
@@ -107,7 +107,8 @@ export function CropDialog({ open, onClose, crop }: Props) {
               <button
                 key={color}
                 type="button"
-                aria-label={`Pick color ${color}`}
+                aria-label={`Pick color ${cropColorNames[color] ?? color}`}
+                title={color}
                 aria-pressed={fields.color === color}
                 onClick={() => update({ color })}
                 className={mergeClassNames(

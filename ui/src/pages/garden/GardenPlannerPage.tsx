@@ -125,7 +125,7 @@ export function GardenPlannerPage() {
           </div>
         </div>
         <div className="flex min-h-0 flex-1">
-          <aside className="flex w-64 shrink-0 flex-col gap-2 border-r p-3">
+          <aside aria-label="Crops and beds" className="flex w-64 shrink-0 flex-col gap-2 border-r p-3">
             <div className="flex items-center gap-2">
               <Leaf className="size-4 text-primary" />
               <h2 className="text-sm font-semibold">Crop palette</h2>

@@ -10,7 +10,7 @@ import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
 import { CategoryChart, type ChartSeries } from '../../widgets/charts/CategoryChart';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
-import { EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { garlicGradeColors, garlicGrades, garlicVarietyColor, type GradeBar, gradeBars, harvestByYear, type YearPoint } from './garlicCharts';
 import { GarlicRecordDialog } from './GarlicRecordDialog';
@@ -180,7 +180,7 @@ export function GarlicPage() {
               <HeaderCell right>Harvest lbs</HeaderCell>
               <HeaderCell right>Cured lbs</HeaderCell>
               <HeaderCell right>Replant</HeaderCell>
-              <th className="py-2" />
+              <ActionsHeaderCell />
             </HeaderRow>
             <tbody>
               {list.length === 0 && !records.isLoading ? (

@@ -11,9 +11,10 @@ import { Badge } from '../../widgets/Badge';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { Input } from '../../widgets/fields';
-import { EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
 import { PageTitle } from '../../widgets/PageTitle';
+import { cautionBadge } from '../../widgets/caution';
 import { cropTitle } from './plannerChoices';
 import { packetsPassingFilter } from './seedFilter';
 import { SeedPacketDialog } from './SeedPacketDialog';
@@ -106,7 +107,7 @@ export function SeedInventoryPage() {
               <HeaderCell right>Qty</HeaderCell>
               <HeaderCell right>Age</HeaderCell>
               <HeaderCell className="pl-4">Flags</HeaderCell>
-              <th className="py-2" />
+              <ActionsHeaderCell />
             </HeaderRow>
             <tbody>
               {shown.length === 0 && packets.isSuccess ? (
@@ -136,7 +137,7 @@ export function SeedInventoryPage() {
                             </Badge>
                           ) : null}
                           {p.is_stale ? (
-                            <Badge variant="outline" className="border-yellow-500 text-yellow-600">
+                            <Badge variant="outline" className={cautionBadge}>
                               Germ test
                             </Badge>
                           ) : null}

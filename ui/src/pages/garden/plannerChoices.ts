@@ -19,6 +19,20 @@ export const cropColorChoices = [
   '#a16207',
 ];
 
+/** What a screen reader calls each chip colour: a hex text says nothing to a listener. */
+export const cropColorNames: Record<string, string> = {
+  '#16a34a': 'green',
+  '#0f766e': 'teal',
+  '#ca8a04': 'mustard',
+  '#dc2626': 'red',
+  '#be185d': 'pink',
+  '#7c3aed': 'violet',
+  '#6366f1': 'indigo',
+  '#0284c7': 'blue',
+  '#ea580c': 'orange',
+  '#a16207': 'brown',
+};
+
 /** A filter that is blank after trimming passes every crop; otherwise it is matched as typed, spaces included. */
 export function cropsPassingFilter(crops: readonly Crop[], filter: string): Crop[] {
   if (filter.trim() === '') return [...crops];

@@ -10,8 +10,9 @@ import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardHeader, CardTitle } from '../../widgets/Card';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { StatCard } from '../../widgets/StatCard';
-import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
+import { cautionBadge } from '../../widgets/caution';
 import { FreezerCapacityDialog } from './FreezerCapacityDialog';
 import { FreezerItemDialog } from './FreezerItemDialog';
 import { freezerMeter, weightBySource, type MeterTone } from './freezerMeter';
@@ -26,7 +27,7 @@ const barTone: Record<MeterTone, string> = {
 };
 
 const ageTone = (warning: string | null) =>
-  warning === 'old' ? 'border-destructive text-destructive' : warning === 'caution' ? 'border-yellow-500 text-yellow-600' : '';
+  warning === 'old' ? 'border-destructive text-destructive' : warning === 'caution' ? cautionBadge : '';
 
 export function FreezerPage() {
   const [itemDialog, setItemDialog] = useState<{ editing: FreezerItem | null } | null>(null);
@@ -121,7 +122,7 @@ export function FreezerPage() {
             Frozen
           </HeaderCell>
           <HeaderCell className="px-3">Age</HeaderCell>
-          <th className="py-2" />
+          <ActionsHeaderCell />
         </HeaderRow>
         <tbody>
           {items.length === 0 ? (

@@ -9,8 +9,9 @@ import { FilterChip } from '../../widgets/FilterChip';
 import { Input } from '../../widgets/fields';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { StatCard } from '../../widgets/StatCard';
-import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
+import { cautionBadge } from '../../widgets/caution';
 import { PantryItemDialog } from './PantryItemDialog';
 import { isAging, pantryItemsPassingFilters } from './pantryFilter';
 import { labelOf, pantryCategoryFilters, pantryCategoryLabels } from './vocabulary';
@@ -69,7 +70,7 @@ export function PantryPage() {
             Age
           </HeaderCell>
           <HeaderCell className="px-3">Flags</HeaderCell>
-          <th className="py-2" />
+          <ActionsHeaderCell />
         </HeaderRow>
         <tbody>
           {shown.length === 0 ? (
@@ -93,7 +94,7 @@ export function PantryPage() {
                     <div className="flex flex-wrap gap-1">
                       {item.is_home_canned ? <Badge variant="outline">Home-canned</Badge> : null}
                       {isAging(item) ? (
-                        <Badge variant="outline" className="border-yellow-500 text-yellow-600">
+                        <Badge variant="outline" className={cautionBadge}>
                           Aging
                         </Badge>
                       ) : null}

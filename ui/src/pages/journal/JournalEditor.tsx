@@ -222,10 +222,10 @@ export function JournalEditor({ storedText, storedTags, onSave, isSaving, update
       )}
 
       <div className="flex flex-col gap-2">
-        <h3 className="flex items-center gap-1.5 text-sm font-medium">
+        <h2 className="flex items-center gap-1.5 text-sm font-medium">
           <Tag className="size-4" />
           Tags
-        </h3>
+        </h2>
         <div className="flex flex-wrap items-center gap-2">
           {tags.map((tag, index) => (
             <Badge key={tag} variant="secondary" className="gap-1">

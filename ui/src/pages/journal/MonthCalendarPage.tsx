@@ -10,6 +10,7 @@ import { toIsoDate, todayIsoDate } from '../../lib/dates';
 import { journalIndicatorsQuery } from '../../lib/queries/journal';
 import type { JournalDayIndicator } from '../../lib/shapes';
 import { Button } from '../../widgets/Button';
+import { dayCellLabel } from './dayCellLabel';
 
 const weekdays = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
 
@@ -33,12 +34,16 @@ function DayCell({
       type="button"
       data-date={iso}
       onClick={onOpen}
+      // A day outside the month is set apart by the muted ground and text: at the 40 % opacity of
+      // old its number was 2.9 : 1 on the light card.
       className={mergeClassNames(
         'flex min-h-[88px] flex-col gap-1 bg-card p-2 text-left transition-colors hover:bg-accent',
-        !inMonth && 'opacity-40',
+        !inMonth && 'bg-muted text-muted-foreground',
       )}
     >
-      <div className="flex items-center justify-between">
+      {/* The date and what the day holds are said in words; what shows them is not read. */}
+      <span className="sr-only">{dayCellLabel(day, indicator)}</span>
+      <div aria-hidden="true" className="flex items-center justify-between">
         <span
           className={mergeClassNames(
             'flex size-7 items-center justify-center rounded-full text-sm',
@@ -51,7 +56,7 @@ function DayCell({
           <span role="img" aria-label="Has journal entry" className="size-2 rounded-full bg-primary" />
         ) : null}
       </div>
-      <div className="flex gap-2 text-xs text-muted-foreground">
+      <div aria-hidden="true" className="flex gap-2 text-xs text-muted-foreground">
         {indicator && indicator.tag_count > 0 ? (
           <span className="flex items-center gap-0.5">
             <Tag className="size-3" />

@@ -6,7 +6,7 @@ import { annualMaintenanceQuery } from '../../lib/queries/maintenance';
 import type { AnnualMaintenance } from '../../lib/shapes';
 import { Button } from '../../widgets/Button';
 import { StatCard } from '../../widgets/StatCard';
-import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { DueBadge } from './DueBadge';
 import { dueCounts } from './dueStatus';
@@ -64,7 +64,7 @@ export function AnnualSchedulePage() {
             Next due
           </HeaderCell>
           <HeaderCell className="px-3">Status</HeaderCell>
-          <th className="py-2" />
+          <ActionsHeaderCell />
         </HeaderRow>
         <tbody>
           {all.length === 0 ? (

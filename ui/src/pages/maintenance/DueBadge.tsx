@@ -1,4 +1,5 @@
 import { Badge } from '../../widgets/Badge';
+import { cautionBadge } from '../../widgets/caution';
 import { dueOf } from './dueStatus';
 
 export function DueBadge({ days }: { days: number | null }) {
@@ -13,7 +14,7 @@ export function DueBadge({ days }: { days: number | null }) {
       );
     case 'soon':
       return (
-        <Badge variant="outline" className="border-yellow-600 text-yellow-700">
+        <Badge variant="outline" className={cautionBadge}>
           {days}d
         </Badge>
       );

@@ -7,7 +7,7 @@ import type { MaintenanceTask } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
 import { Input } from '../../widgets/fields';
 import { StatCard } from '../../widgets/StatCard';
-import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { FilterChip } from '../../widgets/FilterChip';
@@ -82,7 +82,7 @@ export function MaintenanceTasksPage() {
             Opened
           </HeaderCell>
           <HeaderCell className="px-3">Status</HeaderCell>
-          <th className="py-2" />
+          <ActionsHeaderCell />
         </HeaderRow>
         <tbody>
           {shown.length === 0 ? (

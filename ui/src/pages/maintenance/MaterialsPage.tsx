@@ -6,7 +6,7 @@ import { maintenanceMaterialsQuery } from '../../lib/queries/maintenance';
 import type { MaintenanceMaterial } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
 import { Input } from '../../widgets/fields';
-import { EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
+import { ActionsHeaderCell, EditCell, EmptyRow, HeaderCell, HeaderRow, TableCard } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
 import { FilterChip } from '../../widgets/FilterChip';
@@ -60,7 +60,7 @@ export function MaterialsPage() {
             Purchased
           </HeaderCell>
           <HeaderCell className="px-3">Project</HeaderCell>
-          <th className="py-2" />
+          <ActionsHeaderCell />
         </HeaderRow>
         <tbody>
           {shown.length === 0 ? (

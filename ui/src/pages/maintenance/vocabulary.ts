@@ -1,5 +1,6 @@
 // The words of the maintenance pages: each value as the core stores it, with the label shown.
 
+import { cautionBadge } from '../../widgets/caution';
 import type { Choice } from '../../widgets/ChoiceField';
 
 export type { Choice };
@@ -52,7 +53,7 @@ export const materialTypeLabel = (value: string) => materialTypeLabels[value] ??
 
 export const priorityBadgeClasses: Record<string, string> = {
   high: 'border-destructive text-destructive',
-  med: 'border-yellow-600 text-yellow-700',
+  med: cautionBadge,
   low: 'border-border text-muted-foreground',
 };
 

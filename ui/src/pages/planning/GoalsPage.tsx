@@ -85,7 +85,7 @@ export function GoalsPage() {
       </PageTitle>
 
       {checkIn.length > 0 ? (
-        <Card className="border-yellow-600/50 bg-yellow-50/40" data-testid="check-in">
+        <Card className="border-yellow-600/50 bg-yellow-50/40 dark:bg-yellow-950/30" data-testid="check-in">
           <CardHeader>
             <CardTitle>Quarterly check-in</CardTitle>
             <CardDescription>

@@ -1,4 +1,4 @@
-import { useMemo, useRef, useState, type PointerEvent } from 'react';
+import { useId, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
 
 import { upsertPlanting } from '../../lib/commands/garden';
 import type { Planting } from '../../lib/shapes';
@@ -10,6 +10,7 @@ import {
   chartHeight,
   chartWidth,
   dragWeeks,
+  ganttBarLabel,
   ganttLayout,
   headerHeight,
   gridLines,
@@ -71,12 +72,12 @@ export function SuccessionGantt({ year, plantings, grouping, onOpen }: Props) {
   );
 
   // Laid out once per list: the window redraws the chart on every scroll step.
-  const { groups, rows } = useMemo(() => ganttLayout(plantings, grouping), [plantings, grouping]);
-  const height = chartHeight(plantings.length);
+  const { groups, rows, lines } = useMemo(() => ganttLayout(plantings, grouping), [plantings, grouping]);
+  const height = chartHeight(lines);
   // A year of many plantings draws only the rows near the view; the chart keeps its full height.
   const chart = useRef<SVGSVGElement>(null);
   const windowed = drawnInWindows(rows.length);
-  const { virtualizer } = useRowWindow(chart, windowed ? plantings.length + 1 : 0, rowHeight);
+  const { virtualizer } = useRowWindow(chart, windowed ? lines + 1 : 0, rowHeight);
   const items = virtualizer.getVirtualItems();
   // The window's rows in the chart's pixels, counted from its top, the header included.
   const [shownFrom, shownTo] = windowed
@@ -107,12 +108,47 @@ export function SuccessionGantt({ year, plantings, grouping, onOpen }: Props) {
     else onOpen(planting);
   };
 
+  // The keyboard's way to the same two acts: Enter opens the focused bar's planting, the left and
+  // right arrows shift it by a week. A key pressed while the last shift is still being stored is
+  // let go: it would move the dates that shift started from.
+  const keysOn = (planting: Planting) => (e: KeyboardEvent<SVGGElement>) => {
+    if (e.key === 'Enter' || e.key === ' ') {
+      e.preventDefault();
+      onOpen(planting);
+    } else if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
+      e.preventDefault();
+      focusedBar.current = planting.id;
+      if (!shift.isPending) shift.mutate({ planting, days: e.key === 'ArrowRight' ? 7 : -7 });
+    }
+  };
+  // A shifted bar is drawn again from the reloaded list, which may put its row elsewhere: the
+  // keyboard's focus follows it there.
+  const focusedBar = useRef<number | null>(null);
+  useLayoutEffect(() => {
+    const id = focusedBar.current;
+    if (id === null || chart.current?.contains(document.activeElement)) return;
+    if (document.activeElement !== document.body) {
+      focusedBar.current = null;
+      return;
+    }
+    chart.current?.querySelector<SVGGElement>(`[data-planting-id="${id}"] [data-testid="gantt-bars"]`)?.focus();
+  }, [plantings]);
+  const hintId = useId();
+
   return (
     <svg ref={chart} width={chartWidth} height={height} className="block select-none" data-testid="gantt">
+      <desc id={hintId}>Enter opens the planting; the left and right arrow keys move it by a week.</desc>
       {groups.map((g) => (
         <g key={g.key}>
-          <rect x={0} y={rowTop(g.firstRow)} width={chartWidth} height={rowHeight * g.rows} fill="var(--color-muted)" opacity={0.2} />
-          <text x={8} y={rowTop(g.firstRow) + 14} fontSize={11} fontWeight={600} fill="currentColor">
+          <rect
+            x={0}
+            y={rowTop(g.captionRow)}
+            width={chartWidth}
+            height={rowHeight * (g.rows + 1)}
+            fill="var(--color-muted)"
+            opacity={0.2}
+          />
+          <text x={8} y={rowTop(g.captionRow) + 18} fontSize={11} fontWeight={600} fill="currentColor">
             {g.key}
           </text>
         </g>
@@ -152,8 +188,13 @@ export function SuccessionGantt({ year, plantings, grouping, onOpen }: Props) {
               {rowLabel(planting, grouping)}
             </text>
             <g
-              className="cursor-grab"
+              className="cursor-grab outline-none focus-visible:[&>rect]:stroke-(--color-ring) focus-visible:[&>rect]:stroke-2"
               data-testid="gantt-bars"
+              role="button"
+              tabIndex={0}
+              aria-label={ganttBarLabel(planting)}
+              aria-describedby={hintId}
+              onKeyDown={keysOn(planting)}
               onPointerDown={press(planting)}
               onPointerMove={move(planting)}
               onPointerUp={release(planting)}

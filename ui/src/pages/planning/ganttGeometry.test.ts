@@ -40,7 +40,7 @@ function planting(fields: Partial<Planting>): Planting {
 }
 
 describe('chart size', () => {
-  it('is 1136 wide and one spare row taller than its plantings', () => {
+  it('is 1136 wide and one spare row taller than its lines', () => {
     expect(chartWidth).toBe(1136);
     expect([0, 1, 5].map(chartHeight)).toEqual([52, 80, 192]);
   });
@@ -143,19 +143,20 @@ describe('rows and groups', () => {
     planting({ crop_name: 'Beans', bed_name: 'East' }),
   ];
 
-  it('groups by bed, sorted, keeping the list order within a group', () => {
-    const { groups, rows } = ganttLayout(plantings, 'bed');
+  it('groups by bed, sorted, keeping the list order within a group, each name on a line of its own', () => {
+    const { groups, rows, lines } = ganttLayout(plantings, 'bed');
     expect(groups).toEqual([
-      { key: '— no bed —', firstRow: 0, rows: 1 },
-      { key: 'East', firstRow: 1, rows: 1 },
-      { key: 'North', firstRow: 2, rows: 2 },
+      { key: '— no bed —', captionRow: 0, firstRow: 1, rows: 1 },
+      { key: 'East', captionRow: 2, firstRow: 3, rows: 1 },
+      { key: 'North', captionRow: 4, firstRow: 5, rows: 2 },
     ]);
     expect(rows.map((r) => [r.row, rowLabel(r.planting, 'bed')])).toEqual([
-      [0, 'Tomato · Brandywine'],
-      [1, 'Beans'],
-      [2, 'Lettuce'],
-      [3, 'Tomato · Sungold'],
+      [1, 'Tomato · Brandywine'],
+      [3, 'Beans'],
+      [5, 'Lettuce'],
+      [6, 'Tomato · Sungold'],
     ]);
+    expect(lines).toBe(7);
   });
 
   it('groups by crop name, varieties together, a bedless planting labelled with a dash', () => {

@@ -11,7 +11,8 @@ export const labelWidth = 180;
 export const headerHeight = 24;
 export const rightMargin = 20;
 export const chartWidth = labelWidth + weeksOnAxis * weekWidth + rightMargin;
-export const chartHeight = (plantingCount: number) => (plantingCount + 1) * rowHeight + headerHeight;
+/** The chart's height for `lines` lines (plantings and group names), with one spare line. */
+export const chartHeight = (lines: number) => (lines + 1) * rowHeight + headerHeight;
 
 const monthCaptionWeeks = [1, 5, 9, 14, 18, 23, 27, 32, 36, 40, 45, 49];
 export const monthCaptions = monthAbbreviations.map((label, i) => ({
@@ -78,8 +79,22 @@ export function rowLabel(planting: Planting, grouping: Grouping): string {
   return planting.bed_name ?? '—';
 }
 
+/** A bar's name for a screen reader: the crop, its bed and its planned dates. */
+export function ganttBarLabel(planting: Planting): string {
+  const crop = planting.crop_variety === '' ? planting.crop_name : `${planting.crop_name} · ${planting.crop_variety}`;
+  const dates = [
+    planting.seed_start_date ? `seed start ${planting.seed_start_date}` : null,
+    (planting.transplant_date ?? planting.planting_date) ? `planting ${planting.transplant_date ?? planting.planting_date}` : null,
+    planting.expected_harvest_start ? `harvest from ${planting.expected_harvest_start}` : null,
+    planting.expected_harvest_end ? `to ${planting.expected_harvest_end}` : null,
+  ].filter((part) => part !== null);
+  return [`${crop} in ${planting.bed_name ?? 'no bed'}`, ...dates].join(', ');
+}
+
 export interface GanttGroup {
   key: string;
+  /** The line of the group's name, above its first planting's. */
+  captionRow: number;
   firstRow: number;
   rows: number;
 }
@@ -90,7 +105,10 @@ export interface GanttRow {
   segments: Segment[];
 }
 
-/** Groups sorted by key; within a group the plantings keep the order they came in. */
+/**
+ * Groups sorted by key; within a group the plantings keep the order they came in. Each group's
+ * name has a line of its own: beside the first row's caption, a long name ran into it.
+ */
 export function ganttLayout(plantings: readonly Planting[], grouping: Grouping) {
   const byKey = new Map<string, Planting[]>();
   for (const p of plantings) {
@@ -102,12 +120,14 @@ export function ganttLayout(plantings: readonly Planting[], grouping: Grouping) 
   const keys = [...byKey.keys()].sort((a, b) => a.localeCompare(b));
   const groups: GanttGroup[] = [];
   const rows: GanttRow[] = [];
+  let line = 0;
   for (const key of keys) {
     const members = byKey.get(key) ?? [];
-    groups.push({ key, firstRow: rows.length, rows: members.length });
-    for (const planting of members) rows.push({ planting, row: rows.length, segments: barSegments(planting) });
+    groups.push({ key, captionRow: line, firstRow: line + 1, rows: members.length });
+    line += 1;
+    for (const planting of members) rows.push({ planting, row: line++, segments: barSegments(planting) });
   }
-  return { groups, rows };
+  return { groups, rows, lines: line };
 }
 
 /** Whole weeks of a horizontal drag, halves upward: 9 pixels right is a week, 9 left is none. */
