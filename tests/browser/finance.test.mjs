@@ -119,7 +119,7 @@ describe("the finance and equipment pages", () => {
     await form.waitFor({ state: "detached" });
     await rowOf("transaction-table", "Honey at the market").getByText("+$12.50").waitFor();
 
-    await button("Edit", rowOf("transaction-table", "Honey at the market")).click();
+    await button(/^Edit transaction of \d{4}-\d{2}-\d{2}, Honey at the market$/, rowOf("transaction-table", "Honey at the market")).click();
     const edit = dialog("Edit transaction");
     const asked = answerNextBox(true);
     await button("Delete", edit).click();
@@ -310,7 +310,7 @@ describe("the finance and equipment pages", () => {
     await row.waitFor();
     assert.deepEqual(await cells(row), [utcToday, "Ann", "Eggs\n2 dozen", "Honey", "—", ""]);
 
-    await button("Edit", row).click();
+    await button(new RegExp(`^Edit exchange with Ann of ${utcToday}$`), row).click();
     const edit = dialog("Edit exchange");
     assert.equal(await edit.getByLabel("Counterparty").inputValue(), " Ann ", "saved with its blanks");
     await edit.getByLabel("Quantity / value").fill("1 quart");
@@ -322,11 +322,11 @@ describe("the finance and equipment pages", () => {
     await page.screenshot({ path: resolve(artifacts, "finance-barter.png") });
 
     const declined = answerNextBox(false);
-    await button("Delete", row).click();
+    await button(/^Delete exchange with /, row).click();
     assert.equal(await declined, "Delete exchange with  Ann ?");
     assert.equal(await row.count(), 1);
     const accepted = answerNextBox(true);
-    await button("Delete", row).click();
+    await button(/^Delete exchange with /, row).click();
     await accepted;
     await page.getByText("No exchanges logged yet.").waitFor();
   });

@@ -107,7 +107,7 @@ describe("the pantry and freezer pages", () => {
 
   it("keeps the canning details when the box is unticked, and a declined delete sends nothing", async () => {
     const { button, dialog, rowOf } = h;
-    await button("Edit", rowOf("pantry-table", "Peach jam")).click();
+    await button("Edit Peach jam", rowOf("pantry-table", "Peach jam")).click();
     const form = dialog("Edit pantry item");
     assert.equal(await form.getByLabel("Batch").inputValue(), "#3");
     await form.getByLabel("Home-canned preserve").uncheck();
@@ -119,7 +119,7 @@ describe("the pantry and freezer pages", () => {
       [false, "2025-06-01", "#3", 0.25, "water-bath"],
     );
 
-    await button("Edit", rowOf("pantry-table", "Peach jam")).click();
+    await button("Edit Peach jam", rowOf("pantry-table", "Peach jam")).click();
     const again = dialog("Edit pantry item");
     const asked = h.answerNextBox(false);
     await button("Delete", again).click();
@@ -197,7 +197,7 @@ describe("the pantry and freezer pages", () => {
     assert.deepEqual((await cells(rowOf("freezer-table", "Venison"))).slice(4, 6), ["—", ""]);
 
     const declined = h.answerNextBox(false);
-    await button("Edit", rowOf("freezer-table", "Venison")).click();
+    await button("Edit Venison", rowOf("freezer-table", "Venison")).click();
     await button("Delete", dialog("Edit freezer item")).click();
     assert.equal(await declined, "Delete Venison?");
     const accepted = h.answerNextBox(true);
@@ -303,8 +303,9 @@ inBothZones(
     it("marks the dinner cooked and the pantry and freezer pages show the lowered stock", async () => {
       const { button, goTo, rowOf, cells } = h;
       const dinner = cell("2026-12-26", "dinner");
-      await button("Mark cooked", dinner).click();
-      await button("Mark not cooked", dinner).waitFor();
+      // Each cell's check names its meal and day: 21 bare "Mark cooked" told a listener nothing.
+      await button("Mark cooked: dinner, Saturday, December 26", dinner).click();
+      await button("Mark not cooked: dinner, Saturday, December 26", dinner).waitFor();
       assert.match(await dinner.getByText("Beef and rice").getAttribute("class"), /line-through/);
       if (zone.timezoneId === "America/Los_Angeles") await h.screenshots("household-meal-plan");
 

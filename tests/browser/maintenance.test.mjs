@@ -55,7 +55,7 @@ describe("the maintenance pages", () => {
     await page.getByText("No tasks match these filters.").waitFor();
     await button("All categories").click();
 
-    await button("Edit", row).click();
+    await button(/^Edit /, row).click();
     const edit = dialog("Edit maintenance task");
     await edit.getByText("No photos attached to this entry yet.").waitFor();
     const photo = join(server.dataHome, "vent.png");
@@ -91,7 +91,7 @@ describe("the maintenance pages", () => {
     assert.deepEqual((await cells(row)).slice(0, 6), ["Chimney sweep", "HVAC & Heating", "365d", "2024-06-01", "2025-06-01", "Overdue 15d"]);
     assert.equal(await stat("Overdue").innerText(), "1");
 
-    await button("Mark done", row).click();
+    await button(/^Mark done: /, row).click();
     const done = dialog('Mark "Chimney sweep" done');
     await done.getByText("Stamps today, advances next-due, and logs this as a completed Maintenance Task.").waitFor();
     assert.equal(await done.getByLabel("Cost ($)").inputValue(), "0");

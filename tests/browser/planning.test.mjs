@@ -82,7 +82,7 @@ describe("the planning pages", () => {
     assert.equal(await rows.nth(2).getByText("Rolled over").count(), 0, "a template task is no copy");
     await page.getByTestId("season-summer").getByText("Nothing planned for summer 2026.").waitFor();
 
-    await button("Mark done", rows.nth(0)).click();
+    await button("Mark done: Prune the apples", rows.nth(0)).click();
     await spring.getByTestId("done-count").getByText("1/8").waitFor();
     await rows.nth(7).getByText("Prune the apples", { exact: true }).waitFor();
     await page.screenshot({ path: resolve(artifacts, "planning-seasonal.png") });

@@ -44,26 +44,29 @@ export function EmptyRow({ columns, children }: { columns: number; children: Rea
 const pencil = <Pencil className="size-4" />;
 const trash = <Trash2 className="size-4" />;
 
-/** A row's ghost pencil "Edit" and trash "Delete" buttons. */
-export function RowActions({ onEdit, onDelete }: { onEdit: () => void; onDelete: () => void }) {
+/**
+ * A row's ghost pencil "Edit" and trash "Delete" buttons. `name` says which row they act on
+ * ("Edit session of 2025-12-28"): a screen reader lists fifty bare "Edit" buttons alike.
+ */
+export function RowActions({ name, onEdit, onDelete }: { name: string; onEdit: () => void; onDelete: () => void }) {
   return (
     <td className="py-2 text-right whitespace-nowrap">
-      <Button variant="ghost" size="icon" aria-label="Edit" onClick={onEdit}>
+      <Button variant="ghost" size="icon" aria-label={`Edit ${name}`} onClick={onEdit}>
         {pencil}
       </Button>
-      <Button variant="ghost" size="icon" aria-label="Delete" onClick={onDelete}>
+      <Button variant="ghost" size="icon" aria-label={`Delete ${name}`} onClick={onDelete}>
         {trash}
       </Button>
     </td>
   );
 }
 
-/** A row's ghost pencil "Edit" button, alone in the last cell. */
-export function EditCell({ onEdit, children }: { onEdit: () => void; children?: ReactNode }) {
+/** A row's ghost pencil "Edit" button, alone in the last cell; `name` as for RowActions. */
+export function EditCell({ name, onEdit, children }: { name: string; onEdit: () => void; children?: ReactNode }) {
   return (
     <td className="px-3 py-2 text-right whitespace-nowrap">
       {children}
-      <Button variant="ghost" size="icon" aria-label="Edit" onClick={onEdit}>
+      <Button variant="ghost" size="icon" aria-label={`Edit ${name}`} onClick={onEdit}>
         {pencil}
       </Button>
     </td>

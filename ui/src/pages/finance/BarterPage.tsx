@@ -56,6 +56,7 @@ export function BarterPage() {
                   <ItemCell item={x.received_item} detail={x.received_value} />
                   <td className="px-3 py-2 text-muted-foreground">{x.notes || '—'}</td>
                   <RowActions
+                    name={`exchange with ${x.counterparty} of ${x.date}`}
                     onEdit={() => setDialog({ exchange: x })}
                     onDelete={() => {
                       if (window.confirm(`Delete exchange with ${x.counterparty}?`)) remove.mutate(x.id);

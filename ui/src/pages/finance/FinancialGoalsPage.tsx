@@ -54,13 +54,13 @@ function GoalCard({ goal, onEdit }: { goal: FinancialGoal; onEdit: () => void })
           {goal.notes !== '' ? <p className="text-xs text-muted-foreground">{goal.notes}</p> : null}
         </div>
         <div className="flex">
-          <Button variant="ghost" size="icon" aria-label="Edit" onClick={onEdit}>
+          <Button variant="ghost" size="icon" aria-label={`Edit ${goal.name}`} onClick={onEdit}>
             <Pencil className="size-4" />
           </Button>
           <Button
             variant="ghost"
             size="icon"
-            aria-label="Delete"
+            aria-label={`Delete ${goal.name}`}
             onClick={() => {
               if (window.confirm(`Delete "${goal.name}"?`)) remove.mutate(goal.id);
             }}

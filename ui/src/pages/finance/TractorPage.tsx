@@ -136,7 +136,7 @@ export function TractorPage() {
                         <td className="px-3 py-2 text-right">
                           {s.fuel_added_gal > 0 ? `${hours1(s.fuel_added_gal)}g` : <span className="text-muted-foreground">—</span>}
                         </td>
-                        <EditCell onEdit={() => setSessionDialog({ session: s })} />
+                        <EditCell name={`session of ${s.date}`} onEdit={() => setSessionDialog({ session: s })} />
                       </tr>
                     )}
                   />
@@ -169,7 +169,7 @@ export function TractorPage() {
                       <td className="px-3 py-2 text-right">{hours1(s.hours_at_service)}</td>
                       <td className="px-3 py-2">{s.service_type}</td>
                       <td className="px-3 py-2 text-right">${dollars2(s.cost)}</td>
-                      <EditCell onEdit={() => setServiceDialog({ service: s })} />
+                      <EditCell name={`service of ${s.date}`} onEdit={() => setServiceDialog({ service: s })} />
                     </tr>
                   ))
                 )}

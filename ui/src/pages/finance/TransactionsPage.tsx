@@ -133,7 +133,7 @@ export function TransactionsPage() {
                     <td className={`px-3 py-2 text-right font-mono ${incoming ? 'text-primary' : ''}`}>
                       {incoming ? '+' : '−'}${dollars2(t.amount)}
                     </td>
-                    <EditCell onEdit={() => setDialog({ record: t })} />
+                    <EditCell name={`transaction of ${t.date}${t.description === '' ? '' : `, ${t.description}`}`} onEdit={() => setDialog({ record: t })} />
                   </tr>
                 );
               }}

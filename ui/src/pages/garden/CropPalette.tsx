@@ -7,6 +7,7 @@ import { Button } from '../../widgets/Button';
 import { WindowedList } from '../../widgets/WindowedList';
 import { type CropDrag, CropChip } from './CropChip';
 import type { PlantingDrag } from './PlantingChip';
+import { cropTitle } from './plannerChoices';
 
 // A crop of the palette keeps its drawing while the filter narrows the list around it.
 const PaletteCrop = memo(function PaletteCrop({ crop, onEdit }: { crop: Crop; onEdit: (crop: Crop) => void }) {
@@ -17,7 +18,7 @@ const PaletteCrop = memo(function PaletteCrop({ crop, onEdit }: { crop: Crop; on
         variant="ghost"
         size="icon"
         className="size-7 opacity-0 group-hover:opacity-100 focus-visible:opacity-100"
-        aria-label="Edit crop"
+        aria-label={`Edit crop ${cropTitle(crop.name, crop.variety)}`}
         title="Edit crop"
         onClick={() => onEdit(crop)}
       >

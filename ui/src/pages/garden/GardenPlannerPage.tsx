@@ -1,6 +1,6 @@
 import { DndContext, type DragEndEvent, type DragStartEvent, useSensor, useSensors } from '@dnd-kit/core';
 import { Download, LayoutGrid, Leaf, Plus, ZoomIn, ZoomOut } from 'lucide-react';
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 
 import { deletePlanting, setPlantingBed, upsertPlanting } from '../../lib/commands/garden';
 import type { Bed, Crop, Planting } from '../../lib/shapes';
@@ -8,6 +8,7 @@ import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { Input, Select } from '../../widgets/fields';
 import { BedDialog } from './BedDialog';
+import { BedKeyboardSensor } from './bedKeyboardSensor';
 import type { CropDrag } from './CropChip';
 import { CropDialog } from './CropDialog';
 import { CropPalette } from './CropPalette';
@@ -15,6 +16,7 @@ import { bedByOverlap, chipActivation, ChipPointerSensor, scrollingAreasHolding 
 import { exportGardenPng } from './exportGardenPng';
 import { GardenMap } from './GardenMap';
 import { gardenPicture } from './gardenPicture';
+import { plannerAnnouncements, plannerInstructions } from './plannerAnnouncements';
 import type { PlantingDrag } from './PlantingChip';
 import { cropsPassingFilter, plannerYears } from './plannerChoices';
 import { zoomIn, zoomOut, zoomPercent } from './plannerGeometry';
@@ -32,7 +34,7 @@ export function GardenPlannerPage() {
   const [bedDialog, setBedDialog] = useState<DialogState<Bed>>({ open: false, target: null });
   const [cropDialog, setCropDialog] = useState<DialogState<Crop>>({ open: false, target: null });
   const { beds, crops, plantings, plantingsByBed, loading } = useGardenData(year);
-  const sensors = useSensors(useSensor(ChipPointerSensor, chipActivation));
+  const sensors = useSensors(useSensor(ChipPointerSensor, chipActivation), useSensor(BedKeyboardSensor));
   const dragged = useRef<Element | null>(null);
   const autoScroll = useMemo(() => scrollingAreasHolding(dragged), []);
 
@@ -60,6 +62,18 @@ export function GardenPlannerPage() {
     ({ planting, bed }: { planting: Planting; bed: Bed }) => setPlantingBed(planting.id, bed.id),
     { keysFor: (moved) => ({ year: moved.year }) },
   );
+  // A planting moved by the keyboard is drawn anew in its new bed, and the focus it had would be
+  // lost with the old chip: it goes to the new one.
+  const movedChip = useRef<number | null>(null);
+  useEffect(() => {
+    const id = movedChip.current;
+    if (id === null) return;
+    const chip = document.querySelector<HTMLElement>(`[data-planting-id="${id}"]`);
+    if (chip && (document.activeElement === document.body || document.activeElement === null)) {
+      movedChip.current = null;
+      chip.focus();
+    }
+  }, [plantingsByBed]);
   const { mutate: removePlanting } = usePageWrite('delete_planting', (planting: Planting) => deletePlanting(planting.id), {
     keysFor: (_, planting) => ({ year: planting.year }),
   });
@@ -73,7 +87,10 @@ export function GardenPlannerPage() {
     if (!bed) return;
     const drag = active.data.current as CropDrag | PlantingDrag | undefined;
     if (drag?.kind === 'crop') plant.mutate({ crop: drag.crop, bed });
-    else if (drag?.kind === 'planting') move.mutate({ planting: drag.planting, bed });
+    else if (drag?.kind === 'planting') {
+      movedChip.current = drag.planting.id;
+      move.mutate({ planting: drag.planting, bed });
+    }
   };
 
   const openBed = useCallback((target: Bed | null) => setBedDialog({ open: true, target }), []);
@@ -88,6 +105,7 @@ export function GardenPlannerPage() {
       onDragStart={onDragStart}
       onDragEnd={onDragEnd}
       onDragCancel={() => (dragged.current = null)}
+      accessibility={{ announcements: plannerAnnouncements, screenReaderInstructions: plannerInstructions }}
     >
       <div className="flex h-full flex-col">
         <div className="flex items-center gap-3 border-b px-4 py-2">

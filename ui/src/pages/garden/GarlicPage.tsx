@@ -64,7 +64,7 @@ const RecordRow = memo(function RecordRow({
       <td className="py-2 text-right font-mono">{r.harvest_weight_lbs.toFixed(1)}</td>
       <td className="py-2 text-right font-mono">{r.cured_weight_lbs.toFixed(1)}</td>
       <td className="py-2 text-right font-mono">{r.replant_cloves}</td>
-      <RowActions onEdit={() => onEdit(r)} onDelete={() => onDelete(r)} />
+      <RowActions name={`record of ${r.variety}, ${r.year}`} onEdit={() => onEdit(r)} onDelete={() => onDelete(r)} />
     </tr>
   );
 });

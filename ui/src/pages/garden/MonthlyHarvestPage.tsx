@@ -78,7 +78,13 @@ export function MonthlyHarvestPage() {
           <CardTitle>Per-crop rollup</CardTitle>
           <CardDescription>Quantities per month per crop. Read across rows.</CardDescription>
         </CardHeader>
-        <CardContent className="overflow-x-auto">
+        {/* A table without controls that may scroll sideways: the keyboard reaches it itself. */}
+        <CardContent
+          className="overflow-x-auto focus-visible:outline-2 focus-visible:outline-ring"
+          tabIndex={0}
+          role="region"
+          aria-label="Per-crop rollup"
+        >
           <table className="w-full text-sm">
             <HeaderRow className="uppercase">
               <HeaderCell className="pr-3">Crop</HeaderCell>

@@ -1,5 +1,5 @@
 import { useDraggable } from '@dnd-kit/core';
-import { memo } from 'react';
+import { memo, useEffect, useRef, type KeyboardEvent } from 'react';
 
 import { textOnFill } from '../../lib/contrast';
 import type { Planting } from '../../lib/shapes';
@@ -22,16 +22,41 @@ export const PlantingChip = memo(function PlantingChip({ planting, onRemove }: {
   const drag: PlantingDrag = { kind: 'planting', planting };
   const { setNodeRef, listeners, attributes, isDragging } = useDraggable({ id: `planting-${planting.id}`, data: drag });
   const title = cropTitle(planting.crop_name, planting.crop_variety);
+  // Where the keyboard's focus goes once a chip removed by Delete has gone: the next chip of its
+  // bed, else the one before, else the page.
+  const focusAfterRemoval = useRef<HTMLElement | null>(null);
+  useEffect(
+    () => () => {
+      const next = focusAfterRemoval.current;
+      if (next && (document.activeElement === document.body || document.activeElement === null)) next.focus();
+    },
+    [],
+  );
+  const askRemoval = () => window.confirm(`Remove ${title} from plan?`);
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key === 'Delete') {
+      event.preventDefault();
+      const chip = event.currentTarget;
+      if (!askRemoval()) return;
+      focusAfterRemoval.current =
+        (chip.nextElementSibling as HTMLElement | null) ?? (chip.previousElementSibling as HTMLElement | null) ?? chip.closest('main');
+      onRemove(planting);
+      return;
+    }
+    listeners?.onKeyDown?.(event);
+  };
 
   return (
     <div
       ref={setNodeRef}
       {...attributes}
       {...listeners}
+      onKeyDown={onKeyDown}
+      data-planting-id={planting.id}
       title={`${title} · right-click to remove`}
       onContextMenu={(event) => {
         event.preventDefault();
-        if (window.confirm(`Remove ${title} from plan?`)) onRemove(planting);
+        if (askRemoval()) onRemove(planting);
       }}
       className={isDragging ? `${chipClasses} opacity-40` : chipClasses}
       style={{ backgroundColor: planting.crop_color, color: textOnFill(planting.crop_color) }}

@@ -143,7 +143,9 @@ export function SeedInventoryPage() {
                           ) : null}
                         </span>
                       </td>
-                      <RowActions onEdit={() => setDialog({ open: true, packet: p })} onDelete={() => askDelete(p)} />
+                      <RowActions
+                        name={`packet of ${cropTitle(p.crop_name, p.crop_variety)}`}
+                        onEdit={() => setDialog({ open: true, packet: p })} onDelete={() => askDelete(p)} />
                     </tr>
                   )}
                 />

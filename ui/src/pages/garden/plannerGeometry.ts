@@ -86,3 +86,16 @@ export function chooseDropTarget<T>(dragged: Rect, targets: readonly { value: T;
   }
   return best;
 }
+
+/**
+ * The target the keyboard moves to from `current` (an id, or null before the first move): the next
+ * in reading order (top to bottom, then left to right) for a `step` of 1, the previous for -1, going
+ * round at the ends.
+ */
+export function steppedTarget<Id>(targets: readonly { id: Id; rect: Rect }[], current: Id | null, step: 1 | -1): Id | undefined {
+  const ordered = [...targets].sort((a, b) => a.rect.top - b.rect.top || a.rect.left - b.rect.left);
+  if (ordered.length === 0) return undefined;
+  const at = ordered.findIndex((target) => target.id === current);
+  if (at < 0) return ordered[step === 1 ? 0 : ordered.length - 1].id;
+  return ordered[(at + step + ordered.length) % ordered.length].id;
+}

@@ -148,7 +148,7 @@ export function FreezerPage() {
                       </Badge>
                     ) : null}
                   </td>
-                  <EditCell onEdit={() => setItemDialog({ editing: item })} />
+                  <EditCell name={item.cut} onEdit={() => setItemDialog({ editing: item })} />
                 </tr>
               )}
             />

@@ -131,7 +131,7 @@ export function MealDialog({ open, onClose, date, mealType, meal, addRow, onAddR
                       variant="ghost"
                       size="icon"
                       className="ml-auto"
-                      aria-label="Remove ingredient"
+                      aria-label={`Remove ingredient ${ingredient.source_label}`}
                       disabled={cooked}
                       onClick={() => removeIngredient.mutate(ingredient.id)}
                     >

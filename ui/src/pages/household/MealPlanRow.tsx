@@ -1,3 +1,4 @@
+import { format } from 'date-fns';
 import { Circle, CircleCheck } from 'lucide-react';
 
 import { toIsoDate } from '../../lib/dates';
@@ -29,25 +30,33 @@ export function MealPlanRow({ mealType, days, today, meals, onToggle, onSelect }
         const date = toIsoDate(day);
         const meal = meals.get(mealCellKey(date, mealType));
         const cell = mergeClassNames('min-h-24 border-t border-l p-2', date === today && 'bg-accent/40');
+        const where = `${mealType}, ${format(day, 'EEEE, MMMM d')}`;
         if (!meal) {
           return (
             <button
               key={date}
               type="button"
               data-testid={`cell-${date}-${mealType}`}
-              className={mergeClassNames(cell, 'group cursor-pointer text-left text-xs text-muted-foreground hover:bg-accent')}
+              aria-label={`+ plan ${where}`}
+              className={mergeClassNames(
+                cell,
+                'group cursor-pointer text-left text-xs text-muted-foreground hover:bg-accent',
+                'focus-visible:bg-accent focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-ring',
+              )}
               onClick={() => onSelect(date, mealType)}
             >
-              <span className="opacity-0 group-hover:opacity-100">+ plan</span>
+              <span className="opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100">+ plan</span>
             </button>
           );
         }
         return (
-          <div key={date} data-testid={`cell-${date}-${mealType}`} className={mergeClassNames(cell, 'flex items-start gap-1.5')}>
+          // The check sits over the cell's corner and only the description's line makes room for
+          // it: at 1024 px a day's column leaves the count line no room beside the check.
+          <div key={date} data-testid={`cell-${date}-${mealType}`} className={mergeClassNames(cell, 'relative')}>
             <button
               type="button"
-              aria-label={meal.consumed ? 'Mark not cooked' : 'Mark cooked'}
-              className="shrink-0"
+              aria-label={`${meal.consumed ? 'Mark not cooked' : 'Mark cooked'}: ${where}`}
+              className="absolute top-2 left-2"
               onClick={() => onToggle(meal)}
             >
               {meal.consumed ? (
@@ -56,10 +65,10 @@ export function MealPlanRow({ mealType, days, today, meals, onToggle, onSelect }
                 <Circle className="size-5 text-muted-foreground" />
               )}
             </button>
-            <button type="button" className="min-w-0 flex-1 text-left" onClick={() => onSelect(date, mealType)}>
+            <button type="button" className="w-full min-w-0 text-left" onClick={() => onSelect(date, mealType)}>
               <div
                 className={mergeClassNames(
-                  'truncate text-sm',
+                  'truncate indent-[26px] text-sm',
                   meal.consumed && 'text-muted-foreground line-through',
                   meal.description === '' && 'text-muted-foreground italic',
                 )}

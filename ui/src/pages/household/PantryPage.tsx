@@ -105,7 +105,7 @@ export function PantryPage() {
                       ) : null}
                     </div>
                   </td>
-                  <EditCell onEdit={() => setDialog({ editing: item })} />
+                  <EditCell name={item.name} onEdit={() => setDialog({ editing: item })} />
                 </tr>
               )}
             />

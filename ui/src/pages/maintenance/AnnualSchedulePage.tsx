@@ -80,8 +80,8 @@ export function AnnualSchedulePage() {
                 <td className="px-3 py-2">
                   <DueBadge days={job.days_until_due} />
                 </td>
-                <EditCell onEdit={() => setEditing({ job })}>
-                  <Button variant="ghost" size="sm" onClick={() => markDone(job)}>
+                <EditCell name={job.name} onEdit={() => setEditing({ job })}>
+                  <Button variant="ghost" size="sm" aria-label={`Mark done: ${job.name}`} onClick={() => markDone(job)}>
                     <CircleCheck className="size-4" />
                     Mark done
                   </Button>

@@ -121,7 +121,7 @@ export function MaintenanceTasksPage() {
                   <td className="px-3 py-2">
                     <Badge variant="muted">{statusLabel(t.status)}</Badge>
                   </td>
-                  <EditCell onEdit={() => setDialog({ task: t })} />
+                  <EditCell name={t.title} onEdit={() => setDialog({ task: t })} />
                 </tr>
               )}
             />

@@ -90,7 +90,7 @@ export function MaterialsPage() {
                   <td className="px-3 py-2">{m.vendor || '—'}</td>
                   <td className="px-3 py-2 text-right font-mono">{m.purchase_date ?? '—'}</td>
                   <td className="px-3 py-2">{m.project_title ?? '—'}</td>
-                  <EditCell onEdit={() => setDialog({ editing: m })} />
+                  <EditCell name={m.name} onEdit={() => setDialog({ editing: m })} />
                 </tr>
               )}
             />

@@ -55,7 +55,7 @@ function GoalCard({ goal, onEdit }: { goal: AnnualGoal; onEdit: () => void }) {
           </div>
           {goal.notes !== '' ? <p className="text-xs text-muted-foreground">{goal.notes}</p> : null}
         </div>
-        <Button variant="ghost" size="icon" aria-label="Edit" onClick={onEdit}>
+        <Button variant="ghost" size="icon" aria-label={`Edit ${goal.description}`} onClick={onEdit}>
           <Pencil className="size-4" />
         </Button>
       </CardContent>

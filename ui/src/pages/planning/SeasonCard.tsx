@@ -28,7 +28,7 @@ function TaskRow({ task }: { task: SeasonalTask }) {
     <li className="group flex items-start gap-2 border-t py-2 first:border-t-0">
       <button
         type="button"
-        aria-label={task.completed ? 'Mark not done' : 'Mark done'}
+        aria-label={`${task.completed ? 'Mark not done' : 'Mark done'}: ${task.title}`}
         className="mt-0.5 shrink-0"
         disabled={toggle.isPending}
         onClick={() => toggle.mutate(undefined)}
@@ -47,8 +47,8 @@ function TaskRow({ task }: { task: SeasonalTask }) {
       </div>
       <button
         type="button"
-        aria-label="Delete"
-        className="shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 hover:text-destructive"
+        aria-label={`Delete ${task.title}`}
+        className="shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 hover:text-destructive focus-visible:opacity-100"
         onClick={() => {
           if (window.confirm(`Delete "${task.title}"?`)) remove.mutate(undefined);
         }}

@@ -99,7 +99,15 @@ export function YearAtAGlancePage() {
             {'One row per crop, garlic variety, goal, or season. Cell intensity shows how active that row is in each month.'}
           </CardDescription>
         </CardHeader>
-        <CardContent className="overflow-x-auto p-0">{content}</CardContent>
+        {/* A table without controls that may scroll sideways: the keyboard reaches it itself. */}
+        <CardContent
+          className="overflow-x-auto p-0 focus-visible:outline-2 focus-visible:outline-ring"
+          tabIndex={0}
+          role="region"
+          aria-label="12-month activity heat map"
+        >
+          {content}
+        </CardContent>
       </Card>
       <p className="text-xs text-muted-foreground">
         {
