@@ -12,8 +12,11 @@ const focusableSelector = [
 
 const fieldSelector = 'input:not([disabled]):not([type="hidden"]), select:not([disabled]), textarea:not([disabled]), [contenteditable="true"]';
 
+/** What focus can rest on: a chart's bar is an SVG element. */
+type Focusable = HTMLElement | SVGElement;
+
 // A browser without checkVisibility (jsdom in the unit tests) counts every element as shown.
-const shown = (element: HTMLElement) => element.checkVisibility?.() ?? true;
+const shown = (element: Element) => element.checkVisibility?.() ?? true;
 
 /** The elements of `root` that Tab stops at, in document order. */
 export function tabStopsIn(root: ParentNode): HTMLElement[] {
@@ -38,9 +41,9 @@ function firstStopOf(panel: HTMLElement, body: HTMLElement | null): HTMLElement 
  * The controls around `opener` outside the dialog, nearest first (those after it, then those
  * before it): where focus goes back when the opener itself is gone, as after a delete.
  */
-function neighboursOf(opener: HTMLElement, panel: HTMLElement): HTMLElement[] {
+function neighboursOf(opener: Focusable, panel: HTMLElement): HTMLElement[] {
   const stops = tabStopsIn(document).filter((element) => !panel.contains(element));
-  const at = stops.indexOf(opener);
+  const at = stops.indexOf(opener as HTMLElement);
   if (at < 0) return [];
   return [...stops.slice(at + 1, at + 11), ...stops.slice(Math.max(0, at - 10), at).reverse()];
 }
@@ -49,7 +52,7 @@ function neighboursOf(opener: HTMLElement, panel: HTMLElement): HTMLElement[] {
 // taken away by the reply that follows the dialog's write (a deleted row goes with the refetch).
 let openerWatch: { stop: () => void } | null = null;
 
-function returnFocus(opener: HTMLElement | null, neighbours: HTMLElement[]) {
+function returnFocus(opener: Focusable | null, neighbours: HTMLElement[]) {
   openerWatch?.stop();
   openerWatch = null;
   // Focus that went on elsewhere (the dialog navigated, or the page chose) stays there.
@@ -87,7 +90,8 @@ export function useDialogFocus(open: boolean, panel: RefObject<HTMLElement | nul
     const node = panel.current;
     if (!open || !node) return;
     const active = document.activeElement;
-    const opener = active instanceof HTMLElement && active !== document.body && !node.contains(active) ? active : null;
+    const opener =
+      (active instanceof HTMLElement || active instanceof SVGElement) && active !== document.body && !node.contains(active) ? active : null;
     const neighbours = opener ? neighboursOf(opener, node) : [];
     if (!node.contains(document.activeElement)) firstStopOf(node, body.current)?.focus();
 

@@ -7,6 +7,11 @@ const pickUpKeys = ['Space', 'Enter'];
 const forwardKeys = ['ArrowRight', 'ArrowDown'];
 const backKeys = ['ArrowLeft', 'ArrowUp'];
 
+const holds = (rect: { left: number; top: number; width: number; height: number }, chip: DOMRect) => {
+  const [x, y] = [chip.left + chip.width / 2, chip.top + chip.height / 2];
+  return x >= rect.left && x <= rect.left + rect.width && y >= rect.top && y <= rect.top + rect.height;
+};
+
 /**
  * The keyboard's drag of the chips: Space or Enter on a focused chip picks it up, the arrow keys
  * carry it from bed to bed (right and down to the next bed in reading order, left and up to the one
@@ -27,13 +32,14 @@ export class BedKeyboardSensor implements SensorInstance {
     this.onKeyDown = this.onKeyDown.bind(this);
     this.onCancel = this.onCancel.bind(this);
     props.onStart({ x: 0, y: 0 });
-    // The key that picked the chip up is still on its way: listening from the next task on keeps
-    // it from dropping the chip again at once.
-    setTimeout(() => this.document.addEventListener('keydown', this.onKeyDown));
+    // Listening at once, so that no arrow pressed right after the pick-up is lost; the key that
+    // picked the chip up is still on its way to the document and is let pass.
+    this.document.addEventListener('keydown', this.onKeyDown);
     window.addEventListener('resize', this.onCancel);
   }
 
   private onKeyDown(event: KeyboardEvent) {
+    if (event === this.props.event) return;
     if (pickUpKeys.includes(event.code)) {
       event.preventDefault();
       this.detach();
@@ -50,7 +56,9 @@ export class BedKeyboardSensor implements SensorInstance {
   private carry(step: 1 | -1) {
     const { droppableRects, over } = this.props.context.current;
     const targets = [...droppableRects.entries()].map(([id, rect]) => ({ id, rect }));
-    const target = steppedTarget(targets, over?.id ?? null, step);
+    // Before the first collision is known, a planting's chip starts from the bed it lies in.
+    const from = over?.id ?? (this.chip ? targets.find(({ rect }) => holds(rect, this.chip!))?.id : undefined) ?? null;
+    const target = steppedTarget(targets, from, step);
     const rect = target === undefined ? undefined : droppableRects.get(target);
     if (!rect || !this.chip) return;
     this.props.onMove({
