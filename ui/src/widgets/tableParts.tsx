@@ -19,10 +19,14 @@ export function HeaderCell({ right = false, className, children }: { right?: boo
   return <th className={mergeClassNames('py-2', right ? 'text-right' : 'text-left', 'font-medium', className)}>{children}</th>;
 }
 
+// The column of a row's buttons stays at the table's right edge while a wide table scrolls
+// sideways inside its card, so that its controls are in reach without scrolling.
+const stickyEnd = 'sticky right-0 bg-card py-2';
+
 /** The caption of a column of row buttons: heard, not seen. */
 export function ActionsHeaderCell() {
   return (
-    <th className="py-2">
+    <th className="sticky right-0 py-2">
       <span className="sr-only">Actions</span>
     </th>
   );
@@ -50,7 +54,7 @@ const trash = <Trash2 className="size-4" />;
  */
 export function RowActions({ name, onEdit, onDelete }: { name: string; onEdit: () => void; onDelete: () => void }) {
   return (
-    <td className="py-2 text-right whitespace-nowrap">
+    <td className={`${stickyEnd} text-right whitespace-nowrap`}>
       <Button variant="ghost" size="icon" aria-label={`Edit ${name}`} onClick={onEdit}>
         {pencil}
       </Button>
@@ -64,7 +68,7 @@ export function RowActions({ name, onEdit, onDelete }: { name: string; onEdit: (
 /** A row's ghost pencil "Edit" button, alone in the last cell; `name` as for RowActions. */
 export function EditCell({ name, onEdit, children }: { name: string; onEdit: () => void; children?: ReactNode }) {
   return (
-    <td className="px-3 py-2 text-right whitespace-nowrap">
+    <td className={`${stickyEnd} px-3 text-right whitespace-nowrap`}>
       {children}
       <Button variant="ghost" size="icon" aria-label={`Edit ${name}`} onClick={onEdit}>
         {pencil}

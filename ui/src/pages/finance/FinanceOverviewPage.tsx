@@ -74,7 +74,7 @@ export function FinanceOverviewPage() {
       {/* A failed read shows its message, never totals of zero that look like a real year. */}
       <ErrorLine error={readError} />
       {readError ? null : (
-        <div className="grid gap-4 md:grid-cols-4">
+        <div className="grid grid-cols-2 gap-4 xl:grid-cols-4">
           <MoneyCard title="Total in" text={`$${wholeDollars(overview?.total_in ?? 0)}`} className="text-primary" />
           <MoneyCard title="Total out" text={`$${wholeDollars(overview?.total_out ?? 0)}`} />
           <MoneyCard title="Net" text={`$${net.text}`} className={net.negative ? 'text-destructive' : 'text-primary'} />

@@ -66,7 +66,7 @@ export function TractorPage() {
       {/* A failed read shows its message, never figures of zero that look like a real log. */}
       <ErrorLine error={statusRead.error ?? sessionsRead.error ?? servicesRead.error} />
       {statusRead.error ? null : (
-        <div className="grid gap-4 sm:grid-cols-4">
+        <div className="grid grid-cols-2 gap-4 xl:grid-cols-4">
           <FigureCard title="Current hours">{hours1(current)}</FigureCard>
           <FigureCard title="Sessions">{status?.total_sessions ?? 0}</FigureCard>
           <FigureCard title="Fuel added" icon={<Fuel className="size-4" aria-hidden="true" />}>
@@ -103,7 +103,7 @@ export function TractorPage() {
         </Card>
       ) : null}
 
-      <div className="grid gap-4 lg:grid-cols-[1.4fr_1fr]">
+      <div className="grid gap-4 xl:grid-cols-[1.4fr_1fr]">
         <Card>
           <CardHeader>
             <CardTitle>Sessions</CardTitle>

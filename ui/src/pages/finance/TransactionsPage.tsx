@@ -70,7 +70,7 @@ export function TransactionsPage() {
           In: <span className="font-mono" data-testid="sum-in">${dollars2(sums.in)}</span>
         </span>
         <Input
-          className="ml-auto w-64"
+          className="ml-auto w-72"
           placeholder="Filter description/method/notes…"
           value={filter}
           onChange={(e) => setFilter(e.target.value)}

@@ -41,7 +41,7 @@ export function MaterialsPage() {
           </FilterChip>
         ))}
         <Input
-          className="ml-auto w-80"
+          className="ml-auto w-full max-w-md"
           placeholder="Search by name / brand / color / SKU / vendor / room…"
           value={search}
           onChange={(e) => setSearch(e.target.value)}

@@ -20,7 +20,7 @@ export function SeasonalPage() {
           <YearStepper year={year} onChange={setYear} testId="seasonal-year" />
         </div>
       </PageTitle>
-      <div className="grid gap-4 md:grid-cols-2 xl:grid-cols-4">
+      <div className="grid gap-4 md:grid-cols-2 2xl:grid-cols-4">
         {seasonCards.map((card, i) => (
           <SeasonCard
             key={card.season}

@@ -35,10 +35,10 @@ export function YearAtAGlancePage() {
     );
   } else {
     content = (
-      <table className="w-full border-collapse text-xs" data-testid="heat-map">
+      <table className="w-full table-fixed border-collapse text-xs" data-testid="heat-map">
         <thead>
           <tr className="bg-muted tracking-wider text-muted-foreground uppercase">
-            <th className="sticky left-0 bg-muted px-3 py-2 text-left font-medium">Row</th>
+            <th className="sticky left-0 w-48 bg-muted px-3 py-2 text-left font-medium">Row</th>
             {heatMapMonthLabels.map((m) => (
               <th key={m} className="px-1 py-2 text-center font-medium">
                 {m}
