@@ -191,7 +191,10 @@ export function JournalEditor({ storedText, storedTags, onSave, isSaving, update
           {modeButton('preview', 'Preview', Eye)}
         </div>
         <div className="ml-auto flex items-center gap-3">
-          {updatedAt ? <span className="text-xs text-muted-foreground">Saved {savedTime(updatedAt)}</span> : null}
+          {/* Always there, so that a screen reader hears each new "Saved" as it appears. */}
+          <span role="status" className="text-xs text-muted-foreground">
+            {updatedAt ? `Saved ${savedTime(updatedAt)}` : null}
+          </span>
           <Button size="sm" type="button" onClick={() => void save()} disabled={isSaving || !dirty}>
             <Save className="size-4" />
             {isSaving ? 'Saving…' : 'Save'}

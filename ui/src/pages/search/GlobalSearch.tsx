@@ -88,6 +88,14 @@ export function GlobalSearch() {
           <X className="size-4" />
         </button>
       )}
+      {/* The count of what was found, said politely while the user types on. */}
+      <div role="status" className="sr-only">
+        {shown && !search.isFetching
+          ? hits.length === 0
+            ? 'No matches across journal, tasks, pantry, barter, or crops.'
+            : `${hits.length} ${hits.length === 1 ? 'match' : 'matches'}`
+          : null}
+      </div>
       {shown && (
         <div
           data-testid="search-results"

@@ -78,12 +78,14 @@ export function FarmProfileCard() {
           <Button size="sm" disabled={save.isPending || !dirty} onClick={() => save.mutate()}>
             {save.isPending ? 'Saving…' : 'Save profile'}
           </Button>
-          {savedAt !== null && !dirty && (
-            <span className="flex items-center gap-1 text-xs text-muted-foreground">
-              <CheckCircle2 className="size-3.5 text-primary" />
-              Saved
-            </span>
-          )}
+          <span role="status" className="flex items-center gap-1 text-xs text-muted-foreground">
+            {savedAt !== null && !dirty && (
+              <>
+                <CheckCircle2 className="size-3.5 text-primary" />
+                Saved
+              </>
+            )}
+          </span>
         </div>
       </CardContent>
     </Card>
