@@ -1,5 +1,5 @@
 import { Upload } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useId, useMemo, useState } from 'react';
 
 import { errorMessage } from '../../lib/errors';
 
@@ -72,11 +72,13 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
   const headerChoices = (none: string) => [{ value: '', label: none }, ...[...new Set(file.headers)].map((h) => ({ value: h, label: h }))];
   const column = (key: keyof ColumnChoice) => (value: string) => setColumns((c) => ({ ...c, [key]: value }));
   const rowCount = file.rows.length;
+  const failureId = useId();
 
   return (
     <Modal
       open={open}
       onClose={onClose}
+      describedBy={refusal ? failureId : undefined}
       title="Import transactions from CSV"
       description="Bank-statement-style CSVs with date, description, amount columns."
       widthClass="max-w-2xl"
@@ -102,7 +104,7 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
       }
     >
       <div className="flex flex-col gap-4">
-        <ErrorLine error={refusal} className="text-xs" />
+        <ErrorLine id={failureId} error={refusal} className="text-xs" />
         <div className="flex items-center gap-3">
           <Button type="button" variant="outline" size="sm" onClick={() => void choose()}>
             <Upload className="size-4" />

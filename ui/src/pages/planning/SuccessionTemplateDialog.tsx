@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useId, useState } from 'react';
 
 import { applySuccessionTemplate } from '../../lib/commands/planning';
 import type { Bed, Crop } from '../../lib/shapes';
@@ -80,11 +80,13 @@ export function SuccessionTemplateDialog({ open, onClose, year, crops, beds }: P
     </FieldLabel>
   );
   const created = apply.data?.length;
+  const failureId = useId();
 
   return (
     <Modal
       open={open}
       onClose={close}
+      describedBy={apply.error ? failureId : undefined}
       title="Apply succession template"
       description="Generate repeating plantings at a fixed interval across the season."
       widthClass="max-w-2xl"
@@ -105,7 +107,7 @@ export function SuccessionTemplateDialog({ open, onClose, year, crops, beds }: P
             {`Created ${created} planting${created === 1 ? '' : 's'}.`}
           </div>
         ) : null}
-        <ErrorLine error={apply.error} />
+        <ErrorLine id={failureId} error={apply.error} />
         <div className="flex flex-wrap gap-2">
           {presets.map((p) => (
             <Button key={p.label} size="sm" variant="outline" onClick={() => setValues(p.values)}>
