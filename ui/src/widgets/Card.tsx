@@ -32,6 +32,22 @@ export function CardContent({ className, ...props }: ComponentProps<'div'>) {
 }
 CardContent.displayName = 'CardContent';
 
+/**
+ * A card's content that may scroll sideways and holds no control of its own: it takes a stop in
+ * the tab order, named by `label`, so that the keyboard can scroll it.
+ */
+export function CardScrollContent({ className, label, ...props }: ComponentProps<'div'> & { label: string }) {
+  return (
+    <CardContent
+      className={mergeClassNames('overflow-x-auto focus-visible:outline-2 focus-visible:outline-ring', className)}
+      tabIndex={0}
+      role="region"
+      aria-label={label}
+      {...props}
+    />
+  );
+}
+
 export function CardFooter({ className, ...props }: ComponentProps<'div'>) {
   return <div className={mergeClassNames('flex items-center p-6 pt-0', className)} {...props} />;
 }

@@ -6,7 +6,7 @@ import { harvestRollupQuery } from '../../lib/queries/harvest';
 import { CategoryChart, type ChartSeries } from '../../widgets/charts/CategoryChart';
 import { primaryColor } from '../../widgets/charts/chartStyle';
 import { PieChart } from '../../widgets/charts/PieChart';
-import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { Card, CardContent, CardDescription, CardHeader, CardScrollContent, CardTitle } from '../../widgets/Card';
 import { EmptyRow, HeaderCell, HeaderRow } from '../../widgets/tableParts';
 import { WindowedRows } from '../../widgets/WindowedRows';
 import { PageTitle } from '../../widgets/PageTitle';
@@ -78,13 +78,7 @@ export function MonthlyHarvestPage() {
           <CardTitle>Per-crop rollup</CardTitle>
           <CardDescription>Quantities per month per crop. Read across rows.</CardDescription>
         </CardHeader>
-        {/* A table without controls that may scroll sideways: the keyboard reaches it itself. */}
-        <CardContent
-          className="overflow-x-auto focus-visible:outline-2 focus-visible:outline-ring"
-          tabIndex={0}
-          role="region"
-          aria-label="Per-crop rollup"
-        >
+        <CardScrollContent label="Per-crop rollup">
           <table className="w-full text-sm">
             <HeaderRow className="uppercase">
               <HeaderCell className="pr-3">Crop</HeaderCell>
@@ -123,7 +117,7 @@ export function MonthlyHarvestPage() {
               )}
             </tbody>
           </table>
-        </CardContent>
+        </CardScrollContent>
       </Card>
 
       {totals.length > 0 ? (

@@ -3,7 +3,7 @@ import { Grid3x3 } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { yearAtAGlanceQuery } from '../../lib/queries/planning';
-import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { Card, CardDescription, CardHeader, CardScrollContent, CardTitle } from '../../widgets/Card';
 import { PageTitle } from '../../widgets/PageTitle';
 import { WindowedRows } from '../../widgets/WindowedRows';
 import { YearStepper } from '../../widgets/YearStepper';
@@ -99,15 +99,9 @@ export function YearAtAGlancePage() {
             {'One row per crop, garlic variety, goal, or season. Cell intensity shows how active that row is in each month.'}
           </CardDescription>
         </CardHeader>
-        {/* A table without controls that may scroll sideways: the keyboard reaches it itself. */}
-        <CardContent
-          className="overflow-x-auto p-0 focus-visible:outline-2 focus-visible:outline-ring"
-          tabIndex={0}
-          role="region"
-          aria-label="12-month activity heat map"
-        >
+        <CardScrollContent className="p-0" label="12-month activity heat map">
           {content}
-        </CardContent>
+        </CardScrollContent>
       </Card>
       <p className="text-xs text-muted-foreground">
         {
