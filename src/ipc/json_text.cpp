@@ -155,13 +155,13 @@ void append_json_number(std::string& out, double value) {
     }
     if (const auto scaled = text::scaled_decimal(value)) return append_scaled_number(out, std::signbit(value), *scaled);
     char buf[32];
+    char scientific[32];  // outlives the block below: `digits` may end up viewing it
     std::string_view digits(buf, std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
     if (digits.find_first_of(".e") == std::string_view::npos) {
         // to_chars writes a whole number in positional form with every digit of its exact value,
         // when that is shorter than its exponent form: 2^63 as "9223372036854775808", where
         // "9.223372036854776e18" reads back as well. The exponent form with the shortest digits
         // serves whenever it needs fewer digits than that.
-        char scientific[32];
         const std::string_view shortest(
             scientific, std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr -
                             scientific);
