@@ -97,27 +97,70 @@ std::string json_member(JSCValue* object, const char* name) {
     return out;
 }
 
-// Replies to a page's message; the reply may come after the handler has returned (a dialog).
+// Hands `text` to the page as the reply's value, made in `context`.
+void hand_over(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
+    JSCValue* value = jsc_value_new_string(context, text.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+}
+
+// A reply still owed after its message's handler returned, on its way to a current context.
+struct LateReply {
+    WebKitScriptMessageReply* reply;
+    std::string text;
+    ~LateReply() { webkit_script_message_reply_unref(reply); }
+};
+
+void on_current_context(GObject* view, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<LateReply> late(static_cast<LateReply*>(data));
+    GError* error = nullptr;
+    JSCValue* current = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (!current) {
+        // The page is gone (closed, or its process ended); WebKit answers the message itself.
+        log_shell("shell::channel", logging::Level::Warn, "a late reply found no page to take it",
+                  {logging::text("error", error ? error->message : "")});
+        if (error) g_error_free(error);
+        return;
+    }
+    hand_over(late->reply, jsc_value_get_context(current), late->text);
+    g_object_unref(current);
+}
+
+// Replies to a page's message, at once or after a native dialog. WebKit reads every reply's value
+// with the one JavaScript context it shares for script messages in this process, and lets that
+// context go after 10 s without use: the next message or reply then gets a new one, in a context
+// group (a VM) of its own. A value made in the message's context after a dialog that stayed open
+// longer belongs to a group that WebKit no longer reads with, which JavaScriptCore leaves
+// undefined (it crashed the window), and keeping that context for it ends its VM in our hands. So
+// nothing of the message is kept past its handler: a reply sent while the handler runs is made in
+// the message's context, which WebKit has just used; a later one first takes a value of WebKit's
+// context as it is then (the page evaluates `null`) and is made beside it, in the same turn of the
+// main loop, before the context can go.
 class PendingReply {
 public:
-    PendingReply(JSCValue* message, WebKitScriptMessageReply* reply)
-        : context_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))),
+    PendingReply(WebKitWebView* view, JSCValue* message, WebKitScriptMessageReply* reply)
+        : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
+          handler_context_(jsc_value_get_context(message)),
           reply_(webkit_script_message_reply_ref(reply)) {}
     ~PendingReply() {
         webkit_script_message_reply_unref(reply_);
-        g_object_unref(context_);
+        g_object_unref(view_);
     }
     PendingReply(const PendingReply&) = delete;
     PendingReply& operator=(const PendingReply&) = delete;
 
+    // From here on the message's context is no longer known to be WebKit's.
+    void handler_returned() { handler_context_ = nullptr; }
+
     void send(const ipc::Reply& reply) {
-        JSCValue* value = jsc_value_new_string(context_, envelope(reply).c_str());
-        webkit_script_message_reply_return_value(reply_, value);
-        g_object_unref(value);
+        if (handler_context_) return hand_over(reply_, handler_context_, envelope(reply));
+        webkit_web_view_evaluate_javascript(view_, "null", -1, nullptr, nullptr, nullptr, on_current_context,
+                                            new LateReply{webkit_script_message_reply_ref(reply_), envelope(reply)});
     }
 
 private:
-    JSCContext* context_;
+    WebKitWebView* view_;
+    JSCContext* handler_context_;  // the message's, borrowed while its handler runs
     WebKitScriptMessageReply* reply_;
 };
 
@@ -250,7 +293,7 @@ bool MainWindow::from_app_document(std::string_view kind, std::string_view name)
 gboolean MainWindow::on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                 gpointer data) {
     auto* self = static_cast<MainWindow*>(data);
-    PendingReply pending(message, reply);
+    PendingReply pending(self->view_, message, reply);
     const std::string name = string_member(message, "cmd");
     if (!self->from_app_document("command", name)) {
         pending.send(ipc::error_reply("Command " + name + " not allowed from this document"));
@@ -266,7 +309,7 @@ gboolean MainWindow::on_command(WebKitUserContentManager*, JSCValue* message, We
 gboolean MainWindow::on_service(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                 gpointer data) {
     auto* self = static_cast<MainWindow*>(data);
-    auto pending = std::make_shared<PendingReply>(message, reply);
+    auto pending = std::make_shared<PendingReply>(self->view_, message, reply);
     const std::string name = string_member(message, "service");
     if (!self->from_app_document("service", name)) {
         pending->send(ipc::error_reply(not_allowed_message(name)));
@@ -277,6 +320,7 @@ gboolean MainWindow::on_service(WebKitUserContentManager*, JSCValue* message, We
                   {logging::text("service", name), logging::display("ok", answer.ok ? "true" : "false")});
         pending->send(answer);
     });
+    pending->handler_returned();
     return TRUE;
 }
 

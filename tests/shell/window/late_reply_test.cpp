@@ -1,0 +1,86 @@
+// Answers that reach the page after a native dialog has kept it quiet for a while. WebKit reads
+// the value of every reply with the JavaScript context it shares for script messages in this
+// process, and lets that context go after 10 s without use; the next one it makes is in a context
+// group of its own, and a value of one group read in another is undefined behaviour (the window
+// crashed on it). A late reply must be made in the context WebKit reads it with.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "shell/window/app_window_support.hpp"
+
+namespace {
+
+// What WebKit does with the replies, watched from here: the contexts it makes, and those it has
+// to make while a reply is handed to it, which means the reply's value came from a context it no
+// longer holds.
+int contexts_made = 0;
+int contexts_made_while_handing_over = 0;
+
+template <class F>
+F real(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" JSGlobalContextRef JSGlobalContextCreate(JSClassRef global_class) {
+    static const auto create = real<JSGlobalContextRef (*)(JSClassRef)>("JSGlobalContextCreate");
+    ++contexts_made;
+    return create(global_class);
+}
+
+extern "C" void webkit_script_message_reply_return_value(WebKitScriptMessageReply* reply, JSCValue* value) {
+    static const auto hand_over =
+        real<void (*)(WebKitScriptMessageReply*, JSCValue*)>("webkit_script_message_reply_return_value");
+    const int before = contexts_made;
+    hand_over(reply, value);
+    if (contexts_made != before) ++contexts_made_while_handing_over;
+}
+
+namespace fennmoor::testing {
+namespace {
+
+using LateReplyTest = AppWindowTest;
+
+// Longer than WebKit keeps its shared context without use, by a margin for a slow machine.
+constexpr auto kQuiet = 12s;
+
+GtkFileChooser* shown_chooser(const std::vector<GtkWindow*>& windows) {
+    auto found = std::ranges::find_if(windows, [](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
+    return found == windows.end() ? nullptr : GTK_FILE_CHOOSER(*found);
+}
+
+TEST_F(LateReplyTest, AChooserAnsweredAfterWebKitLetItsContextGoIsRepliedInTheContextWebKitReadsWith) {
+    in_page(R"(
+      window.answers = [];
+      window.webkit.messageHandlers.shell.postMessage({ service: 'dialog_open', args: { directory: true, multiple: false } })
+        .then((r) => window.answers.push(String(r)), (e) => window.answers.push('rejected: ' + e));
+      return null;)");
+    GtkFileChooser* chooser = nullptr;
+    ASSERT_TRUE(spin_until([&] { return (chooser = shown_chooser(others())); }, 10s)) << "the folder chooser opens";
+
+    // Nothing reaches the page or comes from it while the chooser is open, as when a person looks
+    // for a folder; the main loop keeps turning.
+    spin_for(kQuiet);
+    const int made_before_answer = contexts_made;
+    contexts_made_while_handing_over = 0;
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+
+    // Many replies after it, enough for the collector to run over what they leave behind.
+    const std::string after = in_page(R"(
+      await waitFor(() => window.answers.length > 0);
+      let failed = 0;
+      for (let i = 0; i < 2000; i++) {
+        const reply = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage({ cmd: 'get_app_info', args: {} }));
+        if (!reply.ok) failed++;
+      }
+      return [window.answers, failed];)");
+    EXPECT_EQ(after, R"([["{\"ok\":true,\"value\":null}"],0])");
+    EXPECT_GT(contexts_made, made_before_answer) << "WebKit let its context go while the chooser was open";
+    EXPECT_EQ(contexts_made_while_handing_over, 0) << "a reply was made in a context WebKit had let go";
+}
+
+}  // namespace
+}  // namespace fennmoor::testing
