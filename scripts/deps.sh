@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libwebkit2gtk-4.1-dev libvips-dev libvips-tools libicu-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev sqlite3
-  xvfb xauth libxtst-dev chromium nodejs npm
+  xvfb xauth libxtst-dev chromium nodejs npm gdb
   clang-19 libclang-rt-19-dev
   librsvg2-bin dpkg-dev file desktop-file-utils appstream
 )

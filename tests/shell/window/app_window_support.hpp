@@ -29,18 +29,4 @@ protected:
     std::unique_ptr<shell::MainWindow> window_;
 };
 
-// Page helpers for test bodies: `waitFor(find)` polls until `find()` returns something and gives
-// it back; `button(label)` is the button of that text.
-inline constexpr const char* kPageHelpers = R"(
-  const waitFor = async (find) => {
-    for (let i = 0; i < 400; i++) {
-      const found = find();
-      if (found) return found;
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    throw new Error('not found: ' + find);
-  };
-  const button = (label) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === label);
-)";
-
 }  // namespace fennmoor::testing

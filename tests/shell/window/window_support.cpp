@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include <string_view>
@@ -242,6 +244,50 @@ void press_keys(std::initializer_list<const char*> keys) {
             const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(key));
             XTestFakeKeyEvent(d, code, True, CurrentTime);
             XTestFakeKeyEvent(d, code, False, CurrentTime);
+        }
+    });
+}
+
+void press_chord(const char* modifier, const char* key) {
+    send_input([&](::Display* d) {
+        const KeyCode held = XKeysymToKeycode(d, XStringToKeysym(modifier));
+        const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(key));
+        XTestFakeKeyEvent(d, held, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        XTestFakeKeyEvent(d, held, False, CurrentTime);
+    });
+}
+
+void type_text(std::string_view text) {
+    send_input([&](::Display* d) {
+        const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+        for (const char c : text) {
+            // Latin-1 keysyms are the characters' own codes.
+            const KeySym sym = static_cast<unsigned char>(c);
+            const KeyCode code = XKeysymToKeycode(d, sym);
+            if (code == 0) continue;
+            const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
+            if (shifted) XTestFakeKeyEvent(d, shift, True, CurrentTime);
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+            XTestFakeKeyEvent(d, code, False, CurrentTime);
+            if (shifted) XTestFakeKeyEvent(d, shift, False, CurrentTime);
+            // A pause for each key, as typing gives: an editor reading keys that come close
+            // together may take them as one.
+            XSync(d, False);
+            g_usleep(8000);
+        }
+    });
+}
+
+void scroll_wheel(WebKitWebView* view, int x, int y, int notches, bool down) {
+    move_pointer(view, x, y);
+    send_input([&](::Display* d) {
+        // X gives the wheel as buttons 4 (up) and 5 (down).
+        const unsigned button = down ? 5 : 4;
+        for (int i = 0; i < notches; ++i) {
+            XTestFakeButtonEvent(d, button, True, CurrentTime);
+            XTestFakeButtonEvent(d, button, False, CurrentTime);
         }
     });
 }

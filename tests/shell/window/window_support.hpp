@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct _XDisplay;
@@ -16,6 +17,20 @@ struct _XDisplay;
 namespace fennmoor::testing {
 
 using namespace std::chrono_literals;
+
+// Page helpers for test bodies: `waitFor(find)` polls until `find()` returns something and gives
+// it back; `button(label)` is the button of that text.
+inline constexpr const char* kPageHelpers = R"(
+  const waitFor = async (find) => {
+    for (let i = 0; i < 400; i++) {
+      const found = find();
+      if (found) return found;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error('not found: ' + find);
+  };
+  const button = (label) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === label);
+)";
 
 // Turns the main loop until `done` holds or the time is up; returns whether it held.
 bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s);
@@ -41,6 +56,12 @@ void focus_view(WebKitWebView* view);
 void click(WebKitWebView* view, int x, int y, unsigned button = 1);
 // Presses and releases each key in turn; keys are X key names ("1", "Tab", "Escape").
 void press_keys(std::initializer_list<const char*> keys);
+// The same chord a person presses: `modifier` ("Control_L") held over `key`.
+void press_chord(const char* modifier, const char* key);
+// Types printable ASCII text key by key, with Shift where the layout needs it.
+void type_text(std::string_view text);
+// Turns the mouse wheel `notches` steps over the view's point, down or up.
+void scroll_wheel(WebKitWebView* view, int x, int y, int notches, bool down);
 
 // The shown top-level windows of this process other than `besides` (dialogs, menus, tooltips).
 std::vector<GtkWindow*> shown_windows_besides(GtkWindow* besides);

@@ -1,0 +1,384 @@
+#include "soak_driver.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "ipc/json.hpp"
+#include "shell/window/window_support.hpp"
+
+namespace fennmoor::soak {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::spin_for;
+using testing::spin_until;
+
+constexpr std::array kRoutes = {
+    "/",         "/journal",     "/calendar/month", "/calendar/week", "/garlic",         "/seeds",
+    "/planting-schedule", "/garden", "/pantry",     "/freezer",       "/meal-plan",      "/harvest",
+    "/goals",    "/seasonal",    "/year",           "/succession",    "/maintenance",    "/maintenance/annual",
+    "/projects", "/materials",   "/finance",        "/finance/transactions", "/finance/goals", "/tractor",
+    "/barter",   "/settings",
+};
+constexpr std::array kWords = {"garlic", "tomato", "tractor", "fence", "seed", "well-water", "no-till", "don't",
+                               "hay", "bean", "OR", "\"music\"", "2024", "zz"};
+constexpr std::array kThemes = {"System", "Light", "Dark"};
+
+std::string js_text(std::string_view text) { return ipc::dump_json(ipc::Json(std::string(text))); }
+
+// A button of the page whose trimmed text is one of `labels`, enabled.
+std::string button_named(std::initializer_list<const char*> labels) {
+    std::string list;
+    for (const char* label : labels) list += (list.empty() ? "[" : ",") + js_text(label);
+    list += "]";
+    return "[...document.querySelectorAll('button')].find((b) => !b.disabled && " + list +
+           ".includes(b.textContent.trim()))";
+}
+
+// The time a chooser stays open: a quarter of them longer than WebKit keeps its shared script
+// context without use, the rest a moment.
+unsigned dwell_of(std::uint32_t a, std::uint32_t b) { return a % 4 == 0 ? 10500 + b % 5000 : b % 2500; }
+
+std::string chooser_plan(bool cancel, unsigned dwell_ms) {
+    return std::string(cancel ? "cancel" : "pick") + " after " + std::to_string(dwell_ms) + " ms";
+}
+
+GtkWindow* shown_chooser(GtkWindow* besides) {
+    for (GtkWindow* w : testing::shown_windows_besides(besides)) {
+        if (GTK_IS_FILE_CHOOSER(w)) return w;
+    }
+    return nullptr;
+}
+
+// The page's answer [x, y], a point of the view.
+std::optional<std::pair<int, int>> point_of(const std::optional<std::string>& answer) {
+    const auto json = answer ? ipc::parse_json(*answer) : std::nullopt;
+    if (!json || !json->is_array() || json->size() != 2) return std::nullopt;
+    return std::pair((*json)[0].get<int>(), (*json)[1].get<int>());
+}
+
+void focus_window(GtkWindow* window) {
+    gtk_window_present(window);
+    gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(window)), GDK_CURRENT_TIME);
+    gdk_display_sync(gdk_display_get_default());
+    spin_for(150ms);
+}
+
+}  // namespace
+
+SoakDriver::SoakDriver(WebKitWebView* view, GtkWindow* window, SoakFiles files, std::uint64_t seed,
+                       std::function<void(const std::string&)> log)
+    : view_(view), window_(window), files_(std::move(files)), random_(seed), log_(std::move(log)) {}
+
+bool SoakDriver::step() {
+    // How often each action comes, out of 100.
+    static constexpr struct {
+        unsigned weight;
+        void (SoakDriver::*run)(Draw);
+    } kActions[] = {
+        {20, &SoakDriver::go_somewhere},         {14, &SoakDriver::scroll},
+        {8, &SoakDriver::search},                {6, &SoakDriver::theme},
+        {12, &SoakDriver::page_dialog},          {6, &SoakDriver::choose_backup_folder},
+        {5, &SoakDriver::backup_now},            {6, &SoakDriver::export_dataset},
+        {6, &SoakDriver::import_statement},      {5, &SoakDriver::attach_photo},
+        {6, &SoakDriver::keyboard},              {6, &SoakDriver::idle},
+    };
+    // Every step draws the same four numbers, whatever the page shows, so that a seed names one
+    // sequence of actions.
+    auto kind = static_cast<unsigned>(random_() % 100);
+    const Draw d{static_cast<std::uint32_t>(random_()), static_cast<std::uint32_t>(random_()),
+                 static_cast<std::uint32_t>(random_())};
+    ++actions_;
+    for (const auto& action : kActions) {
+        if (kind < action.weight) {
+            (this->*action.run)(d);
+            break;
+        }
+        kind -= action.weight;
+    }
+    return page("return location.hash;").has_value();
+}
+
+void SoakDriver::note(const std::string& what) { log_("#" + std::to_string(actions_) + " " + what); }
+
+std::optional<std::string> SoakDriver::page(const std::string& body) {
+    auto result = testing::call_in_page(view_, testing::kPageHelpers + body);
+    if (!result) {
+        log_("   the page did not answer: " + result.error());
+        return std::nullopt;
+    }
+    return *result;
+}
+
+bool SoakDriver::click_element(const std::string& find) {
+    const auto at = page("const el = (" + find + R"();
+      if (!el) return null;
+      el.scrollIntoView({ block: 'center', inline: 'nearest' });
+      const r = el.getBoundingClientRect();
+      if (r.width === 0 || r.height === 0) return null;
+      return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];)");
+    const auto point = point_of(at);
+    if (!point) return false;
+    testing::click(view_, point->first, point->second);
+    return true;
+}
+
+void SoakDriver::go_somewhere(Draw d) {
+    const std::string route = kRoutes[d.a % kRoutes.size()];
+    note("navigate " + route);
+    navigate(route);
+}
+
+void SoakDriver::navigate(const std::string& route) {
+    if (!click_element("document.querySelector('a[href=\"#" + route + "\"]')")) {
+        log_("   no link to " + route);
+        return;
+    }
+    page("await waitFor(() => location.hash.split('?')[0] === " + js_text("#" + route) + "); return true;");
+}
+
+void SoakDriver::scroll(Draw d) {
+    const int notches = 1 + static_cast<int>(d.a % 10);
+    const bool down = d.b % 3 != 0;
+    note("scroll " + std::to_string(notches) + (down ? " down" : " up"));
+    const auto box = page(R"(const r = document.querySelector('main')?.getBoundingClientRect();
+      return r ? [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)] : [640, 400];)");
+    const auto point = point_of(box);
+    if (!point) return;
+    testing::scroll_wheel(view_, point->first, point->second, notches, down);
+    spin_for(300ms);
+}
+
+void SoakDriver::search(Draw d) {
+    const std::string word = kWords[d.a % kWords.size()];
+    const unsigned then = d.b % 3;
+    note("search " + word + (then == 0 ? " then Escape" : then == 1 ? " then open the first" : " then clear"));
+    if (!click_element("document.querySelector('input[aria-label=\"Search\"]')")) return;
+    testing::press_chord("Control_L", "a");
+    testing::type_text(word);
+    spin_for(700ms);
+    if (then == 1) {
+        testing::press_keys({"Down", "Return"});
+    } else if (then == 2) {
+        testing::press_chord("Control_L", "a");
+        testing::press_keys({"BackSpace"});
+    }
+    spin_for(300ms);
+    testing::press_keys({"Escape"});
+}
+
+void SoakDriver::theme(Draw d) {
+    const char* mode = kThemes[d.a % kThemes.size()];
+    note(std::string("theme ") + mode);
+    navigate("/settings");
+    click_element("[...document.querySelectorAll('[role=\"group\"][aria-label=\"Theme\"] button')].find((b) => "
+                  "b.textContent.trim() === " + js_text(mode) + ")");
+    spin_for(300ms);
+}
+
+void SoakDriver::page_dialog(Draw d) {
+    const unsigned close = d.b % 3;
+    // On a page of its own choosing: most pages offer a dialog to add a record.
+    navigate(kRoutes[d.c % kRoutes.size()]);
+    const std::string chosen = page(R"(
+      const offered = () => [...document.querySelectorAll('main button')].filter((b) => !b.disabled &&
+        /^(New|Add|Log|Record|Plan|Create)\b/.test(b.textContent.trim()) && b.textContent.trim() !== 'Add photos' &&
+        b.getBoundingClientRect().width > 0);
+      // The page's records may still be on their way; a page without such a button shows none.
+      let list = offered();
+      for (let i = 0; i < 30 && list.length === 0; i++) {
+        await new Promise((r) => setTimeout(r, 50));
+        list = offered();
+      }
+      if (list.length === 0) return null;
+      const b = list[)" + std::to_string(d.a) + R"( % list.length];
+      b.dataset.soak = 'open';
+      return b.textContent.trim();)").value_or("null");
+    note("page dialog " + chosen + (close == 0 ? " then Escape" : close == 1 ? " then Cancel" : " then its last button"));
+    if (chosen == "null" || !click_element("document.querySelector('[data-soak=\"open\"]')")) return;
+    page("delete document.querySelector('[data-soak=\"open\"]')?.dataset.soak; return null;");
+    spin_for(500ms);
+    const std::string fields = page(R"(
+      const dialog = document.querySelector('[role="dialog"]');
+      if (!dialog) return 0;
+      const fields = [...dialog.querySelectorAll('input[type="text"], input:not([type]), input[type="number"], textarea')]
+        .filter((f) => !f.disabled && f.getBoundingClientRect().width > 0).slice(0, 3);
+      fields.forEach((f, i) => { f.dataset.soak = 'field' + i; });
+      return fields.length;)").value_or("0");
+    const int count = std::atoi(fields.c_str());
+    for (int i = 0; i < count; ++i) {
+        const std::string field = "document.querySelector('[data-soak=\"field" + std::to_string(i) + "\"]')";
+        if (!click_element(field)) continue;
+        testing::press_chord("Control_L", "a");
+        const bool number = page("return " + field + "?.type === 'number';").value_or("false") == "true";
+        testing::type_text(number ? std::to_string(d.c % 500) : kWords[(d.c + i) % kWords.size()]);
+    }
+    page("document.querySelectorAll('[data-soak]').forEach((e) => delete e.dataset.soak); return null;");
+    if (close == 0) {
+        testing::press_keys({"Escape"});
+    } else if (close == 1) {
+        click_element("[...document.querySelectorAll('[role=\"dialog\"] button')].find((b) => b.textContent.trim() === "
+                      "'Cancel')");
+    } else {
+        click_element("[...document.querySelectorAll('[role=\"dialog\"] button')].filter((b) => !b.disabled).at(-1)");
+    }
+    spin_for(600ms);
+    close_page_dialog();
+}
+
+void SoakDriver::close_page_dialog() {
+    // Whatever the dialog made of its answer (a refusal keeps it open), it goes before the next action.
+    for (int tries = 0; tries < 3 && page("return !!document.querySelector('[role=\"dialog\"]');").value_or("false") ==
+                                          "true";
+         ++tries) {
+        testing::press_keys({"Escape"});
+        spin_for(300ms);
+    }
+}
+
+bool SoakDriver::answer_chooser(Pick pick, const std::filesystem::path& path, unsigned dwell_ms) {
+    GtkWindow* chooser = nullptr;
+    if (!spin_until([&] { return (chooser = shown_chooser(window_)); }, 8s)) {
+        log_("   no chooser opened");
+        return false;
+    }
+    // Nothing is asked of the page while the chooser is open, as when a person looks for a file.
+    spin_for(std::chrono::milliseconds(dwell_ms));
+    focus_window(chooser);
+    if (pick == Pick::Cancel) {
+        testing::press_keys({"Escape"});
+    } else {
+        // The chooser's location field, emptied, takes the whole path.
+        testing::press_chord("Control_L", "l");
+        testing::press_chord("Control_L", "a");
+        testing::type_text(path.string());
+        spin_for(300ms);
+        // The field completes a folder's name with a chosen "/", which would open the folder
+        // rather than take it.
+        testing::press_keys({"Delete", "Return"});
+    }
+    if (!spin_until([&] { return !shown_chooser(window_); }, 3s) && pick == Pick::Choose) {
+        // Then the chooser's own button ("_Open") takes what it shows.
+        testing::press_chord("Alt_L", "o");
+    }
+    if (!spin_until([&] { return !shown_chooser(window_); }, 3s)) {
+        log_("   the chooser stayed open; answered through GTK");
+        if (GtkWindow* still = shown_chooser(window_)) {
+            if (pick == Pick::Choose) {
+                // A folder chooser takes the folder it shows; a file chooser the file it selects.
+                auto* files = GTK_FILE_CHOOSER(still);
+                if (gtk_file_chooser_get_action(files) == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) {
+                    gtk_file_chooser_set_current_folder(files, path.c_str());
+                } else {
+                    gtk_file_chooser_set_filename(files, path.c_str());
+                }
+                spin_for(500ms);
+                gtk_dialog_response(GTK_DIALOG(still), GTK_RESPONSE_ACCEPT);
+            } else {
+                gtk_dialog_response(GTK_DIALOG(still), GTK_RESPONSE_CANCEL);
+            }
+        }
+        spin_until([&] { return !shown_chooser(window_); }, 5s);
+    }
+    return true;
+}
+
+void SoakDriver::choose_backup_folder(Draw d) {
+    const Pick pick = d.a % 3 == 0 ? Pick::Cancel : Pick::Choose;
+    const unsigned dwell = dwell_of(d.b, d.c);
+    note("backup folder " + chooser_plan(pick == Pick::Cancel, dwell));
+    navigate("/settings");
+    if (!click_element(button_named({"Choose folder", "Change folder"}))) return;
+    answer_chooser(pick, files_.backups, dwell);
+    spin_for(300ms);
+}
+
+void SoakDriver::backup_now(Draw) {
+    note("backup now");
+    navigate("/settings");
+    if (!click_element(button_named({"Backup now"}))) return;
+    log_status();
+}
+
+void SoakDriver::log_status() {
+    const auto status = page(R"(
+      for (let i = 0; i < 40 && !document.querySelector('[role="status"]'); i++) await new Promise((r) => setTimeout(r, 50));
+      return [...document.querySelectorAll('[role="status"]')].map((s) => s.textContent.slice(0, 160)).join(' | ');)");
+    log_("   status: " + status.value_or("none"));
+}
+
+void SoakDriver::export_dataset(Draw d) {
+    const Pick pick = d.b % 4 == 0 ? Pick::Cancel : Pick::Choose;
+    const unsigned dwell = dwell_of(d.c, d.a);
+    navigate("/settings");
+    const std::string dataset = page(R"(
+      const card = [...document.querySelectorAll('div.rounded-xl')].find((c) => c.textContent.startsWith('Data export'));
+      const list = card ? [...card.querySelectorAll('button')].filter((b) => !b.disabled) : [];
+      if (list.length === 0) return null;
+      const b = list[)" + std::to_string(d.a) + R"( % list.length];
+      b.dataset.soak = 'export';
+      return b.textContent.trim();)").value_or("null");
+    note("export " + dataset + " " + chooser_plan(pick == Pick::Cancel, dwell));
+    if (dataset == "null" || !click_element("document.querySelector('[data-soak=\"export\"]')")) return;
+    page("delete document.querySelector('[data-soak=\"export\"]')?.dataset.soak; return null;");
+    answer_chooser(pick, files_.exports, dwell);
+    log_status();
+}
+
+void SoakDriver::import_statement(Draw d) {
+    const Pick pick = d.a % 4 == 0 ? Pick::Cancel : Pick::Choose;
+    const bool store = d.b % 2 == 0;
+    const unsigned dwell = dwell_of(d.c, d.b);
+    note("csv import " + chooser_plan(pick == Pick::Cancel, dwell) + ", then " + (store ? "import" : "cancel"));
+    navigate("/finance/transactions");
+    if (!click_element(button_named({"Import CSV"}))) return;
+    spin_for(400ms);
+    if (!click_element(button_named({"Choose CSV", "Choose different file"}))) return;
+    answer_chooser(pick, files_.statement, dwell);
+    spin_for(500ms);
+    if (store) {
+        click_element("[...document.querySelectorAll('[role=\"dialog\"] button')].find((b) => !b.disabled && "
+                      "/^Import \\d+ rows?$/.test(b.textContent.trim()))");
+        spin_for(800ms);
+    }
+    close_page_dialog();
+}
+
+void SoakDriver::attach_photo(Draw d) {
+    const Pick pick = d.a % 4 == 0 ? Pick::Cancel : Pick::Choose;
+    const unsigned dwell = dwell_of(d.b, d.c);
+    note("attach photo " + chooser_plan(pick == Pick::Cancel, dwell));
+    navigate("/journal");
+    if (page("return !" + button_named({"Add photos"}) + ";").value_or("true") == "true") {
+        // Photos belong to an entry: the shown day gets one first.
+        log_("   writing an entry to attach to");
+        if (click_element("document.querySelector('textarea[aria-label=\"Entry\"]')")) {
+            testing::type_text("Soak note " + std::to_string(d.c % 1000));
+            click_element(button_named({"Save"}));
+            spin_for(800ms);
+        }
+    }
+    if (!click_element(button_named({"Add photos"}))) {
+        log_("   no enabled Add photos");
+        return;
+    }
+    answer_chooser(pick, files_.photo, dwell);
+    spin_for(800ms);
+}
+
+void SoakDriver::keyboard(Draw d) {
+    const int tabs = 1 + static_cast<int>(d.a % 8);
+    note("keyboard " + std::to_string(tabs) + " Tab then Escape");
+    testing::focus_view(view_);
+    for (int i = 0; i < tabs; ++i) testing::press_keys({"Tab"});
+    testing::press_keys({"Escape"});
+}
+
+void SoakDriver::idle(Draw d) {
+    const unsigned ms = 1000 + d.a % 14000;
+    note("idle " + std::to_string(ms) + " ms");
+    spin_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace fennmoor::soak
