@@ -3,7 +3,10 @@
 # leaves: the session's log (every action, in order), its standard error, the core file and a
 # backtrace of every thread read from it with gdb.
 #   tests/shell/soak/run_soak.sh BUILD_DIR OUT_DIR [MINUTES] [SESSIONS] [FIRST_SEED] [DATA_HOME]
-# BUILD_DIR holds fennmoor-soak (build/, or build-asan/ for the AddressSanitizer build);
+# BUILD_DIR holds fennmoor-soak: build/, or build-asan/ for the sanitizer build, made with
+#   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENNMOOR_SANITIZE=ON \
+#     -DCMAKE_CXX_COMPILER_LAUNCHER=$PWD/tests/shell/soak/without_vptr_check.sh
+#   cmake --build build-asan --target fennmoor-soak
 # DATA_HOME is a data home made by fennmoor-dataset (one year is generated when none is given).
 # A crash is replayed with: fennmoor-soak --seed <its seed> --minutes <as long> --data <same>.
 set -uo pipefail

@@ -1,6 +1,5 @@
 #include "soak_driver.hpp"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -42,13 +41,6 @@ unsigned dwell_of(std::uint32_t a, std::uint32_t b) { return a % 4 == 0 ? 10500 
 
 std::string chooser_plan(bool cancel, unsigned dwell_ms) {
     return std::string(cancel ? "cancel" : "pick") + " after " + std::to_string(dwell_ms) + " ms";
-}
-
-GtkWindow* shown_chooser(GtkWindow* besides) {
-    for (GtkWindow* w : testing::shown_windows_besides(besides)) {
-        if (GTK_IS_FILE_CHOOSER(w)) return w;
-    }
-    return nullptr;
 }
 
 // The page's answer [x, y], a point of the view.
@@ -239,7 +231,7 @@ void SoakDriver::close_page_dialog() {
 
 bool SoakDriver::answer_chooser(Pick pick, const std::filesystem::path& path, unsigned dwell_ms) {
     GtkWindow* chooser = nullptr;
-    if (!spin_until([&] { return (chooser = shown_chooser(window_)); }, 8s)) {
+    if (!spin_until([&] { return (chooser = testing::shown_file_chooser(window_)); }, 8s)) {
         log_("   no chooser opened");
         return false;
     }
@@ -258,13 +250,13 @@ bool SoakDriver::answer_chooser(Pick pick, const std::filesystem::path& path, un
         // rather than take it.
         testing::press_keys({"Delete", "Return"});
     }
-    if (!spin_until([&] { return !shown_chooser(window_); }, 3s) && pick == Pick::Choose) {
+    if (!spin_until([&] { return !testing::shown_file_chooser(window_); }, 3s) && pick == Pick::Choose) {
         // Then the chooser's own button ("_Open") takes what it shows.
         testing::press_chord("Alt_L", "o");
     }
-    if (!spin_until([&] { return !shown_chooser(window_); }, 3s)) {
+    if (!spin_until([&] { return !testing::shown_file_chooser(window_); }, 3s)) {
         log_("   the chooser stayed open; answered through GTK");
-        if (GtkWindow* still = shown_chooser(window_)) {
+        if (GtkWindow* still = testing::shown_file_chooser(window_)) {
             if (pick == Pick::Choose) {
                 // A folder chooser takes the folder it shows; a file chooser the file it selects.
                 auto* files = GTK_FILE_CHOOSER(still);
@@ -279,7 +271,7 @@ bool SoakDriver::answer_chooser(Pick pick, const std::filesystem::path& path, un
                 gtk_dialog_response(GTK_DIALOG(still), GTK_RESPONSE_CANCEL);
             }
         }
-        spin_until([&] { return !shown_chooser(window_); }, 5s);
+        spin_until([&] { return !testing::shown_file_chooser(window_); }, 5s);
     }
     return true;
 }

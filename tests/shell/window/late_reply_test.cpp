@@ -6,8 +6,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "shell/window/app_window_support.hpp"
 
 namespace {
@@ -47,19 +45,15 @@ using LateReplyTest = AppWindowTest;
 // Longer than WebKit keeps its shared context without use, by a margin for a slow machine.
 constexpr auto kQuiet = 12s;
 
-GtkFileChooser* shown_chooser(const std::vector<GtkWindow*>& windows) {
-    auto found = std::ranges::find_if(windows, [](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
-    return found == windows.end() ? nullptr : GTK_FILE_CHOOSER(*found);
-}
-
 TEST_F(LateReplyTest, AChooserAnsweredAfterWebKitLetItsContextGoIsRepliedInTheContextWebKitReadsWith) {
     in_page(R"(
       window.answers = [];
       window.webkit.messageHandlers.shell.postMessage({ service: 'dialog_open', args: { directory: true, multiple: false } })
         .then((r) => window.answers.push(String(r)), (e) => window.answers.push('rejected: ' + e));
       return null;)");
-    GtkFileChooser* chooser = nullptr;
-    ASSERT_TRUE(spin_until([&] { return (chooser = shown_chooser(others())); }, 10s)) << "the folder chooser opens";
+    GtkWindow* chooser = nullptr;
+    ASSERT_TRUE(spin_until([&] { return (chooser = shown_file_chooser(window_->window())); }, 10s))
+        << "the folder chooser opens";
 
     // Nothing reaches the page or comes from it while the chooser is open, as when a person looks
     // for a folder; the main loop keeps turning.

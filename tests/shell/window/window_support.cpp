@@ -303,6 +303,13 @@ std::vector<GtkWindow*> shown_windows_besides(GtkWindow* besides) {
     return shown;
 }
 
+GtkWindow* shown_file_chooser(GtkWindow* besides) {
+    for (GtkWindow* window : shown_windows_besides(besides)) {
+        if (GTK_IS_FILE_CHOOSER(window)) return window;
+    }
+    return nullptr;
+}
+
 bool wait_for_app_page(WebKitWebView* view) {
     return spin_until([view] {
         const char* uri = webkit_web_view_get_uri(view);

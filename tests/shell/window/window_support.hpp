@@ -65,6 +65,9 @@ void scroll_wheel(WebKitWebView* view, int x, int y, int notches, bool down);
 
 // The shown top-level windows of this process other than `besides` (dialogs, menus, tooltips).
 std::vector<GtkWindow*> shown_windows_besides(GtkWindow* besides);
+// The shown file or folder chooser, if any: GTK's own dialog, which a native chooser shows where
+// no desktop portal stands in.
+GtkWindow* shown_file_chooser(GtkWindow* besides);
 
 struct XWindowFacts {
     std::string title;
