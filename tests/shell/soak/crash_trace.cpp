@@ -47,7 +47,8 @@ void trace_crashes(const long* action) {
     act.sa_sigaction = on_fatal;
     act.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&act.sa_mask);
-    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) ::sigaction(signal, &act, nullptr);
+    // JavaScriptCore's own checks end the process with a breakpoint trap.
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) ::sigaction(signal, &act, nullptr);
 #endif
 }
 
