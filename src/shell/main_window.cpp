@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "db/app_dir.hpp"
+#include "error.hpp"
 #include "log/logging.hpp"
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
@@ -296,7 +297,7 @@ gboolean MainWindow::on_command(WebKitUserContentManager*, JSCValue* message, We
     PendingReply pending(self->view_, message, reply);
     const std::string name = string_member(message, "cmd");
     if (!self->from_app_document("command", name)) {
-        pending.send(ipc::error_reply("Command " + name + " not allowed from this document"));
+        pending.send(ipc::error_reply("Command " + shown_value(name) + " not allowed from this document"));
         return TRUE;
     }
     const ipc::Reply answer = ipc::answer(self->table_, self->app_, name, json_member(message, "args"));

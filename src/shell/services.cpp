@@ -1,5 +1,6 @@
 #include "shell/services.hpp"
 
+#include "error.hpp"
 #include "shell/file_bytes.hpp"
 #include "text/utf8.hpp"
 
@@ -23,7 +24,7 @@ ipc::Reply value_reply(const T& value) {
 }  // namespace
 
 std::string not_allowed_message(std::string_view service) {
-    return "Command " + std::string(service) + " not allowed by ACL";
+    return "Command " + shown_value(service) + " not allowed by ACL";
 }
 
 void ShellServices::call(std::string_view service, std::string_view args_json, std::function<void(ipc::Reply)> done) {
@@ -58,7 +59,7 @@ void ShellServices::open_dialog(const DialogOpenArgs& args, std::function<void(i
 
 ipc::Reply ShellServices::read_text_file(const ReadTextFileArgs& args) const {
     if (!picked_.contains(args.path)) {
-        return ipc::error_reply("forbidden path: " + args.path + " was not picked in an open dialog");
+        return ipc::error_reply("forbidden path: " + shown_value(args.path) + " was not picked in an open dialog");
     }
     auto bytes = read_file_bytes(args.path);
     if (!bytes) return ipc::error_reply(bytes.error().message());

@@ -57,6 +57,21 @@ TEST_F(ShellServicesTest, AServiceThatIsNotGrantedIsRefusedByName) {
     }
 }
 
+// A page's error line shows these texts: a name or path of megabytes must not become one.
+TEST_F(ShellServicesTest, RefusalsQuoteAtMostTheFirst200CharactersOfTheNameOrPath) {
+    const std::string long_name(1'000'000, 'x');
+    auto refused_service = call(long_name, "{}");
+    ASSERT_TRUE(refused_service);
+    EXPECT_EQ(refused_service->json,
+              ipc::dump_json(ipc::Json("Command " + std::string(200, 'x') + "\u2026 not allowed by ACL")));
+
+    const std::string long_path = "/" + std::string(100'000, 'p');
+    auto refused_path = call("read_text_file", R"({"path":")" + long_path + R"("})");
+    ASSERT_TRUE(refused_path);
+    EXPECT_EQ(refused_path->json, ipc::dump_json(ipc::Json("forbidden path: " + long_path.substr(0, 200) +
+                                                           "\u2026 was not picked in an open dialog")));
+}
+
 TEST_F(ShellServicesTest, TheDialogAnswersNullAPathOrAListByTheMultipleFlag) {
     EXPECT_EQ(pick({}).json, "null");
     EXPECT_EQ(pick({}, true).json, "null");
