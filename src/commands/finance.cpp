@@ -1,6 +1,7 @@
 #include "commands/finance.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "clock.hpp"
@@ -35,8 +36,15 @@ Result<void> derive_progress(const db::Statement& row, models::FinancialGoal& go
 // A transaction is refused when its year's overview would overflow with it (amounts are never
 // negative, so only the years written to can): the overview would fail until it was changed.
 // An overview that fails for another reason (a stored date that is no calendar date) says so
-// itself when it is read.
+// itself when it is read. Every other figure of the overview sums a part of the year's totals,
+// so totals far from the largest number bound them all, and only totals near it cost the whole
+// overview: a bulk import of a year's statement would otherwise take twice its inserts' time.
 Result<void> check_overview(const db::Connection& conn, std::int64_t year) {
+    constexpr double kFarFromOverflow = std::numeric_limits<double>::max() / 4;
+    const auto totals = ytd_totals_impl(conn, year);
+    if (!totals) return {};
+    const auto [money_in, money_out] = *totals;
+    if (money_in < kFarFromOverflow && money_out < kFarFromOverflow) return {};
     const auto overview = ytd_overview_impl(conn, year);
     return overview ? ipc::check_finite(*overview) : Result<void>{};
 }

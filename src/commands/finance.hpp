@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "db/handle.hpp"
@@ -26,6 +27,8 @@ Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db,
 
 Result<models::YtdOverview> get_ytd_overview(db::Db& db, std::int64_t year);
 Result<models::YtdOverview> ytd_overview_impl(const db::Connection& conn, std::int64_t year);
+// The year's money in and out, as the overview gives them.
+Result<std::tuple<double, double>> ytd_totals_impl(const db::Connection& conn, std::int64_t year);
 
 Result<ipc::Encoded<std::vector<models::FinancialGoal>>> list_financial_goals(db::Db& db);
 Result<models::FinancialGoal> upsert_financial_goal(db::Db& db, const models::FinancialGoalUpsert& payload);

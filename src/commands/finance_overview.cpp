@@ -39,13 +39,18 @@ std::vector<models::CategoryTotal> category_totals(const std::vector<models::Mon
 
 }  // namespace
 
+Result<std::tuple<double, double>> ytd_totals_impl(const db::Connection& conn, std::int64_t year) {
+    return db::query_one(conn, kTotalsSql, db::read_columns<double, double>, std::to_string(year) + "-01-01",
+                         std::to_string(year) + "-12-31");
+}
+
 Result<models::YtdOverview> ytd_overview_impl(const db::Connection& conn, std::int64_t year) {
     // Compared as text with the stored dates, so any year reads, however many digits it has.
     const std::string start = std::to_string(year) + "-01-01";
     const std::string end = std::to_string(year) + "-12-31";
     models::YtdOverview out{.year = year};
 
-    auto totals = db::query_one(conn, kTotalsSql, db::read_columns<double, double>, start, end);
+    auto totals = ytd_totals_impl(conn, year);
     if (!totals) return std::unexpected(std::move(totals.error()));
     std::tie(out.total_in, out.total_out) = *totals;
 
