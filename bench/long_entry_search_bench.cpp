@@ -75,17 +75,11 @@ Fixture& fixture(const benchmark::State& state) {
     return *f;
 }
 
-// The commands' full-text statements less their excerpt column, written out here so that the raw
-// figure owes nothing to the command's code.
+// The journal search's full-text statement less its excerpt column, written out here so that the
+// raw figure owes nothing to the command's code (the task search's is the global search's).
 constexpr const char* kJournalRawSql =
     "SELECT e.id, e.entry_date, e.tags FROM journal_entries_fts JOIN journal_entries e "
     "ON e.id = journal_entries_fts.rowid WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2";
-constexpr const char* kTaskRawSql =
-    "SELECT t.id, t.title, t.status, t.category, t.location FROM maintenance_tasks_fts f "
-    "JOIN maintenance_tasks t ON t.id = f.rowid WHERE maintenance_tasks_fts MATCH ?1 ORDER BY rank LIMIT ?2";
-constexpr const char* kGlobalJournalRawSql =
-    "SELECT j.id, j.entry_date FROM journal_entries_fts f JOIN journal_entries j ON j.id = f.rowid "
-    "WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2";
 
 void command(benchmark::State& state, const char* name, const char* body) {
     auto& f = fixture(state);
@@ -118,14 +112,14 @@ void BM_SearchMaintenanceTasks(benchmark::State& state) {
 }
 void BM_SearchMaintenanceTasksRaw(benchmark::State& state) {
     raw(state, [](const db::Connection& conn, const std::string& match) {
-        return bench::step_raw(conn, kTaskRawSql, match, std::int64_t{25});
+        return bench::step_raw(conn, bench::kGlobalTaskBareSql, match, std::int64_t{25});
     });
 }
 void BM_GlobalSearch(benchmark::State& state) { command(state, "global_search", R"({"query":"garlic"})"); }
 void BM_GlobalSearchRaw(benchmark::State& state) {
     raw(state, [](const db::Connection& conn, const std::string& match) {
-        std::int64_t rows = bench::step_raw(conn, kGlobalJournalRawSql, match, std::int64_t{5}) +
-                            bench::step_raw(conn, kTaskRawSql, match, std::int64_t{5});
+        std::int64_t rows = bench::step_raw(conn, bench::kGlobalJournalBareSql, match, std::int64_t{5}) +
+                            bench::step_raw(conn, bench::kGlobalTaskBareSql, match, std::int64_t{5});
         for (const char* sql : bench::kGlobalSubstringSql) {
             rows += bench::step_raw(conn, sql, "%garlic%", std::int64_t{5});
         }

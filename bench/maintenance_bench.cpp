@@ -11,8 +11,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "bench_app.hpp"
+#include "global_search_sql.hpp"
 #include "db/query.hpp"
 #include "search/fts_match_query.hpp"
 
@@ -93,22 +95,18 @@ Fixture& fixture(int tasks) {
 }
 
 template <class... Args>
-std::int64_t step_raw(Fixture& f, const std::string& sql, const Args&... args) {
+std::int64_t step_raw(Fixture& f, std::string_view sql, const Args&... args) {
     return f.app.db->with_conn([&](db::Connection& conn) { return bench::step_raw(conn, sql, args...); });
 }
 
-// The texts the commands run, written out here so that the raw figure owes nothing to them.
+// The text the list command runs, written out here so that the raw figure owes nothing to it; the
+// task search runs the global search's task statement (global_search_sql.hpp).
 const std::string kTaskListSql =
     "SELECT t.id, t.title, t.category, t.priority, t.location, t.description, t.status, t.opened_at, "
     "t.completed_at, t.cost, t.project_id, p.title, "
     "(SELECT COUNT(*) FROM attachments a WHERE a.entity_type='maintenance_task' AND a.entity_id = t.id), "
     "t.created_at, t.updated_at FROM maintenance_tasks t LEFT JOIN maintenance_projects p ON p.id = t.project_id "
     "ORDER BY t.status = 'done', CASE t.priority WHEN 'high' THEN 0 WHEN 'med' THEN 1 ELSE 2 END, t.opened_at DESC";
-const std::string kTaskSearchSql =
-    "SELECT t.id, t.title, t.status, t.category, t.location, "
-    "marked_excerpt(maintenance_tasks_fts, 1, '<<', '>>', ' \u2026 ', 10) "
-    "FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
-    "WHERE maintenance_tasks_fts MATCH ?1 ORDER BY rank LIMIT ?2";
 
 std::map<std::string, double> g_ns_per_iteration;
 
@@ -152,7 +150,7 @@ void BM_SearchMaintenanceTasks_RawSql(benchmark::State& state) {
     auto& f = fixture(100000);
     const auto match = search::fts_match_query(kQuery).expression;
     measure(state, "search raw", [&] {
-        if (step_raw(f, kTaskSearchSql, match, std::int64_t{25}) != 25) std::abort();
+        if (step_raw(f, bench::kGlobalTaskSql, match, std::int64_t{25}) != 25) std::abort();
     });
 }
 BENCHMARK(BM_SearchMaintenanceTasks_Dispatcher)->Unit(benchmark::kMillisecond);
