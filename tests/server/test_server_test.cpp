@@ -120,11 +120,12 @@ TEST_F(TestServerTest, AnswersOnlyRequestsFromItsOwnPageAndChangesNothingForOthe
     };
     auto c = client();
     std::vector<std::string> stored;
-    int day = 1;
-    for (const auto& sender : senders) {
+    for (std::size_t i = 0; i < std::size(senders); ++i) {
+        const Sender& sender = senders[i];
         SCOPED_TRACE(sender.what);
+        // A day of January of its own for each sender.
+        const std::size_t day = i + 1;
         const std::string date = "2025-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
-        ++day;
         const std::string entry = R"({"payload":{"entry_date":")" + date + R"(","text":"x","tags":[]}})";
         auto write = c.Post("/ipc/upsert_journal_entry", sender.headers, entry, "application/json");
         ASSERT_TRUE(write);
@@ -136,7 +137,9 @@ TEST_F(TestServerTest, AnswersOnlyRequestsFromItsOwnPageAndChangesNothingForOthe
         auto page = c.Get("/", sender.headers);
         ASSERT_TRUE(page);
         EXPECT_EQ(page->status, sender.status);
-        if (sender.status == 403) EXPECT_EQ(page->body.find("<html"), std::string::npos);
+        if (sender.status == 403) {
+            EXPECT_EQ(page->body.find("<html"), std::string::npos);
+        }
     }
     auto listed = c.Post("/ipc/list_journal_entries_in_range", R"({"start":"2025-01-01","end":"2025-01-31"})",
                          "application/json");

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -127,6 +128,7 @@ TEST(TwoInstances, BackingUpAtOnceIntoOneFolderNeverTakesOneNameTwice) {
     constexpr int kPerInstance = 10;
     const std::string body = R"({"folder":")" + (outside.path() / "backups").string() + R"("})";
     std::array<std::vector<std::string>, 2> paths;
+    std::array<std::string, 2> first_failure;
     std::array<std::thread, 2> backing_up;
     for (std::size_t i = 0; i < 2; ++i) {
         backing_up[i] = std::thread([&, i] {
@@ -134,15 +136,20 @@ TEST(TwoInstances, BackingUpAtOnceIntoOneFolderNeverTakesOneNameTwice) {
             client.set_read_timeout(30);
             for (int k = 0; k < kPerInstance; ++k) {
                 auto reply = client.Post("/ipc/run_backup", body, "application/json");
-                if (!reply || reply->status != 200) {
-                    paths[i].push_back(reply ? reply->body : "no reply");
-                    continue;
+                const auto answer = reply && reply->status == 200 ? ipc::parse_json(reply->body) : std::nullopt;
+                // Checked here: a throw in this thread would end the whole test program.
+                if (answer && answer->is_object() && answer->contains("backup_path") &&
+                    answer->at("backup_path").is_string()) {
+                    paths[i].push_back(answer->at("backup_path").get<std::string>());
+                } else if (first_failure[i].empty()) {
+                    first_failure[i] = reply ? std::to_string(reply->status) + " " + reply->body : "no reply";
                 }
-                paths[i].push_back(ipc::parse_json(reply->body)->at("backup_path").get<std::string>());
             }
         });
     }
     for (auto& t : backing_up) t.join();
+    EXPECT_EQ(paths[0].size(), static_cast<std::size_t>(kPerInstance)) << first_failure[0];
+    EXPECT_EQ(paths[1].size(), static_cast<std::size_t>(kPerInstance)) << first_failure[1];
     std::set<std::string> distinct;
     for (const auto& of_one : paths) {
         for (const auto& path : of_one) {
