@@ -15,7 +15,6 @@ constexpr const char* kAsk =
 struct CloseRequest {
     GtkWindow* window;
     WebKitWebView* view;
-    std::chrono::milliseconds bound;
     GCancellable* asking = nullptr;  // while the page is asked
     guint timer = 0;
     bool agreed = false;  // the next delete-event closes
@@ -81,15 +80,15 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     request->asking = g_cancellable_new();
     webkit_web_view_call_async_javascript_function(request->view, kAsk, -1, nullptr, nullptr, nullptr, request->asking,
                                                    on_answer, new Weak(request));
-    request->timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(request->bound.count()), on_bound,
+    request->timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(kCloseAnswerBound.count()), on_bound,
                                         new Weak(request), [](gpointer weak) { delete static_cast<Weak*>(weak); });
     return TRUE;
 }
 
 }  // namespace
 
-void ask_page_before_close(GtkWindow* window, WebKitWebView* view, std::chrono::milliseconds bound) {
-    auto* request = new std::shared_ptr<CloseRequest>(std::make_shared<CloseRequest>(window, view, bound));
+void ask_page_before_close(GtkWindow* window, WebKitWebView* view) {
+    auto* request = new std::shared_ptr<CloseRequest>(std::make_shared<CloseRequest>(window, view));
     // The handler owns the request: it goes when the window does.
     g_signal_connect_data(window, "delete-event", G_CALLBACK(on_delete), request,
                           [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<CloseRequest>*>(data); },

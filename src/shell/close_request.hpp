@@ -16,7 +16,7 @@ inline constexpr std::chrono::milliseconds kCloseAnswerBound = 10s;
 
 // Makes each close request of `window` ask the app's page in `view` through
 // `window.fennmoorBeforeClose`: the window closes when the page answers anything but false, cannot
-// answer (another document, a page that failed), or lets `bound` pass; false keeps it open.
-void ask_page_before_close(GtkWindow* window, WebKitWebView* view, std::chrono::milliseconds bound = kCloseAnswerBound);
+// answer (another document, a page that failed), or lets kCloseAnswerBound pass; false keeps it open.
+void ask_page_before_close(GtkWindow* window, WebKitWebView* view);
 
 }  // namespace fennmoor::shell
