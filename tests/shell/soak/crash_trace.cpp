@@ -4,22 +4,66 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
-#include <initializer_list>
+#include <cstddef>
 
 namespace fennmoor::soak {
 namespace {
 
 const long* current_action = nullptr;
 
-// Only what is safe in a signal handler: formatted into a local buffer, written with write(2).
+// The fatal signals, by name: JavaScriptCore's own checks end the process with a breakpoint trap.
+constexpr struct {
+    int number;
+    const char* name;
+} kFatalSignals[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGILL, "SIGILL"},
+                     {SIGFPE, "SIGFPE"},   {SIGABRT, "SIGABRT"}, {SIGTRAP, "SIGTRAP"}};
+
+// A line built in place: snprintf and strsignal may take locks or allocate, which a handler must not.
+class Line {
+public:
+    void text(const char* s) {
+        while (*s && size_ < sizeof line_) line_[size_++] = *s++;
+    }
+    void number(unsigned long value, unsigned base) {
+        char digits[sizeof(unsigned long) * 8];
+        std::size_t count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[value % base];
+            value /= base;
+        } while (value != 0);
+        while (count > 0 && size_ < sizeof line_) line_[size_++] = digits[--count];
+    }
+    void signed_number(long value) {
+        if (value < 0) text("-");
+        number(value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value), 10);
+    }
+    void write_to(int fd) const { (void)!::write(fd, line_, size_); }
+
+private:
+    char line_[160];
+    std::size_t size_ = 0;
+};
+
+// Async-signal-safe but for backtrace(): glibc's loads libgcc on its first call (trace_crashes makes
+// that call beforehand) and libgcc's unwinder may take a lock after that, which only a fault inside
+// the unwinder itself would meet; the trace is worth that risk in a process that is ending.
 void on_fatal(int signal, siginfo_t* info, void*) {
-    char line[160];
-    const int length = std::snprintf(line, sizeof line, "fennmoor-soak: fatal signal %d (%s) at address %p during action #%ld\n",
-                                     signal, strsignal(signal), info ? info->si_addr : nullptr,
-                                     current_action ? *current_action : -1L);
-    if (length > 0) (void)!::write(STDERR_FILENO, line, static_cast<size_t>(length));
+    Line line;
+    line.text("fennmoor-soak: fatal signal ");
+    line.number(static_cast<unsigned long>(signal), 10);
+    for (const auto& fatal : kFatalSignals) {
+        if (fatal.number == signal) {
+            line.text(" (");
+            line.text(fatal.name);
+            line.text(")");
+        }
+    }
+    line.text(" at address 0x");
+    line.number(reinterpret_cast<unsigned long>(info ? info->si_addr : nullptr), 16);
+    line.text(" during action #");
+    line.signed_number(current_action ? *current_action : -1L);
+    line.text("\n");
+    line.write_to(STDERR_FILENO);
     void* frames[64];
     const int count = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
@@ -47,8 +91,7 @@ void trace_crashes(const long* action) {
     act.sa_sigaction = on_fatal;
     act.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&act.sa_mask);
-    // JavaScriptCore's own checks end the process with a breakpoint trap.
-    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) ::sigaction(signal, &act, nullptr);
+    for (const auto& fatal : kFatalSignals) ::sigaction(fatal.number, &act, nullptr);
 #endif
 }
 

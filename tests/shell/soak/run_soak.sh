@@ -9,6 +9,7 @@
 #   cmake --build build-asan --target fennmoor-soak
 # DATA_HOME is a data home made by fennmoor-dataset (one year is generated when none is given).
 # A crash is replayed with: fennmoor-soak --seed <its seed> --minutes <as long> --data <same>.
+# Exit status 0 when every session ran its time without a crash or a failure, else 1.
 set -uo pipefail
 build=$(realpath "$1")
 out=$(realpath -m "$2")
@@ -43,7 +44,8 @@ for ((i = 0; i < sessions; i++)); do
     count=$(grep -ac '^ *[0-9.]* s  #' "$dir/actions.log")
   fi
   actions=$((actions + count))
-  # 128 + the signal: the process died; any other non-zero status: the page stopped answering.
+  # 128 + the signal: the process died; any other non-zero status: the page stopped answering, or
+  # no action reached what it aims at.
   if [[ $status -ge 128 ]]; then crashes=$((crashes + 1)); elif [[ $status -ne 0 ]]; then failures=$((failures + 1)); fi
   if [[ $status -ne 0 ]]; then
     echo "seed $seed: exit status $status after $count actions; last action:"
@@ -58,3 +60,4 @@ for ((i = 0; i < sessions; i++)); do
   echo "seed $seed: status $status, $count actions"
 done
 echo "soak: $sessions sessions, $minutes minutes each, $actions actions, $crashes crashes, $failures failures"
+((crashes + failures == 0))

@@ -24,12 +24,10 @@ constexpr std::array kWords = {"garlic", "tomato", "tractor", "fence", "seed", "
                                "hay", "bean", "OR", "\"music\"", "2024", "zz"};
 constexpr std::array kThemes = {"System", "Light", "Dark"};
 
-std::string js_text(std::string_view text) { return ipc::dump_json(ipc::Json(std::string(text))); }
-
 // A button of the page whose trimmed text is one of `labels`, enabled.
 std::string button_named(std::initializer_list<const char*> labels) {
     std::string list;
-    for (const char* label : labels) list += (list.empty() ? "[" : ",") + js_text(label);
+    for (const char* label : labels) list += (list.empty() ? "[" : ",") + testing::json_text(label);
     list += "]";
     return "[...document.querySelectorAll('button')].find((b) => !b.disabled && " + list +
            ".includes(b.textContent.trim()))";
@@ -39,8 +37,8 @@ std::string button_named(std::initializer_list<const char*> labels) {
 // context without use, the rest a moment.
 unsigned dwell_of(std::uint32_t a, std::uint32_t b) { return a % 4 == 0 ? 10500 + b % 5000 : b % 2500; }
 
-std::string chooser_plan(bool cancel, unsigned dwell_ms) {
-    return std::string(cancel ? "cancel" : "pick") + " after " + std::to_string(dwell_ms) + " ms";
+std::string chooser_plan(Pick pick, unsigned dwell_ms) {
+    return std::string(pick == Pick::Cancel ? "cancel" : "pick") + " after " + std::to_string(dwell_ms) + " ms";
 }
 
 // The page's answer [x, y], a point of the view.
@@ -48,13 +46,6 @@ std::optional<std::pair<int, int>> point_of(const std::optional<std::string>& an
     const auto json = answer ? ipc::parse_json(*answer) : std::nullopt;
     if (!json || !json->is_array() || json->size() != 2) return std::nullopt;
     return std::pair((*json)[0].get<int>(), (*json)[1].get<int>());
-}
-
-void focus_window(GtkWindow* window) {
-    gtk_window_present(window);
-    gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(window)), GDK_CURRENT_TIME);
-    gdk_display_sync(gdk_display_get_default());
-    spin_for(150ms);
 }
 
 }  // namespace
@@ -82,6 +73,7 @@ bool SoakDriver::step() {
     const Draw d{static_cast<std::uint32_t>(random_()), static_cast<std::uint32_t>(random_()),
                  static_cast<std::uint32_t>(random_())};
     ++actions_;
+    on_target_ = false;
     for (const auto& action : kActions) {
         if (kind < action.weight) {
             (this->*action.run)(d);
@@ -89,6 +81,7 @@ bool SoakDriver::step() {
         }
         kind -= action.weight;
     }
+    if (on_target_) ++reached_;
     return page("return location.hash;").has_value();
 }
 
@@ -119,15 +112,16 @@ bool SoakDriver::click_element(const std::string& find) {
 void SoakDriver::go_somewhere(Draw d) {
     const std::string route = kRoutes[d.a % kRoutes.size()];
     note("navigate " + route);
-    navigate(route);
+    if (navigate(route)) on_target();
 }
 
-void SoakDriver::navigate(const std::string& route) {
+bool SoakDriver::navigate(const std::string& route) {
     if (!click_element("document.querySelector('a[href=\"#" + route + "\"]')")) {
         log_("   no link to " + route);
-        return;
+        return false;
     }
-    page("await waitFor(() => location.hash.split('?')[0] === " + js_text("#" + route) + "); return true;");
+    page("await waitFor(() => location.hash.split('?')[0] === " + testing::json_text("#" + route) + "); return true;");
+    return true;
 }
 
 void SoakDriver::scroll(Draw d) {
@@ -135,10 +129,12 @@ void SoakDriver::scroll(Draw d) {
     const bool down = d.b % 3 != 0;
     note("scroll " + std::to_string(notches) + (down ? " down" : " up"));
     const auto box = page(R"(const r = document.querySelector('main')?.getBoundingClientRect();
-      return r ? [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)] : [640, 400];)");
+      return r ? [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)] : null;)");
+    if (!box) return;
+    // Without a main part, the wheel turns over the middle of the window.
     const auto point = point_of(box);
-    if (!point) return;
-    testing::scroll_wheel(view_, point->first, point->second, notches, down);
+    if (point) on_target();
+    testing::scroll_wheel(view_, point ? point->first : 640, point ? point->second : 400, notches, down);
     spin_for(300ms);
 }
 
@@ -147,6 +143,7 @@ void SoakDriver::search(Draw d) {
     const unsigned then = d.b % 3;
     note("search " + word + (then == 0 ? " then Escape" : then == 1 ? " then open the first" : " then clear"));
     if (!click_element("document.querySelector('input[aria-label=\"Search\"]')")) return;
+    on_target();
     testing::press_chord("Control_L", "a");
     testing::type_text(word);
     spin_for(700ms);
@@ -164,15 +161,19 @@ void SoakDriver::theme(Draw d) {
     const char* mode = kThemes[d.a % kThemes.size()];
     note(std::string("theme ") + mode);
     navigate("/settings");
-    click_element("[...document.querySelectorAll('[role=\"group\"][aria-label=\"Theme\"] button')].find((b) => "
-                  "b.textContent.trim() === " + js_text(mode) + ")");
+    if (click_element("[...document.querySelectorAll('[role=\"group\"][aria-label=\"Theme\"] button')].find((b) => "
+                      "b.textContent.trim() === " + testing::json_text(mode) + ")")) {
+        on_target();
+    }
     spin_for(300ms);
 }
 
 void SoakDriver::page_dialog(Draw d) {
     const unsigned close = d.b % 3;
     // On a page of its own choosing: most pages offer a dialog to add a record.
-    navigate(kRoutes[d.c % kRoutes.size()]);
+    const std::string route = kRoutes[d.c % kRoutes.size()];
+    note("page dialog on " + route + (close == 0 ? " then Escape" : close == 1 ? " then Cancel" : " then its last button"));
+    navigate(route);
     const std::string chosen = page(R"(
       const offered = () => [...document.querySelectorAll('main button')].filter((b) => !b.disabled &&
         /^(New|Add|Log|Record|Plan|Create)\b/.test(b.textContent.trim()) && b.textContent.trim() !== 'Add photos' &&
@@ -187,8 +188,9 @@ void SoakDriver::page_dialog(Draw d) {
       const b = list[)" + std::to_string(d.a) + R"( % list.length];
       b.dataset.soak = 'open';
       return b.textContent.trim();)").value_or("null");
-    note("page dialog " + chosen + (close == 0 ? " then Escape" : close == 1 ? " then Cancel" : " then its last button"));
+    log_("   button " + chosen);
     if (chosen == "null" || !click_element("document.querySelector('[data-soak=\"open\"]')")) return;
+    on_target();
     page("delete document.querySelector('[data-soak=\"open\"]')?.dataset.soak; return null;");
     spin_for(500ms);
     const std::string fields = page(R"(
@@ -229,15 +231,18 @@ void SoakDriver::close_page_dialog() {
     }
 }
 
-bool SoakDriver::answer_chooser(Pick pick, const std::filesystem::path& path, unsigned dwell_ms) {
+void SoakDriver::answer_chooser(Pick pick, const std::filesystem::path& path, unsigned dwell_ms) {
     GtkWindow* chooser = nullptr;
     if (!spin_until([&] { return (chooser = testing::shown_file_chooser(window_)); }, 8s)) {
         log_("   no chooser opened");
-        return false;
+        return;
     }
+    on_target();
     // Nothing is asked of the page while the chooser is open, as when a person looks for a file.
     spin_for(std::chrono::milliseconds(dwell_ms));
-    focus_window(chooser);
+    gtk_window_present(chooser);
+    testing::focus_window(chooser);
+    spin_for(150ms);
     if (pick == Pick::Cancel) {
         testing::press_keys({"Escape"});
     } else {
@@ -273,13 +278,12 @@ bool SoakDriver::answer_chooser(Pick pick, const std::filesystem::path& path, un
         }
         spin_until([&] { return !testing::shown_file_chooser(window_); }, 5s);
     }
-    return true;
 }
 
 void SoakDriver::choose_backup_folder(Draw d) {
     const Pick pick = d.a % 3 == 0 ? Pick::Cancel : Pick::Choose;
     const unsigned dwell = dwell_of(d.b, d.c);
-    note("backup folder " + chooser_plan(pick == Pick::Cancel, dwell));
+    note("backup folder " + chooser_plan(pick, dwell));
     navigate("/settings");
     if (!click_element(button_named({"Choose folder", "Change folder"}))) return;
     answer_chooser(pick, files_.backups, dwell);
@@ -290,6 +294,7 @@ void SoakDriver::backup_now(Draw) {
     note("backup now");
     navigate("/settings");
     if (!click_element(button_named({"Backup now"}))) return;
+    on_target();
     log_status();
 }
 
@@ -303,6 +308,7 @@ void SoakDriver::log_status() {
 void SoakDriver::export_dataset(Draw d) {
     const Pick pick = d.b % 4 == 0 ? Pick::Cancel : Pick::Choose;
     const unsigned dwell = dwell_of(d.c, d.a);
+    note("export " + chooser_plan(pick, dwell));
     navigate("/settings");
     const std::string dataset = page(R"(
       const card = [...document.querySelectorAll('div.rounded-xl')].find((c) => c.textContent.startsWith('Data export'));
@@ -311,7 +317,7 @@ void SoakDriver::export_dataset(Draw d) {
       const b = list[)" + std::to_string(d.a) + R"( % list.length];
       b.dataset.soak = 'export';
       return b.textContent.trim();)").value_or("null");
-    note("export " + dataset + " " + chooser_plan(pick == Pick::Cancel, dwell));
+    log_("   dataset " + dataset);
     if (dataset == "null" || !click_element("document.querySelector('[data-soak=\"export\"]')")) return;
     page("delete document.querySelector('[data-soak=\"export\"]')?.dataset.soak; return null;");
     answer_chooser(pick, files_.exports, dwell);
@@ -322,7 +328,7 @@ void SoakDriver::import_statement(Draw d) {
     const Pick pick = d.a % 4 == 0 ? Pick::Cancel : Pick::Choose;
     const bool store = d.b % 2 == 0;
     const unsigned dwell = dwell_of(d.c, d.b);
-    note("csv import " + chooser_plan(pick == Pick::Cancel, dwell) + ", then " + (store ? "import" : "cancel"));
+    note("csv import " + chooser_plan(pick, dwell) + ", then " + (store ? "import" : "cancel"));
     navigate("/finance/transactions");
     if (!click_element(button_named({"Import CSV"}))) return;
     spin_for(400ms);
@@ -340,7 +346,7 @@ void SoakDriver::import_statement(Draw d) {
 void SoakDriver::attach_photo(Draw d) {
     const Pick pick = d.a % 4 == 0 ? Pick::Cancel : Pick::Choose;
     const unsigned dwell = dwell_of(d.b, d.c);
-    note("attach photo " + chooser_plan(pick == Pick::Cancel, dwell));
+    note("attach photo " + chooser_plan(pick, dwell));
     navigate("/journal");
     if (page("return !" + button_named({"Add photos"}) + ";").value_or("true") == "true") {
         // Photos belong to an entry: the shown day gets one first.

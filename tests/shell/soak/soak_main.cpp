@@ -6,7 +6,8 @@
 // with the same seed starts from the same records. Without it, N years (default 1) are generated.
 // Each action is logged as it starts (to FILE, else standard output, which also takes the
 // program's own log): a crash is replayed by running the same seed again.
-// Exit status 0 when the session ran its time, 3 when the page stopped answering.
+// Exit status 0 when the session ran its time, 3 when the page stopped answering, 4 when it ran
+// its time but no action reached what it aims at (no link, button or chooser was ever found).
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -17,12 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "app.hpp"
 #include "crash_trace.hpp"
 #include "dataset.hpp"
-#include "shell/display.hpp"
-#include "shell/glib_log.hpp"
-#include "shell/main_window.hpp"
+#include "shell/program_start.hpp"
 #include "shell/window/window_support.hpp"
 #include "soak_driver.hpp"
 #include "support/image_fixtures.hpp"
@@ -145,28 +143,24 @@ int main(int argc, char** argv) {
     const auto files = make_files(work);
 
     // As the program itself starts.
-    fennmoor::shell::install_glib_log_writer();
-    if (!fennmoor::shell::open_display(&argc, &argv)) {
-        std::fprintf(stderr, "fennmoor-soak: no display (run it under xvfb-run)\n");
+    fennmoor::shell::Program program;
+    if (auto started = fennmoor::shell::start_program(program, &argc, &argv); !started) {
+        if (started.error().step == fennmoor::shell::StartFailure::Step::OpenDisplay) {
+            std::fprintf(stderr, "fennmoor-soak: no display (run it under xvfb-run)\n");
+        } else {
+            std::fprintf(stderr, "%s\n", started.error().text.c_str());
+        }
         return 2;
     }
-    fennmoor::App app;
-    const auto table = fennmoor::build_command_table();
-    auto window = fennmoor::shell::MainWindow::create(app, table);
-    if (auto r = fennmoor::setup(app); !r) {
-        std::fprintf(stderr, "%s\n", r.error().c_str());
-        return 2;
-    }
-    fennmoor::shell::route_glib_logs();
     // Loaded, and drawn as far as the sidebar: the first action may look for its links.
-    if (!fennmoor::testing::wait_for_app_page(window->view()) ||
-        !fennmoor::testing::call_in_page(window->view(), std::string(fennmoor::testing::kPageHelpers) +
-                                                             "await waitFor(() => document.querySelector('nav a')); "
-                                                             "return true;")) {
+    if (!fennmoor::testing::wait_for_app_page(program.window->view()) ||
+        !fennmoor::testing::call_in_page(program.window->view(),
+                                         std::string(fennmoor::testing::kPageHelpers) +
+                                             "await waitFor(() => document.querySelector('nav a')); return true;")) {
         std::fprintf(stderr, "fennmoor-soak: the page did not load\n");
         return 3;
     }
-    g_signal_connect(window->view(), "web-process-terminated",
+    g_signal_connect(program.window->view(), "web-process-terminated",
                      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
                          std::fprintf(stdout, "the web process ended (%s)\n",
                                       reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "other");
@@ -174,7 +168,7 @@ int main(int argc, char** argv) {
                      }),
                      nullptr);
 
-    fennmoor::soak::SoakDriver driver(window->view(), window->window(), files, options->seed, log);
+    fennmoor::soak::SoakDriver driver(program.window->view(), program.window->window(), files, options->seed, log);
     fennmoor::soak::trace_crashes(driver.action_counter());
     log("soak: seed " + std::to_string(options->seed) + ", " + std::to_string(options->minutes) + " minutes, work " +
         work.string());
@@ -182,10 +176,11 @@ int main(int argc, char** argv) {
     bool answering = true;
     while (answering && Clock::now() < until) answering = driver.step();
     const double minutes = std::chrono::duration<double, std::ratio<60>>(Clock::now() - start).count();
-    char summary[200];
-    std::snprintf(summary, sizeof summary, "soak done: seed %llu, %.1f minutes, %ld actions, %s",
-                  static_cast<unsigned long long>(options->seed), minutes, driver.actions(),
+    char summary[240];
+    std::snprintf(summary, sizeof summary, "soak done: seed %llu, %.1f minutes, %ld actions, %ld on target, %s",
+                  static_cast<unsigned long long>(options->seed), minutes, driver.actions(), driver.reached(),
                   answering ? "the page answered to the end" : "the page stopped answering");
     log(summary);
-    return answering ? 0 : 3;
+    if (!answering) return 3;
+    return driver.reached() > 0 ? 0 : 4;
 }

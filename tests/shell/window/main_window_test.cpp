@@ -51,8 +51,6 @@ protected:
     std::unique_ptr<shell::MainWindow> window_;
 };
 
-std::string json_text(const std::string& text) { return ipc::dump_json(ipc::Json(text)); }
-
 TEST_F(MainWindowTest, TheWindowHasItsConfiguredTitleAndSizes) {
     EXPECT_STREQ(gtk_window_get_title(window_->window()), "Fennmoor");
     EXPECT_STREQ(gtk_widget_get_name(GTK_WIDGET(window_->window())), "main");

@@ -9,8 +9,12 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdint>
 #include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "ipc/json.hpp"
 
 namespace fennmoor::testing {
 
@@ -35,6 +39,8 @@ void spin_for(std::chrono::milliseconds duration) {
     const auto deadline = std::chrono::steady_clock::now() + duration;
     spin_until([&] { return std::chrono::steady_clock::now() > deadline; }, duration + 1s);
 }
+
+std::string json_text(std::string_view text) { return ipc::dump_json(ipc::Json(std::string(text))); }
 
 std::expected<std::string, std::string> call_in_page(WebKitWebView* view, const std::string& body) {
     struct State {
@@ -138,6 +144,40 @@ std::string utf8_title(::Display* d, Window w) {
     return out;
 }
 
+std::pair<std::string, std::string> class_hint(::Display* d, Window w) {
+    XClassHint hint{};
+    if (!XGetClassHint(d, w, &hint)) return {};
+    std::pair<std::string, std::string> names{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return names;
+}
+
+// _NET_WM_ICON holds each icon's width and height, then its pixels.
+void read_icons(::Display* d, Window w, XWindowFacts& facts) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 22, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        // Format 32 comes as longs, whatever their width on this machine.
+        const long* values = reinterpret_cast<const long*>(data);
+        for (unsigned long at = 0; at + 2 <= count;) {
+            const long width = values[at], height = values[at + 1];
+            const unsigned long pixels = static_cast<unsigned long>(width * height);
+            if (width <= 0 || at + 2 + pixels > count) break;
+            if (width == height) facts.icon_sizes.insert(width);
+            for (unsigned long i = 0; i < pixels && !facts.icon_drawn; ++i) {
+                facts.icon_drawn = (values[at + 2 + i] >> 24) & 0xff;
+            }
+            at += 2 + pixels;
+        }
+    }
+    if (data) XFree(data);
+}
+
 }  // namespace
 
 std::optional<unsigned long> x_window_of(_XDisplay* d, int pid) {
@@ -173,7 +213,30 @@ std::optional<XWindowFacts> find_x_window(int pid) {
         facts.min_width = hints.min_width;
         facts.min_height = hints.min_height;
     }
+    std::tie(facts.instance, facts.window_class) = class_hint(display.handle, *window);
+    read_icons(display.handle, *window, facts);
     return facts;
+}
+
+cairo_surface_t* x_window_picture(int pid) {
+    Display display;
+    if (!display.handle) return nullptr;
+    auto window = x_window_of(display.handle, pid);
+    XWindowAttributes attributes;
+    if (!window || !XGetWindowAttributes(display.handle, *window, &attributes)) return nullptr;
+    XImage* image = XGetImage(display.handle, *window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return nullptr;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
+    cairo_surface_flush(picture);
+    unsigned char* rows = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < image->height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(rows + y * stride);
+        for (int x = 0; x < image->width; ++x) row[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y));
+    }
+    cairo_surface_mark_dirty(picture);
+    XDestroyImage(image);
+    return picture;
 }
 
 bool close_x_window(int pid) {
@@ -220,9 +283,13 @@ void move_pointer(WebKitWebView* view, int x, int y) {
     send_input([&](::Display* d) { XTestFakeMotionEvent(d, -1, sx, sy, CurrentTime); });
 }
 
-void focus_view(WebKitWebView* view) {
-    gdk_window_focus(gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(view))), GDK_CURRENT_TIME);
+void focus_window(GtkWindow* window) {
+    gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(window)), GDK_CURRENT_TIME);
     gdk_display_sync(gdk_display_get_default());
+}
+
+void focus_view(WebKitWebView* view) {
+    focus_window(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view))));
     gtk_widget_grab_focus(GTK_WIDGET(view));
     spin_for(100ms);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ void spin_for(std::chrono::milliseconds duration);
 // Turns the main loop until the view shows the app's own page, fully loaded.
 bool wait_for_app_page(WebKitWebView* view);
 
+// `text` as a JSON string, which is also a string literal of the page's script.
+std::string json_text(std::string_view text);
+
 // Runs `body` as the page's own async function and returns its result as JSON text (an error
 // is the exception's text).
 std::expected<std::string, std::string> call_in_page(WebKitWebView* view, const std::string& body);
@@ -50,6 +54,8 @@ bool save_snapshot(WebKitWebView* view, const std::filesystem::path& path);
 // Real input through the X server (its XTEST extension), as a person's mouse and keyboard give
 // it; the main loop turns until the view has taken it. Points are the view's own (CSS pixels).
 void move_pointer(WebKitWebView* view, int x, int y);
+// Gives the top-level `window` the keyboard, as a window manager does.
+void focus_window(GtkWindow* window);
 // Gives the view the keyboard (the window's and, within it, the view's); a click does so first,
 // as a window manager does.
 void focus_view(WebKitWebView* view);
@@ -75,10 +81,19 @@ struct XWindowFacts {
     int height = 0;
     int min_width = 0;
     int min_height = 0;
+    // WM_CLASS: the instance and class names that the desktop matches the window to its entry by.
+    std::string instance;
+    std::string window_class;
+    // The square sizes of the icons in _NET_WM_ICON, and whether any of their pixels is not
+    // wholly transparent.
+    std::set<long> icon_sizes;
+    bool icon_drawn = false;
 };
 
 // The mapped top-level window of process `pid`, if it has one yet.
 std::optional<XWindowFacts> find_x_window(int pid);
+// What that window shows (the caller destroys it), or null while it has none on the screen.
+cairo_surface_t* x_window_picture(int pid);
 // The same window's id, looked up on a connection that the caller keeps open.
 std::optional<unsigned long> x_window_of(_XDisplay* display, int pid);
 // Asks the window of process `pid` to close, as a window manager does for its close button.
