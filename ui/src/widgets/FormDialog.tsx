@@ -1,12 +1,11 @@
-import { useId, useLayoutEffect } from 'react';
+import { useLayoutEffect } from 'react';
 
 import { mergeClassNames } from '../lib/classNames';
 import { Button } from './Button';
-import { ErrorLine } from './ErrorLine';
 import { Modal, type ModalProps } from './Modal';
 
 /** A dialog's write, as `usePageWrite` gives it. */
-export interface DialogWrite {
+interface DialogWrite {
   mutate: () => void;
   isPending: boolean;
   /** The last save's failure, shown above the fields until the next save or opening. */
@@ -14,7 +13,7 @@ export interface DialogWrite {
   reset: () => void;
 }
 
-interface FormDialogProps extends Omit<ModalProps, 'footer' | 'describedBy'> {
+interface FormDialogProps extends Omit<ModalProps, 'footer' | 'failure' | 'failureClassName'> {
   /** The dialog's write; the save button reads "Saving…" and waits while it runs. */
   save: DialogWrite;
   canSave: boolean;
@@ -44,18 +43,17 @@ export function FormDialog({
   children,
   ...modal
 }: FormDialogProps) {
-  const errorId = useId();
   // A failure belongs to the attempt that made it: an opening starts without it, before it is
   // drawn. A save still under way when the dialog was closed keeps its answer to come.
   useLayoutEffect(() => {
     if (modal.open && !save.isPending) save.reset();
   }, [modal.open]); // on opening only, not on each new state of the write
-  const failed = save.error !== null && save.error !== undefined;
   return (
     <Modal
       {...modal}
       onClose={onClose}
-      describedBy={failed ? errorId : undefined}
+      failure={save.error}
+      failureClassName={mergeClassNames('mb-3', errorClassName)}
       footer={
         <>
           {onDelete ? (
@@ -72,7 +70,6 @@ export function FormDialog({
         </>
       }
     >
-      <ErrorLine id={errorId} error={save.error} className={mergeClassNames('mb-3', errorClassName)} />
       {children}
     </Modal>
   );

@@ -3,6 +3,7 @@ import { useEffect, useId, useRef, type ReactNode } from 'react';
 
 import { mergeClassNames } from '../lib/classNames';
 import { useDialogFocus } from './dialogFocus';
+import { ErrorLine } from './ErrorLine';
 
 export interface ModalProps {
   open: boolean;
@@ -13,14 +14,30 @@ export interface ModalProps {
   footer?: ReactNode;
   /** The panel's maximum width. */
   widthClass?: string;
-  /** The id of what describes the dialog beyond its title (a failure shown in it). */
-  describedBy?: string;
+  /**
+   * The failure of the dialog's last attempt (a save, an import), shown as an alert above its
+   * content and named as the dialog's description; nothing while null or undefined.
+   */
+  failure?: unknown;
+  /** The failure line's look beyond its colour: its room below, a box. */
+  failureClassName?: string;
 }
 
 // The modal never closes itself: Escape, a press on the dimmed layer and the close button ask
 // the page through onClose. While open it holds the keyboard's focus (see useDialogFocus).
-export function Modal({ open, onClose, title, description, children, footer, widthClass = 'max-w-lg', describedBy }: ModalProps) {
+export function Modal({
+  open,
+  onClose,
+  title,
+  description,
+  children,
+  footer,
+  widthClass = 'max-w-lg',
+  failure,
+  failureClassName,
+}: ModalProps) {
   const titleId = useId();
+  const failureId = useId();
   const panel = useRef<HTMLDivElement>(null);
   const body = useRef<HTMLDivElement>(null);
   useDialogFocus(open, panel, body);
@@ -40,7 +57,7 @@ export function Modal({ open, onClose, title, description, children, footer, wid
       role="dialog"
       aria-modal="true"
       aria-labelledby={titleId}
-      aria-describedby={describedBy}
+      aria-describedby={failure === null || failure === undefined ? undefined : failureId}
       className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4"
       // On press, not on click: a drag that starts in the panel and ends on the layer keeps it open.
       onMouseDown={(event) => {
@@ -71,6 +88,7 @@ export function Modal({ open, onClose, title, description, children, footer, wid
           </button>
         </div>
         <div ref={body} className="min-h-0 flex-1 overflow-y-auto px-5 py-4">
+          <ErrorLine id={failureId} error={failure} className={failureClassName} />
           {children}
         </div>
         {footer ? <div className="flex justify-end gap-2 border-t bg-muted px-5 py-3">{footer}</div> : null}

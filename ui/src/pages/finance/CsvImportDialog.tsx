@@ -1,5 +1,5 @@
 import { Upload } from 'lucide-react';
-import { useId, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 
 import { errorMessage } from '../../lib/errors';
 
@@ -8,7 +8,6 @@ import { openDialog, readTextFile } from '../../lib/shellServices';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { ChoiceField } from '../../widgets/ChoiceField';
-import { ErrorLine } from '../../widgets/ErrorLine';
 import { Modal } from '../../widgets/Modal';
 import {
   type ColumnChoice,
@@ -72,13 +71,13 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
   const headerChoices = (none: string) => [{ value: '', label: none }, ...[...new Set(file.headers)].map((h) => ({ value: h, label: h }))];
   const column = (key: keyof ColumnChoice) => (value: string) => setColumns((c) => ({ ...c, [key]: value }));
   const rowCount = file.rows.length;
-  const failureId = useId();
 
   return (
     <Modal
       open={open}
       onClose={onClose}
-      describedBy={refusal ? failureId : undefined}
+      failure={refusal}
+      failureClassName="mb-4 text-xs"
       title="Import transactions from CSV"
       description="Bank-statement-style CSVs with date, description, amount columns."
       widthClass="max-w-2xl"
@@ -104,7 +103,6 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
       }
     >
       <div className="flex flex-col gap-4">
-        <ErrorLine id={failureId} error={refusal} className="text-xs" />
         <div className="flex items-center gap-3">
           <Button type="button" variant="outline" size="sm" onClick={() => void choose()}>
             <Upload className="size-4" />

@@ -1,11 +1,10 @@
-import { useId, useState } from 'react';
+import { useState } from 'react';
 
 import { applySuccessionTemplate } from '../../lib/commands/planning';
 import type { Bed, Crop } from '../../lib/shapes';
 import { numberOf, optionalNumberOf } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
-import { ErrorLine } from '../../widgets/ErrorLine';
 import { FieldLabel } from '../../widgets/FieldLabel';
 import { Input, Select } from '../../widgets/fields';
 import { Modal } from '../../widgets/Modal';
@@ -80,13 +79,13 @@ export function SuccessionTemplateDialog({ open, onClose, year, crops, beds }: P
     </FieldLabel>
   );
   const created = apply.data?.length;
-  const failureId = useId();
 
   return (
     <Modal
       open={open}
       onClose={close}
-      describedBy={apply.error ? failureId : undefined}
+      failure={apply.error}
+      failureClassName="mb-3"
       title="Apply succession template"
       description="Generate repeating plantings at a fixed interval across the season."
       widthClass="max-w-2xl"
@@ -107,7 +106,6 @@ export function SuccessionTemplateDialog({ open, onClose, year, crops, beds }: P
             {`Created ${created} planting${created === 1 ? '' : 's'}.`}
           </div>
         ) : null}
-        <ErrorLine id={failureId} error={apply.error} />
         <div className="flex flex-wrap gap-2">
           {presets.map((p) => (
             <Button key={p.label} size="sm" variant="outline" onClick={() => setValues(p.values)}>
