@@ -16,6 +16,8 @@ const placeholder = /Mac/.test(navigator.platform)
 // Long enough for a click on a hit to be handled before the list goes away with the focus.
 const closeAfterBlurMs = 150;
 
+const noMatches = 'No matches across journal, tasks, pantry, barter, or crops.';
+
 /** The top bar's search: hits of every kind as the user types, grouped by kind; choosing one opens its page. */
 export function GlobalSearch() {
   const [text, setText] = useState('');
@@ -50,6 +52,8 @@ export function GlobalSearch() {
   const groups = searchKindMeta
     .map((kind) => ({ ...kind, hits: hits.filter((hit) => hit.entity_type === kind.entityType) }))
     .filter((group) => group.hits.length > 0);
+  // What the list shows, which leaves out hits of a kind it has no group for.
+  const shownHits = groups.reduce((count, group) => count + group.hits.length, 0);
 
   return (
     // Focus that moves from the field to a hit (Tab) keeps the list open, so a hit can be chosen by keyboard.
@@ -90,11 +94,7 @@ export function GlobalSearch() {
       )}
       {/* The count of what was found, said politely while the user types on. */}
       <div role="status" className="sr-only">
-        {shown && !search.isFetching
-          ? hits.length === 0
-            ? 'No matches across journal, tasks, pantry, barter, or crops.'
-            : `${hits.length} ${hits.length === 1 ? 'match' : 'matches'}`
-          : null}
+        {shown && !search.isFetching ? (shownHits === 0 ? noMatches : `${shownHits} ${shownHits === 1 ? 'match' : 'matches'}`) : null}
       </div>
       {shown && (
         <div
@@ -107,9 +107,7 @@ export function GlobalSearch() {
               Searching…
             </div>
           ) : groups.length === 0 ? (
-            <div className="px-3 py-3 text-sm text-muted-foreground">
-              No matches across journal, tasks, pantry, barter, or crops.
-            </div>
+            <div className="px-3 py-3 text-sm text-muted-foreground">{noMatches}</div>
           ) : (
             <div className="max-h-[28rem] overflow-y-auto">
               {groups.map(({ entityType, label, icon: Icon, hits: groupHits }) => (
