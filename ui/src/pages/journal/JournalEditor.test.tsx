@@ -204,6 +204,25 @@ describe('settling the editor before it goes', () => {
     expect(saves).toHaveLength(1);
   });
 
+  it('is settled once an earlier save under way is answered after the latest one, instead of hanging', async () => {
+    const { editor, saves } = editorWithSlowSave();
+    type('Hay');
+    fireEvent.keyDown(textArea(), { key: 's', ctrlKey: true });
+    type('Hay cut');
+    fireEvent.keyDown(textArea(), { key: 's', ctrlKey: true });
+    let settled: boolean | undefined;
+    void editor.current!.settle().then((stored) => (settled = stored));
+    await saves[1].answer();
+    expect(settled).toBeUndefined();
+    expect(editor.current!.hasUnsaved()).toBe(true);
+    // The earlier reply comes as its own task, as the core's replies do.
+    await new Promise((next) => setTimeout(next, 0));
+    await saves[0].answer();
+    await vi.waitFor(() => expect(settled).toBe(true));
+    expect(saves).toHaveLength(2);
+    expect(textArea().value).toBe('Hay cut');
+  });
+
   it('is not settled when the save fails, and keeps the edits', async () => {
     const { editor, saves } = editorWithSlowSave();
     type('Frost');

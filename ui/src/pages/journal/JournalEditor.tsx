@@ -68,7 +68,10 @@ export function JournalEditor({ storedText, storedTags, onSave, isSaving, update
   const saves = useRef({
     dirty: false,
     pending: 0,
-    /** The latest save: true once stored. */
+    /**
+     * The latest save, once every save sent before it has been answered too (the replies may come
+     * in another order): true once the latest is stored.
+     */
     latest: Promise.resolve(true),
     /** The `updated_at` of the last reply taken, which then needs no taking again. */
     replied: undefined as string | undefined,
@@ -116,7 +119,7 @@ export function JournalEditor({ storedText, storedTags, onSave, isSaving, update
         return false;
       },
     );
-    state.latest = done;
+    state.latest = Promise.all([state.latest, done]).then(([, stored]) => stored);
     return done;
   };
   const latestSave = useRef(save);
