@@ -42,16 +42,20 @@ describe("the finance and equipment pages", () => {
   );
 
   const { button, dialog, heading, goTo, cells, rowOf, stat, answerNextBox, queueDialogAnswers } = locators(() => page);
-  // Opens the import dialog and picks `text` as the file `name`, of `rows` rows; gives the dialog.
-  const importStatement = async (name, text, rows) => {
+  const importForm = () => dialog("Import transactions from CSV");
+  // Picks `text` as the file `name`, of `rows` rows, in the open import dialog.
+  const chooseStatement = async (name, text, rows) => {
     const path = join(server.dataHome, name);
     await writeFile(path, text);
-    await button("Import CSV").click();
-    const form = dialog("Import transactions from CSV");
     await queueDialogAnswers([path]);
-    await form.getByRole("button", { name: /^Choose (CSV|different file)$/ }).click();
-    await form.getByTestId("csv-file").getByText(`${name} · ${rows} rows`).waitFor();
-    return form;
+    await importForm().getByRole("button", { name: /^Choose (CSV|different file)$/ }).click();
+    await importForm().getByTestId("csv-file").getByText(`${name} · ${rows} rows`).waitFor();
+  };
+  // Opens the import dialog and picks the file in it; gives the dialog.
+  const importStatement = async (name, text, rows) => {
+    await button("Import CSV").click();
+    await chooseStatement(name, text, rows);
+    return importForm();
   };
 
   it("imports a picked bank statement and shows its rows on the transactions page", async () => {
@@ -62,7 +66,7 @@ describe("the finance and equipment pages", () => {
     const statement = join(server.dataHome, "statement.csv");
     await writeFile(statement, bankStatement());
     await button("Import CSV").click();
-    const form = dialog("Import transactions from CSV");
+    const form = importForm();
     await queueDialogAnswers([null]);
     await button("Choose CSV", form).click();
     // A cancelled pick changes nothing.
@@ -142,6 +146,29 @@ describe("the finance and equipment pages", () => {
     await button("Cancel", form).click();
     const year = await command(server, "list_financial_transactions", { start: "2025-01-01", end: "2025-12-31", category: null });
     assert.deepEqual(year.map((t) => t.description).sort(), ["Egg sales", "Feed, layer pellets"], "the refused file stored nothing");
+  });
+
+  it("drops a refused import's line once another file is chosen or the dialog is opened again", async () => {
+    const refused = "Date,Description,Amount\n2025-02-30,No such day,-1\n";
+    const form = await importStatement("refused.csv", refused, 1);
+    const refusal = form.getByRole("alert");
+    const refuse = async () => {
+      await button("Import 1 rows", form).click();
+      await refusal.getByText("Line 2: invalid date '2025-02-30'", { exact: true }).waitFor();
+      assert.equal(await form.getAttribute("aria-describedby"), await refusal.getAttribute("id"));
+    };
+    await refuse();
+    await chooseStatement("refused-again.csv", refused, 1);
+    assert.equal(await refusal.count(), 0, "no alert of the file chosen before");
+    assert.equal(await form.getAttribute("aria-describedby"), null, "no description of the file chosen before");
+
+    await refuse();
+    await button("Cancel", form).click();
+    await button("Import CSV").click();
+    await form.getByTestId("csv-file").getByText("refused-again.csv · 1 rows").waitFor();
+    assert.equal(await refusal.count(), 0, "no alert of the import before closing");
+    assert.equal(await form.getAttribute("aria-describedby"), null, "no description of the import before closing");
+    await button("Cancel", form).click();
   });
 
   it("stores the amounts, signs and dates of statements in the forms banks export as the files state them", async () => {

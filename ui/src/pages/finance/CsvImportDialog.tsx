@@ -63,9 +63,17 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
     const picked = await pickStatement();
     if (!picked) return;
     const parsed = parseCsv(picked.text);
+    // A refusal names a line of the file it was given, not of this one.
+    setRefusal(null);
     setFileName(picked.name);
     setFile(parsed);
     setColumns((previous) => guessColumns(parsed.headers, previous));
+  };
+
+  // A refusal belongs to the import that was tried; the dialog reopens without it.
+  const close = () => {
+    setRefusal(null);
+    onClose();
   };
 
   const headerChoices = (none: string) => [{ value: '', label: none }, ...[...new Set(file.headers)].map((h) => ({ value: h, label: h }))];
@@ -75,7 +83,7 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
   return (
     <Modal
       open={open}
-      onClose={onClose}
+      onClose={close}
       failure={refusal}
       failureClassName="mb-4 text-xs"
       title="Import transactions from CSV"
@@ -83,7 +91,7 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
       widthClass="max-w-2xl"
       footer={
         <>
-          <Button type="button" variant="ghost" size="sm" onClick={onClose}>
+          <Button type="button" variant="ghost" size="sm" onClick={close}>
             Cancel
           </Button>
           <Button
