@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 
-import { createRef } from 'react';
+import { createRef, useLayoutEffect } from 'react';
 
 import { JournalEditor, type JournalDraft, type JournalEditorHandle, type JournalEditorProps, type StoredDraft } from './JournalEditor';
 
@@ -241,5 +241,24 @@ describe('settling the editor before it goes', () => {
     await saves[0].fail();
     expect(await settled).toBe(false);
     expect(saves).toHaveLength(1);
+  });
+
+  // A keystroke can land once the editor is drawn and before React has run its effects (a busy
+  // page, a window test typing at once); the drawing's own effects must not take the text back.
+  it('keeps text typed as soon as the editor is drawn', () => {
+    function TypesOnceDrawn() {
+      useLayoutEffect(() => {
+        type('Lambing started');
+      }, []);
+      return null;
+    }
+    render(
+      <>
+        <JournalEditor storedText="" storedTags={[]} isSaving={false} onSave={nothingStored} />
+        <TypesOnceDrawn />
+      </>,
+    );
+    expect(textArea().value).toBe('Lambing started');
+    expect(saveButton().disabled).toBe(false);
   });
 });
