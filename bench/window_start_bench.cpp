@@ -1,9 +1,11 @@
 // The real program started as a user starts it, on a data folder of an earlier start: the time to
-// its first log line, to its mapped window and to its first painted page; and, once it has gone
-// idle, what each of its three processes (the program, WebKit's web and network processes) holds,
-// resident and proportional (smaps_rollup).
+// its first log line, to its mapped window, to WebKit's end of the page's load and to its first
+// painted page; and, once it has gone idle, what each of its three processes (the program,
+// WebKit's web and network processes) holds, resident and proportional (smaps_rollup). The bare
+// window (bare_window.cpp) starts beside it, start for start, as the least a window of this kind
+// takes; the "_ratio" figures are the program's over the bare window's.
 // Needs a display: xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/window_start_bench
-// FENNMOOR_COMPARE=<another build's fennmoor> measures that one beside it, start for start.
+// FENNMOOR_COMPARE=<another build's fennmoor> measures that one beside them too.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
@@ -31,8 +33,10 @@ using Clock = std::chrono::steady_clock;
 
 // A window showing the page's text shows many shades; a blank or half-built one, a few.
 constexpr int kPaintedColours = 24;
-// What the program logs with no FENNMOOR_LOG set.
-constexpr const char* kUserLogFilter = "info,shell=warn";
+// What the program logs with no FENNMOOR_LOG set, and the one line that tells when WebKit has
+// loaded the page.
+constexpr const char* kUserLogFilter = "info,shell=warn,shell::page=debug";
+constexpr std::string_view kPageLoadedLine = " page loaded";
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -44,17 +48,30 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The wall-clock time of the first log line ("2026-01-02T03:04:05.123456Z ..."), if it has come.
-std::optional<std::chrono::system_clock::time_point> first_line_time(const std::string& output) {
+// The wall-clock time of a log line ("2026-01-02T03:04:05.123456Z ...") that starts at `line`.
+std::optional<std::chrono::system_clock::time_point> line_time(const char* line) {
     std::tm tm{};
     long micros = 0;
-    if (std::sscanf(output.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%6ldZ", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+    if (std::sscanf(line, "%4d-%2d-%2dT%2d:%2d:%2d.%6ldZ", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
                     &tm.tm_min, &tm.tm_sec, &micros) != 7) {
         return std::nullopt;
     }
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;
     return std::chrono::system_clock::from_time_t(timegm(&tm)) + std::chrono::microseconds(micros);
+}
+
+// The time of the first log line, if it has come.
+std::optional<std::chrono::system_clock::time_point> first_line_time(const std::string& output) {
+    return line_time(output.c_str());
+}
+
+// The time of the line that says the page has loaded, if it has come.
+std::optional<std::chrono::system_clock::time_point> page_loaded_time(const std::string& output) {
+    const std::size_t at = output.find(kPageLoadedLine);
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t line = output.rfind('\n', at);
+    return line_time(output.c_str() + (line == std::string::npos ? 0 : line + 1));
 }
 
 // The process and every process it started, by their command names.
@@ -150,6 +167,7 @@ struct StartTimes {
     double first_log_ms = 0;
     double mapped_ms = 0;
     double painted_ms = 0;
+    std::optional<double> loaded_ms;  // WebKit's load-finished, when it came within the time
     // Processor time of each of the three processes until the paint, by role.
     std::map<std::string, double> cpu_ms;
 };
@@ -175,6 +193,14 @@ std::optional<StartTimes> follow_start(const testing::FennmoorProcess& app, Cloc
         if (colours && *colours >= kPaintedColours) {
             times.painted_ms = ms_since(started);
             for (const auto& [command, pid] : process_tree(app.pid())) times.cpu_ms[role(command)] += cpu_ms(pid);
+            // WebKit may end the load after the first paint; the line then comes soon after it.
+            for (const auto waited = Clock::now(); !times.loaded_ms && ms_since(waited) < 5'000;) {
+                if (auto at = page_loaded_time(app.standard_output())) {
+                    times.loaded_ms = std::chrono::duration<double, std::milli>(*at - started_wall).count();
+                } else {
+                    std::this_thread::sleep_for(5ms);
+                }
+            }
             return logged ? std::optional(times) : std::nullopt;
         }
         std::this_thread::sleep_for(5ms);
@@ -205,10 +231,10 @@ void end(testing::FennmoorProcess& app) {
     app.wait();
 }
 
-// The program under test (this build's, or the one FENNMOOR_BIN names), and the one that
+// The program under test (this build's, or the one FENNMOOR_BIN names), the one that
 // FENNMOOR_COMPARE names (another build, say main's), whose figures come out beside it with the
-// prefix "compare_". Both start in every iteration, in turn, so that both meet the same load of a
-// shared machine.
+// prefix "compare_", and the bare window with the prefix "bare_". All start in every iteration,
+// in turn, so that all meet the same load of a shared machine.
 struct Build {
     std::string counter_prefix;
     std::string program;
@@ -220,11 +246,12 @@ std::vector<Build> builds() {
     const char* program = std::getenv("FENNMOOR_BIN");
     out.push_back({"", program ? program : FENNMOOR_BIN, nullptr});
     if (const char* other = std::getenv("FENNMOOR_COMPARE")) out.push_back({"compare_", other, nullptr});
+    out.push_back({"bare_", FENNMOOR_BARE_WINDOW, nullptr});
     for (Build& build : out) build.folder = std::make_unique<StartedFolder>(build.program);
     return out;
 }
 
-// Each build in turn, the first one first in even iterations and last in odd ones.
+// Each build in turn, in their order in even iterations and in the reverse order in odd ones.
 template <class Each>
 bool for_each_in_turn(std::vector<Build>& all, std::int64_t iteration, Each each) {
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -236,8 +263,18 @@ bool for_each_in_turn(std::vector<Build>& all, std::int64_t iteration, Each each
 
 using Samples = std::map<std::string, std::vector<double>>;
 
-void report(benchmark::State& state, const Samples& samples) {
+// The medians, and for each figure named in `ratios` the program's (and the compared build's)
+// median over the bare window's.
+void report(benchmark::State& state, const Samples& samples, std::initializer_list<std::string> ratios) {
     for (const auto& [name, values] : samples) state.counters[name] = median(values);
+    for (const std::string& figure : ratios) {
+        const auto bare = samples.find("bare_" + figure);
+        if (bare == samples.end() || median(bare->second) <= 0) continue;
+        for (const std::string prefix : {"", "compare_"}) {
+            const auto own = samples.find(prefix + figure);
+            if (own != samples.end()) state.counters[prefix + figure + "_ratio"] = median(own->second) / median(bare->second);
+        }
+    }
 }
 
 void BM_StartToFirstPaint(benchmark::State& state) {
@@ -261,12 +298,16 @@ void BM_StartToFirstPaint(benchmark::State& state) {
             samples[p + "first_log_ms"].push_back(times->first_log_ms);
             samples[p + "mapped_ms"].push_back(times->mapped_ms);
             samples[p + "painted_ms"].push_back(times->painted_ms);
+            if (times->loaded_ms) {
+                samples[p + "loaded_ms"].push_back(*times->loaded_ms);
+                samples[p + "painted_after_load_ms"].push_back(times->painted_ms - *times->loaded_ms);
+            }
             for (const auto& [name, ms] : times->cpu_ms) samples[p + name + "_cpu_ms"].push_back(ms);
             return true;
         });
         if (!shown) return state.SkipWithError("the program did not show its page");
     }
-    report(state, samples);
+    report(state, samples, {"painted_ms", "loaded_ms"});
 }
 
 double tree_cpu_ms(pid_t root) {
@@ -328,7 +369,7 @@ void BM_IdleMemory(benchmark::State& state) {
         });
         if (!measured) return state.SkipWithError("the program did not show its page or go idle");
     }
-    report(state, samples);
+    report(state, samples, {"total_pss_mb"});
 }
 
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);

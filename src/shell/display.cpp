@@ -75,6 +75,14 @@ bool open_display(int* argc, char*** argv) {
     return gtk_init_check(argc, argv);
 }
 
+WebKitSettings* drawing_settings() {
+    WebKitSettings* settings = webkit_settings_new();
+    // The page is drawn on the processor: an OpenGL compositor holds over 100 MB more in the web
+    // process, and without a GPU (Xvfb, many small machines) it runs on a software rasterizer.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    return settings;
+}
+
 GAppLaunchContext* launch_context_for_other_programs() {
     GAppLaunchContext* context = g_app_launch_context_new();
     for (const char* name : set_for_this_process) g_app_launch_context_unsetenv(context, name);

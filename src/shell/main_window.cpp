@@ -206,11 +206,8 @@ std::unique_ptr<MainWindow> MainWindow::create(App& app, const ipc::CommandTable
     g_signal_connect(self->content_, "script-message-with-reply-received::shell", G_CALLBACK(on_service),
                      self.get());
 
-    WebKitSettings* settings = webkit_settings_new();
+    WebKitSettings* settings = drawing_settings();
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    // The page is drawn on the processor: an OpenGL compositor holds over 100 MB more in the web
-    // process, and without a GPU (Xvfb, many small machines) it runs on a software rasterizer.
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", self->context_,
                                                "user-content-manager", self->content_, "settings", settings,
                                                nullptr));
