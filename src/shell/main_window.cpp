@@ -1,6 +1,7 @@
 #include "shell/main_window.hpp"
 
 #include <libsoup/soup.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <optional>
@@ -388,6 +389,10 @@ void MainWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpo
     if (event != WEBKIT_LOAD_FINISHED) return;
     const char* uri = webkit_web_view_get_uri(view);
     log_shell("shell::page", logging::Level::Debug, "page loaded", {logging::text("uri", uri ? uri : "")});
+    // The setup step keeps freed blocks in the heap for the next large reply, so what serving the
+    // page left behind (its decompressed script, WebKit's copies of it) would stay resident for the
+    // whole session: about 3 MB of a process that holds some 55.
+    ::malloc_trim(0);
 }
 
 void MainWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
