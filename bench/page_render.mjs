@@ -2,6 +2,9 @@
 // last reply from the core it has drawn what that reply holds, the long tasks on the way, how many
 // elements it shows, and how long one key typed into its first text box takes to show; then the
 // sizes of the script and stylesheet that the server hands out, raw and Brotli-compressed.
+// Each page is also opened fresh, as the app's first page: the longest task before the page asks
+// for its own first reply, when that first reply lands, and how long after it the page's first
+// change is drawn.
 //
 //   node bench/page_render.mjs --data DIR [--runs 5] [--today 2025-11-20] [--server PATH ...] [--only /garlic ...]
 //
@@ -61,7 +64,7 @@ function watchThePage(today) {
   window.Date = FixedDate;
 
   const now = () => performance.now();
-  const seen = { replies: [], longTasks: [], lastChange: 0, framesDone: [] };
+  const seen = { replies: [], longTasks: [], lastChange: 0, changes: [], framesDone: [] };
   window.__renderBench = seen;
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) {
@@ -71,7 +74,10 @@ function watchThePage(today) {
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) seen.longTasks.push({ start: e.startTime, duration: e.duration });
   }).observe({ type: "longtask", buffered: true });
-  const changes = new MutationObserver(() => (seen.lastChange = now()));
+  const changes = new MutationObserver(() => {
+    seen.lastChange = now();
+    seen.changes.push(seen.lastChange);
+  });
   const observe = () => changes.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
   if (document.documentElement) observe();
   else document.addEventListener("readystatechange", observe, { once: true });
@@ -153,13 +159,37 @@ async function startPages(browser, servers, routes, paths) {
   }
   const frame = new Set([...reads.get(routes[0])].filter((name) => routes.every((path) => reads.get(path).has(name))));
   const own = (path) => [...reads.get(path)].filter((name) => !frame.has(name));
-  return new Map(
+  const starts = new Map(
     paths.map((path) => {
       const start = routes.find((other) => other !== path && own(other).every((name) => !reads.get(path)?.has(name)));
       if (!start) throw new Error(`no page reads nothing of what ${path} reads`);
       return [path, start];
     }),
   );
+  return { starts, frame };
+}
+
+/**
+ * One load of `path` as the app's first page, its query cache empty: the longest task that began
+ * before the page asked for its own first reply (a reply the frame also asks for on every page
+ * does not count, but on a page that asks for nothing else), when that reply landed (from the
+ * navigation on), and the time from it to the frame that draws the page's first change after it.
+ */
+async function measureFresh(browser, server, path, frame) {
+  const { context, page } = await openApp(browser, server, path);
+  const seen = await page.evaluate(collect);
+  await context.close();
+  const own = seen.replies.filter((r) => !frame.has(r.name));
+  const replies = own.length > 0 ? own : seen.replies;
+  if (replies.length === 0) return { freshTaskMs: NaN, freshReplyMs: NaN, freshDrawMs: NaN };
+  const asked = Math.min(...replies.map((r) => r.start));
+  const landed = Math.min(...replies.map((r) => r.end));
+  const changed = seen.changes.find((t) => t >= landed) ?? landed;
+  return {
+    freshTaskMs: Math.max(0, ...seen.longTasks.filter((t) => t.start < asked).map((t) => t.duration)),
+    freshReplyMs: landed,
+    freshDrawMs: drawnAfter(seen.framesDone, changed) - landed,
+  };
 }
 
 /** One fresh load of `path`, opened from `start`: the figures of that run. */
@@ -257,7 +287,9 @@ async function bundleSizes(server) {
 // render: from the last reply of the core to the frame that shows the page drawn from it; cpu:
 // the main thread's processor time in that span;
 // longest, long sum: the long tasks from the first reply on; elements: in the document once drawn;
-// key: from a key typed into the page's first text box to the frame that shows what it changed.
+// key: from a key typed into the page's first text box to the frame that shows what it changed;
+// 1st task, 1st reply, 1st draw: opened fresh, the longest task before the page asks for its own
+// first reply, the time from the navigation to that reply, and from it to its first drawn change.
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const ms = (value) => (value === null ? "—" : value.toFixed(1));
 
@@ -270,19 +302,28 @@ const browser = await launchBrowser();
 try {
   const routes = await pagePaths();
   const paths = options.only ?? routes;
-  const starts = await startPages(browser, servers, routes, paths);
+  const { starts, frame } = await startPages(browser, servers, routes, paths);
   const runs = Number(options.runs);
   const names = programs.map((program) => program ?? "build/fennmoor-test-server");
   console.log(`${runs} fresh loads of each page on each server, medians, in ms`);
-  console.log(["page".padEnd(22), "render", "cpu", "replies", "longest", "long sum", "elements", "key", "server"].join("\t"));
+  console.log(["page".padEnd(22), "render", "cpu", "replies", "longest", "long sum", "elements", "key", "1st task", "1st reply", "1st draw", "server"].join("\t"));
   for (const path of paths) {
     const results = servers.map(() => []);
     for (let i = 0; i < runs; i++) {
-      for (const [k, server] of servers.entries()) results[k].push(await measure(browser, server, path, starts.get(path)));
+      for (const [k, server] of servers.entries()) {
+        const fresh = await measureFresh(browser, server, path, frame);
+        results[k].push({ ...(await measure(browser, server, path, starts.get(path))), ...fresh });
+      }
     }
     for (const [k, runsOf] of results.entries()) {
       const pick = (key) => median(runsOf.map((r) => r[key]));
-      const figures = [ms(pick("renderMs")), ms(pick("cpuMs")), pick("replies"), ms(pick("longTaskMax")), ms(pick("longTaskSum")), pick("elements"), ms(pick("typedMs"))];
+      const figures = [
+        ...[pick("renderMs"), pick("cpuMs")].map(ms),
+        pick("replies"),
+        ...[pick("longTaskMax"), pick("longTaskSum")].map(ms),
+        pick("elements"),
+        ...[pick("typedMs"), pick("freshTaskMs"), pick("freshReplyMs"), pick("freshDrawMs")].map(ms),
+      ];
       console.log([path.padEnd(22), ...figures, `${names[k]} (from ${starts.get(path)})`].join("\t"));
     }
   }
