@@ -3,8 +3,8 @@
 // elements it shows, and how long one key typed into its first text box takes to show; then the
 // sizes of the script and stylesheet that the server hands out, raw and Brotli-compressed.
 // Each page is also opened fresh, as the app's first page: the longest task before the page asks
-// for its own first reply, when that first reply lands, and how long after it the page's first
-// change is drawn.
+// for its own first reply, when that first reply lands, and how long after its replies the page
+// has drawn what they hold.
 //
 //   node bench/page_render.mjs --data DIR [--runs 5] [--today 2025-11-20] [--server PATH ...] [--only /garlic ...]
 //
@@ -64,7 +64,7 @@ function watchThePage(today) {
   window.Date = FixedDate;
 
   const now = () => performance.now();
-  const seen = { replies: [], longTasks: [], lastChange: 0, changes: [], framesDone: [] };
+  const seen = { replies: [], longTasks: [], lastChange: 0, framesDone: [] };
   window.__renderBench = seen;
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) {
@@ -74,10 +74,7 @@ function watchThePage(today) {
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) seen.longTasks.push({ start: e.startTime, duration: e.duration });
   }).observe({ type: "longtask", buffered: true });
-  const changes = new MutationObserver(() => {
-    seen.lastChange = now();
-    seen.changes.push(seen.lastChange);
-  });
+  const changes = new MutationObserver(() => (seen.lastChange = now()));
   const observe = () => changes.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
   if (document.documentElement) observe();
   else document.addEventListener("readystatechange", observe, { once: true });
@@ -173,7 +170,8 @@ async function startPages(browser, servers, routes, paths) {
  * One load of `path` as the app's first page, its query cache empty: the longest task that began
  * before the page asked for its own first reply (a reply the frame also asks for on every page
  * does not count, but on a page that asks for nothing else), when that reply landed (from the
- * navigation on), and the time from it to the frame that draws the page's first change after it.
+ * navigation on), and the time from the last reply to the frame that shows the page drawn from
+ * its replies.
  */
 async function measureFresh(browser, server, path, frame) {
   const { context, page } = await openApp(browser, server, path);
@@ -183,12 +181,11 @@ async function measureFresh(browser, server, path, frame) {
   const replies = own.length > 0 ? own : seen.replies;
   if (replies.length === 0) return { freshTaskMs: NaN, freshReplyMs: NaN, freshDrawMs: NaN };
   const asked = Math.min(...replies.map((r) => r.start));
-  const landed = Math.min(...replies.map((r) => r.end));
-  const changed = seen.changes.find((t) => t >= landed) ?? landed;
+  const lastReply = Math.max(...seen.replies.map((r) => r.end));
   return {
     freshTaskMs: Math.max(0, ...seen.longTasks.filter((t) => t.start < asked).map((t) => t.duration)),
-    freshReplyMs: landed,
-    freshDrawMs: drawnAfter(seen.framesDone, changed) - landed,
+    freshReplyMs: Math.min(...replies.map((r) => r.end)),
+    freshDrawMs: drawnAfter(seen.framesDone, Math.max(lastReply, seen.lastChange)) - lastReply,
   };
 }
 
@@ -288,8 +285,9 @@ async function bundleSizes(server) {
 // the main thread's processor time in that span;
 // longest, long sum: the long tasks from the first reply on; elements: in the document once drawn;
 // key: from a key typed into the page's first text box to the frame that shows what it changed;
-// 1st task, 1st reply, 1st draw: opened fresh, the longest task before the page asks for its own
-// first reply, the time from the navigation to that reply, and from it to its first drawn change.
+// 1st task, 1st reply, drawn: opened fresh, the longest task before the page asks for its own
+// first reply, the time from the navigation to that reply, and from the last reply to the frame
+// that draws what the replies hold.
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const ms = (value) => (value === null ? "—" : value.toFixed(1));
 
@@ -306,7 +304,7 @@ try {
   const runs = Number(options.runs);
   const names = programs.map((program) => program ?? "build/fennmoor-test-server");
   console.log(`${runs} fresh loads of each page on each server, medians, in ms`);
-  console.log(["page".padEnd(22), "render", "cpu", "replies", "longest", "long sum", "elements", "key", "1st task", "1st reply", "1st draw", "server"].join("\t"));
+  console.log(["page".padEnd(22), "render", "cpu", "replies", "longest", "long sum", "elements", "key", "1st task", "1st reply", "drawn", "server"].join("\t"));
   for (const path of paths) {
     const results = servers.map(() => []);
     for (let i = 0; i < runs; i++) {
