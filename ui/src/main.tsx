@@ -1,3 +1,5 @@
+import './lib/zodWithoutEval';
+
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 
