@@ -5,11 +5,12 @@ import { createRoot } from 'react-dom/client';
 
 import './styles.css';
 import { answerWindowClose } from './lib/windowClose';
-import { App } from './shell/App';
+import { App, loadFirstPage } from './shell/App';
 import { initTheme } from './shell/theme';
 
 initTheme();
 answerWindowClose();
+await loadFirstPage();
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <App />

@@ -1,6 +1,6 @@
 import { QueryClientProvider } from '@tanstack/react-query';
 import { useState } from 'react';
-import { createHashRouter, RouterProvider, type RouteObject } from 'react-router-dom';
+import { createHashRouter, matchPath, parsePath, RouterProvider, type RouteObject } from 'react-router-dom';
 
 import { queryClient } from '../lib/queryClient';
 import { AppLayout } from './AppLayout';
@@ -17,6 +17,12 @@ const routes: RouteObject[] = [
     children: pageRoutes.map(({ path, Page }) => (path === '/' ? { index: true, element: <Page /> } : { path, element: <Page /> })),
   },
 ];
+
+/** Loads the module of the page at the window's address, so that the first render can draw it. */
+export function loadFirstPage(): Promise<void> {
+  const { pathname = '/' } = parsePath(window.location.hash.slice(1));
+  return pageRoutes.find(({ path }) => matchPath(path, pathname))?.Page.load() ?? Promise.resolve();
+}
 
 export function App() {
   // Made when the app is, so that it starts from the address it is opened at.

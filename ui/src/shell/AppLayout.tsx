@@ -1,4 +1,4 @@
-import { useRef } from 'react';
+import { Suspense, useRef } from 'react';
 import { Outlet } from 'react-router-dom';
 
 import { Sidebar } from './Sidebar';
@@ -26,7 +26,11 @@ export function AppLayout() {
           tabIndex={0}
           className="min-h-0 flex-1 overflow-y-auto focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-ring"
         >
-          <Outlet />
+          {/* A page not shown before loads its module first; a navigation keeps the page it
+              leaves until then, since the router's updates are transitions. */}
+          <Suspense>
+            <Outlet />
+          </Suspense>
         </main>
       </div>
     </div>
