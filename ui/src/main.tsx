@@ -1,18 +1,31 @@
 import './lib/zodWithoutEval';
 
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
+import { StrictMode, startTransition } from 'react';
 
 import './styles.css';
 import { answerWindowClose } from './lib/windowClose';
-import { App, loadFirstPage } from './shell/App';
 import { initTheme } from './shell/theme';
+
+// The theme is applied before anything can be drawn; the rest of the app's modules are then
+// evaluated in tasks of their own, between which the page stays responsive: in one task, the
+// script's start held the main thread for a quarter of a second.
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve));
 
 initTheme();
 answerWindowClose();
+await nextTask();
+const { createRoot } = await import('react-dom/client');
+await nextTask();
+await import('./lib/invoke');
+await nextTask();
+const { App, loadFirstPage } = await import('./shell/App');
+await nextTask();
 await loadFirstPage();
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
+const root = createRoot(document.getElementById('root')!);
+startTransition(() =>
+  root.render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  ),
 );
