@@ -20,10 +20,10 @@ FENNMOOR_RECORD(BenchPayload,
     (double, height),
     (std::optional<std::string>, notes));
 
-Result<BenchPayload> echo(db::Db&, BenchPayload payload) { return payload; }
+Result<BenchPayload> echo(db::Db&, ipc::PayloadArgs<BenchPayload> args) { return std::move(args.payload); }
 
 struct Fixture : bench::BenchApp {
-    Fixture() { table.add("bench_echo", &echo, {"payload"}); }
+    Fixture() { table.add("bench_echo", &echo); }
 };
 
 Fixture& fixture() {
@@ -43,7 +43,7 @@ BENCHMARK(BM_EchoThroughDispatcher);
 void BM_EchoDirect(benchmark::State& state) {
     auto& f = fixture();
     const BenchPayload payload{12, "North bed", 1.2, 8.5, "mulched in October"};
-    for (auto _ : state) benchmark::DoNotOptimize(echo(*f.app.db, payload));
+    for (auto _ : state) benchmark::DoNotOptimize(echo(*f.app.db, {.payload = payload}));
 }
 BENCHMARK(BM_EchoDirect);
 

@@ -134,7 +134,8 @@ void BM_ListWeekSchedule_Function(benchmark::State& state) {
     auto& f = fixture();
     std::size_t items = 0;
     for (auto _ : state) {
-        auto list = commands::harvest::list_week_schedule(*f.app.db, "2025-06-01", "2025-06-07");
+        auto list =
+            commands::harvest::list_week_schedule(*f.app.db, {.week_start = "2025-06-01", .week_end = "2025-06-07"});
         if (!list) std::abort();
         items = list->size();
     }
@@ -156,7 +157,7 @@ void BM_MonthlyHarvestRollup_Dispatcher(benchmark::State& state) {
 void BM_MonthlyHarvestRollup_Function(benchmark::State& state) {
     auto& f = fixture();
     for (auto _ : state) {
-        auto rollup = commands::harvest::monthly_harvest_rollup(*f.app.db, kYear);
+        auto rollup = commands::harvest::monthly_harvest_rollup(*f.app.db, {.year = kYear});
         if (!rollup || rollup->totals_by_month.size() != 12) std::abort();
     }
 }

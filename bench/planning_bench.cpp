@@ -107,7 +107,7 @@ void BM_YearAtAGlance_Function(benchmark::State& state) {
     auto& f = fixture();
     std::size_t rows = 0;
     for (auto _ : state) {
-        auto glance = commands::planning::get_year_at_a_glance(*f.app.db, kYear);
+        auto glance = commands::planning::get_year_at_a_glance(*f.app.db, {.year = kYear});
         if (!glance) std::abort();
         rows = glance->rows.size();
     }

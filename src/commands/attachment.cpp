@@ -228,40 +228,41 @@ Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& c
     return std::move(**stored);
 }
 
-Result<models::Attachment> upload_attachment(App& app, db::Db& db, std::string entity_type, std::int64_t entity_id,
-                                             std::string source_path) {
-    if (!is_plain_name(entity_type)) {
-        return std::unexpected(AppError::other("invalid entity type '" + shown_value(entity_type) +
+Result<models::Attachment> upload_attachment(App& app, db::Db& db, const UploadAttachmentArgs& args) {
+    if (!is_plain_name(args.entity_type)) {
+        return std::unexpected(AppError::other("invalid entity type '" + shown_value(args.entity_type) +
                                                "' (expected letters, digits, '_' and '-' only)"));
     }
     auto folder = db::attachments_dir(app);
     if (!folder) return std::unexpected(folder.error());
-    return db.with_conn(
-        [&](db::Connection& conn) { return upload_impl(*folder, conn, entity_type, entity_id, source_path); });
+    return db.with_conn([&](db::Connection& conn) {
+        return upload_impl(*folder, conn, args.entity_type, args.entity_id, args.source_path);
+    });
 }
 
-Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app, db::Db& db, std::string entity_type,
-                                                                      std::int64_t entity_id) {
+Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app, db::Db& db,
+                                                                       const ListAttachmentsArgs& args) {
     auto folder = db::attachments_dir(app);
     if (!folder) return std::unexpected(folder.error());
     static const std::string sql =
         db::select_sql<models::Attachment>() + " WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_json<models::Attachment>(
-            conn, sql,
-            db::derived_by([&](const db::Statement& row, models::Attachment& a) { return derive_paths(*folder, row, a); }),
-            entity_type, entity_id);
+        return db::query_json<models::Attachment>(conn, sql,
+                                                  db::derived_by([&](const db::Statement& row, models::Attachment& a) {
+                                                      return derive_paths(*folder, row, a);
+                                                  }),
+                                                  args.entity_type, args.entity_id);
     });
 }
 
-Result<void> delete_attachment(App& app, db::Db& db, std::int64_t id) {
+Result<void> delete_attachment(App& app, db::Db& db, const ipc::IdArgs& args) {
     auto folder = db::attachments_dir(app);
     if (!folder) return std::unexpected(folder.error());
     return db.with_conn([&](db::Connection& conn) -> Result<void> {
-        auto existing = get_impl(*folder, conn, id);
+        auto existing = get_impl(*folder, conn, args.id);
         if (!existing) return std::unexpected(existing.error());
         // The row goes first: should its delete fail, the files it names are still there.
-        if (auto r = db::execute(conn, "DELETE FROM attachments WHERE id = ?1", id); !r) return r;
+        if (auto r = db::execute(conn, "DELETE FROM attachments WHERE id = ?1", args.id); !r) return r;
         if (!*existing) return {};
 
         // Only names that an upload could have written are removed, so a row edited by hand
@@ -274,15 +275,16 @@ Result<void> delete_attachment(App& app, db::Db& db, std::int64_t id) {
         const auto owner = *folder / a.entity_type;
         std::error_code ignored;
         if (is_file_name(a.filename)) fs::remove(owner / a.filename, ignored);
-        if (a.thumbnail_filename && is_file_name(*a.thumbnail_filename)) fs::remove(owner / *a.thumbnail_filename, ignored);
+        if (a.thumbnail_filename && is_file_name(*a.thumbnail_filename))
+            fs::remove(owner / *a.thumbnail_filename, ignored);
         return {};
     });
 }
 
 void register_commands(ipc::CommandTable& table) {
-    table.add("upload_attachment", &upload_attachment, {"entityType", "entityId", "sourcePath"});
-    table.add("list_attachments", &list_attachments, {"entityType", "entityId"});
-    table.add("delete_attachment", &delete_attachment, {"id"});
+    table.add("upload_attachment", &upload_attachment);
+    table.add("list_attachments", &list_attachments);
+    table.add("delete_attachment", &delete_attachment);
 }
 
 }  // namespace fennmoor::commands::attachment

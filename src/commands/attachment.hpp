@@ -11,11 +11,12 @@
 
 namespace fennmoor::commands::attachment {
 
-Result<models::Attachment> upload_attachment(App& app, db::Db& db, std::string entity_type, std::int64_t entity_id,
-                                             std::string source_path);
-Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app, db::Db& db, std::string entity_type,
-                                                                      std::int64_t entity_id);
-Result<void> delete_attachment(App& app, db::Db& db, std::int64_t id);
+FENNMOOR_ARGS(UploadAttachmentArgs, (std::string, entity_type), (std::int64_t, entity_id), (std::string, source_path));
+Result<models::Attachment> upload_attachment(App& app, db::Db& db, const UploadAttachmentArgs& args);
+FENNMOOR_ARGS(ListAttachmentsArgs, (std::string, entity_type), (std::int64_t, entity_id));
+Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app, db::Db& db,
+                                                                       const ListAttachmentsArgs& args);
+Result<void> delete_attachment(App& app, db::Db& db, const ipc::IdArgs& args);
 
 Result<models::Attachment> upload_impl(const std::filesystem::path& folder, db::Connection& conn,
                                        const std::string& entity_type, std::int64_t entity_id,

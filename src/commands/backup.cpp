@@ -68,12 +68,12 @@ Result<std::optional<std::string>> get_backup_folder(db::Db& db) {
     return db.with_conn([](db::Connection& conn) { return get_backup_folder_impl(conn); });
 }
 
-Result<void> set_backup_folder(db::Db& db, std::string folder) {
-    return db.with_conn([&](db::Connection& conn) { return db::set_meta(conn, kBackupFolderKey, folder); });
+Result<void> set_backup_folder(db::Db& db, const SetBackupFolderArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return db::set_meta(conn, kBackupFolderKey, args.folder); });
 }
 
-Result<models::BackupResult> run_backup(App& app, db::Db& db, std::optional<std::string> folder) {
-    auto chosen = chosen_target(db, std::move(folder));
+Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArgs& args) {
+    auto chosen = chosen_target(db, std::move(args.folder));
     if (!chosen) return std::unexpected(std::move(chosen.error()));
     auto data_dir = db::resolve_app_dir(app);
     if (!data_dir) return std::unexpected(std::move(data_dir.error()));
@@ -126,8 +126,8 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, std::optional<std:
 
 void register_commands(ipc::CommandTable& table) {
     table.add("get_backup_folder", &get_backup_folder);
-    table.add("set_backup_folder", &set_backup_folder, {"folder"});
-    table.add("run_backup", &run_backup, {"folder"});
+    table.add("set_backup_folder", &set_backup_folder);
+    table.add("run_backup", &run_backup);
 }
 
 }  // namespace fennmoor::commands::backup

@@ -12,14 +12,15 @@ Result<ipc::Encoded<std::vector<models::BarterExchange>>> list_barter_exchanges(
 }
 
 // Every text, the counterparty included, is stored as sent: the page refuses a blank one.
-Result<models::BarterExchange> upsert_barter_exchange(db::Db& db, const models::BarterExchangeUpsert& payload) {
-    if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
-    return upsert_and_read_back<models::BarterExchange>(db, payload);
+Result<models::BarterExchange> upsert_barter_exchange(db::Db& db,
+                                                      const ipc::PayloadArgs<models::BarterExchangeUpsert>& args) {
+    if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
+    return upsert_and_read_back<models::BarterExchange>(db, args.payload);
 }
 
-Result<void> delete_barter_exchange(db::Db& db, std::int64_t id) {
+Result<void> delete_barter_exchange(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM barter_exchanges WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM barter_exchanges WHERE id = ?1", args.id); });
 }
 
 }  // namespace fennmoor::commands::finance

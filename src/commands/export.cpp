@@ -137,13 +137,13 @@ Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, 
     return models::CsvExportResult{.dataset = dataset, .path = text::lossy_utf8(path.string()), .rows = rows};
 }
 
-Result<models::CsvExportResult> export_dataset_csv(db::Db& db, std::string dataset, std::string target_dir) {
-    return db.with_conn([&](db::Connection& conn) { return export_to_file_impl(conn, dataset, target_dir); });
+Result<models::CsvExportResult> export_dataset_csv(db::Db& db, const ExportDatasetCsvArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return export_to_file_impl(conn, args.dataset, args.target_dir); });
 }
 
 void register_commands(ipc::CommandTable& table) {
     table.add("list_exportable_datasets", &list_exportable_datasets);
-    table.add("export_dataset_csv", &export_dataset_csv, {"dataset", "targetDir"});
+    table.add("export_dataset_csv", &export_dataset_csv);
 }
 
 }  // namespace fennmoor::commands::export_csv

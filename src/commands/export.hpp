@@ -18,7 +18,8 @@ Result<std::vector<std::string>> list_exportable_datasets();
 Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, const std::string& dataset,
                                                     const std::string& target_dir);
 
-Result<models::CsvExportResult> export_dataset_csv(db::Db& db, std::string dataset, std::string target_dir);
+FENNMOOR_ARGS(ExportDatasetCsvArgs, (std::string, dataset), (std::string, target_dir));
+Result<models::CsvExportResult> export_dataset_csv(db::Db& db, const ExportDatasetCsvArgs& args);
 
 void register_commands(ipc::CommandTable& table);
 

@@ -52,13 +52,13 @@ Result<models::FarmProfile> get_farm_profile(db::Db& db) {
     return db.with_conn([](db::Connection& conn) { return get_profile_impl(conn); });
 }
 
-Result<models::FarmProfile> update_farm_profile(db::Db& db, models::FarmProfileUpdate payload) {
-    return db.with_conn([&](db::Connection& conn) { return update_profile_impl(conn, payload); });
+Result<models::FarmProfile> update_farm_profile(db::Db& db, const ipc::PayloadArgs<models::FarmProfileUpdate>& args) {
+    return db.with_conn([&](db::Connection& conn) { return update_profile_impl(conn, args.payload); });
 }
 
 void register_commands(ipc::CommandTable& table) {
     table.add("get_farm_profile", &get_farm_profile);
-    table.add("update_farm_profile", &update_farm_profile, {"payload"});
+    table.add("update_farm_profile", &update_farm_profile);
 }
 
 }  // namespace fennmoor::commands::farm_profile

@@ -14,7 +14,7 @@ Result<models::FarmProfile> get_profile_impl(const db::Connection& conn);
 Result<models::FarmProfile> update_profile_impl(const db::Connection& conn, const models::FarmProfileUpdate& payload);
 
 Result<models::FarmProfile> get_farm_profile(db::Db& db);
-Result<models::FarmProfile> update_farm_profile(db::Db& db, models::FarmProfileUpdate payload);
+Result<models::FarmProfile> update_farm_profile(db::Db& db, const ipc::PayloadArgs<models::FarmProfileUpdate>& args);
 
 void register_commands(ipc::CommandTable& table);
 

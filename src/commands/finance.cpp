@@ -60,42 +60,44 @@ Result<void> check_date(const std::string& text) {
 }
 
 Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_transactions(
-    db::Db& db, const std::string& start, const std::string& end, const std::optional<std::string>& category) {
+    db::Db& db, const ListFinancialTransactionsArgs& args) {
     static const std::string all =
         db::select_sql<models::FinancialTransaction>() + " WHERE date >= ?1 AND date <= ?2 ORDER BY date DESC, id DESC";
     // "+category" keeps SQLite on the date index: a month of one category is a few rows of the
     // month, where the category's index would read every row of that category in every year.
     static const std::string of_category = db::select_sql<models::FinancialTransaction>() +
                                            " WHERE date >= ?1 AND date <= ?2 AND +category = ?3 ORDER BY date DESC, id DESC";
-    if (auto r = check_date(start); !r) return std::unexpected(std::move(r.error()));
-    if (auto r = check_date(end); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = check_date(args.start); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = check_date(args.end); !r) return std::unexpected(std::move(r.error()));
     return db.with_conn([&](db::Connection& conn) {
         // An empty category is a category like any other; only none means every category.
-        if (category) return db::query_json<models::FinancialTransaction>(conn, of_category, db::fill_record, start, end, *category);
-        return db::query_json<models::FinancialTransaction>(conn, all, db::fill_record, start, end);
+        if (args.category)
+            return db::query_json<models::FinancialTransaction>(conn, of_category, db::fill_record, args.start,
+                                                                args.end, *args.category);
+        return db::query_json<models::FinancialTransaction>(conn, all, db::fill_record, args.start, args.end);
     });
 }
 
-Result<models::FinancialTransaction> upsert_financial_transaction(db::Db& db,
-                                                                  const models::FinancialTransactionUpsert& payload) {
-    if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
-    if (payload.amount < 0) {
+Result<models::FinancialTransaction> upsert_financial_transaction(
+    db::Db& db, const ipc::PayloadArgs<models::FinancialTransactionUpsert>& args) {
+    if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
+    if (args.payload.amount < 0) {
         return std::unexpected(AppError::other("amount must be non-negative; use direction to flag in vs out"));
     }
     return upsert_checked<models::FinancialTransaction>(
-        db, payload, db::fill_record,
-        [&](const db::Connection& conn, const auto&) { return check_overview(conn, year_of(payload.date)); });
+        db, args.payload, db::fill_record,
+        [&](const db::Connection& conn, const auto&) { return check_overview(conn, year_of(args.payload.date)); });
 }
 
-Result<void> delete_financial_transaction(db::Db& db, std::int64_t id) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM financial_transactions WHERE id = ?1", id); });
+Result<void> delete_financial_transaction(db::Db& db, const ipc::IdArgs& args) {
+    return db.with_conn([&](db::Connection& conn) {
+        return db::execute(conn, "DELETE FROM financial_transactions WHERE id = ?1", args.id);
+    });
 }
 
-Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db,
-                                                        std::vector<models::FinancialTransactionUpsert> items) {
+Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db, BulkInsertFinancialTransactionsArgs args) {
     // All dates first: a bad item anywhere in the batch costs no write and no transaction.
-    for (const auto& item : items) {
+    for (const auto& item : args.items) {
         if (auto r = check_date(item.date); !r) return std::unexpected(std::move(r.error()));
     }
     return db.with_conn([&](db::Connection& conn) -> Result<std::int64_t> {
@@ -104,7 +106,7 @@ Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db,
         const std::string now = clock::now_iso();
         std::int64_t count = 0;
         std::set<std::int64_t> years;
-        for (auto& item : items) {
+        for (auto& item : args.items) {
             // A negative amount is left out without a message, as the statement import expects.
             if (item.amount < 0) continue;
             // Every item is a new row, even one that names an id.
@@ -128,35 +130,36 @@ Result<ipc::Encoded<std::vector<models::FinancialGoal>>> list_financial_goals(db
         [](db::Connection& conn) { return db::query_json<models::FinancialGoal>(conn, sql, db::derived_by(derive_progress)); });
 }
 
-Result<models::FinancialGoal> upsert_financial_goal(db::Db& db, const models::FinancialGoalUpsert& payload) {
+Result<models::FinancialGoal> upsert_financial_goal(db::Db& db,
+                                                    const ipc::PayloadArgs<models::FinancialGoalUpsert>& args) {
     // Every field is stored as sent, the target date too: the page sends a picked day or none.
-    return upsert_and_read_back<models::FinancialGoal>(db, payload, goal_row);
+    return upsert_and_read_back<models::FinancialGoal>(db, args.payload, goal_row);
 }
 
-Result<void> delete_financial_goal(db::Db& db, std::int64_t id) {
+Result<void> delete_financial_goal(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM financial_goals WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM financial_goals WHERE id = ?1", args.id); });
 }
 
 void register_commands(ipc::CommandTable& table) {
-    table.add("list_financial_transactions", &list_financial_transactions, {"start", "end", "category"});
-    table.add("upsert_financial_transaction", &upsert_financial_transaction, {"payload"});
-    table.add("delete_financial_transaction", &delete_financial_transaction, {"id"});
-    table.add("bulk_insert_financial_transactions", &bulk_insert_financial_transactions, {"items"});
-    table.add("get_ytd_overview", &get_ytd_overview, {"year"});
+    table.add("list_financial_transactions", &list_financial_transactions);
+    table.add("upsert_financial_transaction", &upsert_financial_transaction);
+    table.add("delete_financial_transaction", &delete_financial_transaction);
+    table.add("bulk_insert_financial_transactions", &bulk_insert_financial_transactions);
+    table.add("get_ytd_overview", &get_ytd_overview);
     table.add("list_financial_goals", &list_financial_goals);
-    table.add("upsert_financial_goal", &upsert_financial_goal, {"payload"});
-    table.add("delete_financial_goal", &delete_financial_goal, {"id"});
+    table.add("upsert_financial_goal", &upsert_financial_goal);
+    table.add("delete_financial_goal", &delete_financial_goal);
     table.add("list_tractor_sessions", &list_tractor_sessions);
-    table.add("upsert_tractor_session", &upsert_tractor_session, {"payload"});
-    table.add("delete_tractor_session", &delete_tractor_session, {"id"});
+    table.add("upsert_tractor_session", &upsert_tractor_session);
+    table.add("delete_tractor_session", &delete_tractor_session);
     table.add("list_tractor_service", &list_tractor_service);
-    table.add("upsert_tractor_service", &upsert_tractor_service, {"payload"});
-    table.add("delete_tractor_service", &delete_tractor_service, {"id"});
+    table.add("upsert_tractor_service", &upsert_tractor_service);
+    table.add("delete_tractor_service", &delete_tractor_service);
     table.add("get_tractor_status", &get_tractor_status);
     table.add("list_barter_exchanges", &list_barter_exchanges);
-    table.add("upsert_barter_exchange", &upsert_barter_exchange, {"payload"});
-    table.add("delete_barter_exchange", &delete_barter_exchange, {"id"});
+    table.add("upsert_barter_exchange", &upsert_barter_exchange);
+    table.add("delete_barter_exchange", &delete_barter_exchange);
 }
 
 }  // namespace fennmoor::commands::finance

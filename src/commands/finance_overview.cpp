@@ -71,8 +71,8 @@ Result<models::YtdOverview> ytd_overview_impl(const db::Connection& conn, std::i
     return out;
 }
 
-Result<models::YtdOverview> get_ytd_overview(db::Db& db, std::int64_t year) {
-    return db.with_conn([year](db::Connection& conn) { return ytd_overview_impl(conn, year); });
+Result<models::YtdOverview> get_ytd_overview(db::Db& db, const ipc::YearArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return ytd_overview_impl(conn, args.year); });
 }
 
 }  // namespace fennmoor::commands::finance

@@ -144,7 +144,7 @@ Result<ipc::Encoded<models::FreezerSummary>> get_freezer_summary(db::Db& db) {
     return db.with_conn([](db::Connection& conn) { return summary_impl(conn); });
 }
 
-Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const models::FreezerItemUpsert& p) {
+Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const ipc::PayloadArgs<models::FreezerItemUpsert>& args) {
     static const std::string read_back = db::select_sql<models::FreezerItem>() + " WHERE id = ?1";
     return db.with_conn([&](db::Connection& conn) {
         const auto today = utc_today();
@@ -152,8 +152,10 @@ Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const models::Freeze
             conn,
             [&] {
                 return db::upsert_read_back<models::FreezerItem>(
-                    conn, p, clock::now_iso(), read_back,
-                    [today](const db::Statement& row, models::FreezerItem& item) { return fill_item(row, item, today); });
+                    conn, args.payload, clock::now_iso(), read_back,
+                    [today](const db::Statement& row, models::FreezerItem& item) {
+                        return fill_item(row, item, today);
+                    });
             },
             // A weight that would make the freezer's total overflow. A summary that fails for
             // another reason (package counts beyond 64 bits) says so itself when it is read.
@@ -165,9 +167,9 @@ Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const models::Freeze
     });
 }
 
-Result<void> delete_freezer_item(db::Db& db, std::int64_t id) {
+Result<void> delete_freezer_item(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM freezer_items WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM freezer_items WHERE id = ?1", args.id); });
 }
 
 Result<void> set_capacity_impl(const db::Connection& conn, double capacity_lbs) {
@@ -177,16 +179,16 @@ Result<void> set_capacity_impl(const db::Connection& conn, double capacity_lbs) 
     return db::set_meta(conn, kCapacityKey, text::plain_decimal(capacity_lbs + 0.0));
 }
 
-Result<void> set_freezer_capacity(db::Db& db, double capacity_lbs) {
-    return db.with_conn([&](db::Connection& conn) { return set_capacity_impl(conn, capacity_lbs); });
+Result<void> set_freezer_capacity(db::Db& db, const SetFreezerCapacityArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return set_capacity_impl(conn, args.capacity_lbs); });
 }
 
 void register_commands(ipc::CommandTable& table) {
     table.add("list_freezer_items", &list_freezer_items);
     table.add("get_freezer_summary", &get_freezer_summary);
-    table.add("upsert_freezer_item", &upsert_freezer_item, {"payload"});
-    table.add("delete_freezer_item", &delete_freezer_item, {"id"});
-    table.add("set_freezer_capacity", &set_freezer_capacity, {"capacityLbs"});
+    table.add("upsert_freezer_item", &upsert_freezer_item);
+    table.add("delete_freezer_item", &delete_freezer_item);
+    table.add("set_freezer_capacity", &set_freezer_capacity);
 }
 
 }  // namespace fennmoor::commands::freezer

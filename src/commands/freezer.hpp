@@ -12,9 +12,10 @@ namespace fennmoor::commands::freezer {
 
 Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db& db);
 Result<ipc::Encoded<models::FreezerSummary>> get_freezer_summary(db::Db& db);
-Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const models::FreezerItemUpsert& payload);
-Result<void> delete_freezer_item(db::Db& db, std::int64_t id);
-Result<void> set_freezer_capacity(db::Db& db, double capacity_lbs);
+Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const ipc::PayloadArgs<models::FreezerItemUpsert>& args);
+Result<void> delete_freezer_item(db::Db& db, const ipc::IdArgs& args);
+FENNMOOR_ARGS(SetFreezerCapacityArgs, (double, capacity_lbs));
+Result<void> set_freezer_capacity(db::Db& db, const SetFreezerCapacityArgs& args);
 
 Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& conn);
 // Refuses a negative or non-finite capacity, else stores it as its plain decimal text.

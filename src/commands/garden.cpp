@@ -37,17 +37,19 @@ Result<ipc::Encoded<std::vector<models::Bed>>> list_beds(db::Db& db) {
     return db.with_conn([](db::Connection& conn) { return db::query_json<models::Bed>(conn, sql, db::fill_record); });
 }
 
-Result<models::Bed> upsert_bed(db::Db& db, const models::BedUpsert& p) {
+Result<models::Bed> upsert_bed(db::Db& db, const ipc::PayloadArgs<models::BedUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Bed> {
         const std::string now = clock::now_iso();
-        auto id = db::upsert_row(conn, p, now);
+        auto id = db::upsert_row(conn, args.payload, now);
         if (!id) return std::unexpected(std::move(id.error()));
-        return found_or(get_bed_impl(conn, *id), p.id ? "bed missing after update" : "bed missing after insert");
+        return found_or(get_bed_impl(conn, *id),
+                        args.payload.id ? "bed missing after update" : "bed missing after insert");
     });
 }
 
-Result<void> delete_bed(db::Db& db, std::int64_t id) {
-    return db.with_conn([&](db::Connection& conn) { return db::execute(conn, "DELETE FROM beds WHERE id = ?1", id); });
+Result<void> delete_bed(db::Db& db, const ipc::IdArgs& args) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM beds WHERE id = ?1", args.id); });
 }
 
 Result<ipc::Encoded<std::vector<models::Crop>>> list_crops(db::Db& db) {
@@ -55,59 +57,61 @@ Result<ipc::Encoded<std::vector<models::Crop>>> list_crops(db::Db& db) {
     return db.with_conn([](db::Connection& conn) { return db::query_json<models::Crop>(conn, sql, db::fill_record); });
 }
 
-Result<models::Crop> upsert_crop(db::Db& db, const models::CropUpsert& p) {
+Result<models::Crop> upsert_crop(db::Db& db, const ipc::PayloadArgs<models::CropUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Crop> {
-        auto id = db::upsert_row(conn, p, {});
+        auto id = db::upsert_row(conn, args.payload, {});
         if (!id) return std::unexpected(std::move(id.error()));
         return found_or(get_crop_impl(conn, *id), "crop missing");
     });
 }
 
-Result<void> delete_crop(db::Db& db, std::int64_t id) {
-    return db.with_conn([&](db::Connection& conn) { return db::execute(conn, "DELETE FROM crops WHERE id = ?1", id); });
+Result<void> delete_crop(db::Db& db, const ipc::IdArgs& args) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM crops WHERE id = ?1", args.id); });
 }
 
-Result<ipc::Encoded<std::vector<models::Planting>>> list_plantings_by_year(db::Db& db, std::int64_t year) {
+Result<ipc::Encoded<std::vector<models::Planting>>> list_plantings_by_year(db::Db& db, const ipc::YearArgs& args) {
     // A null bed name sorts before every name, so plantings without a bed come first.
     static const std::string sql = db::select_sql<models::Planting>() + " WHERE p.year = ?1 ORDER BY b.name, c.name";
-    return db.with_conn([&](db::Connection& conn) { return db::query_json<models::Planting>(conn, sql, db::fill_record, year); });
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::query_json<models::Planting>(conn, sql, db::fill_record, args.year); });
 }
 
-Result<models::Planting> upsert_planting(db::Db& db, const models::PlantingUpsert& p) {
+Result<models::Planting> upsert_planting(db::Db& db, const ipc::PayloadArgs<models::PlantingUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Planting> {
         const std::string now = clock::now_iso();
-        auto id = db::upsert_row(conn, p, now);
+        auto id = db::upsert_row(conn, args.payload, now);
         if (!id) return std::unexpected(std::move(id.error()));
         return read_planting(conn, *id);
     });
 }
 
-Result<models::Planting> set_planting_bed(db::Db& db, std::int64_t planting_id, std::optional<std::int64_t> bed_id) {
+Result<models::Planting> set_planting_bed(db::Db& db, const SetPlantingBedArgs& args) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Planting> {
         const std::string now = clock::now_iso();
-        auto moved = db::execute(conn, "UPDATE plantings SET bed_id = ?1, updated_at = ?2 WHERE id = ?3", bed_id, now,
-                                 planting_id);
+        auto moved = db::execute(conn, "UPDATE plantings SET bed_id = ?1, updated_at = ?2 WHERE id = ?3", args.bed_id,
+                                 now, args.planting_id);
         if (!moved) return std::unexpected(std::move(moved.error()));
-        return read_planting(conn, planting_id);
+        return read_planting(conn, args.planting_id);
     });
 }
 
-Result<void> delete_planting(db::Db& db, std::int64_t id) {
+Result<void> delete_planting(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM plantings WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM plantings WHERE id = ?1", args.id); });
 }
 
 void register_commands(ipc::CommandTable& table) {
     table.add("list_beds", &list_beds);
-    table.add("upsert_bed", &upsert_bed, {"payload"});
-    table.add("delete_bed", &delete_bed, {"id"});
+    table.add("upsert_bed", &upsert_bed);
+    table.add("delete_bed", &delete_bed);
     table.add("list_crops", &list_crops);
-    table.add("upsert_crop", &upsert_crop, {"payload"});
-    table.add("delete_crop", &delete_crop, {"id"});
-    table.add("list_plantings_by_year", &list_plantings_by_year, {"year"});
-    table.add("upsert_planting", &upsert_planting, {"payload"});
-    table.add("set_planting_bed", &set_planting_bed, {"plantingId", "bedId"});
-    table.add("delete_planting", &delete_planting, {"id"});
+    table.add("upsert_crop", &upsert_crop);
+    table.add("delete_crop", &delete_crop);
+    table.add("list_plantings_by_year", &list_plantings_by_year);
+    table.add("upsert_planting", &upsert_planting);
+    table.add("set_planting_bed", &set_planting_bed);
+    table.add("delete_planting", &delete_planting);
 }
 
 }  // namespace fennmoor::commands::garden

@@ -66,13 +66,14 @@ Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records(db::
     return db.with_conn([](db::Connection& conn) { return list_garlic_records_impl(conn); });
 }
 
-Result<models::GarlicRecord> upsert_garlic_record(db::Db& db, const models::GarlicRecordUpsert& p) {
+Result<models::GarlicRecord> upsert_garlic_record(db::Db& db,
+                                                  const ipc::PayloadArgs<models::GarlicRecordUpsert>& args) {
     static const std::string read_back = db::select_sql<models::GarlicRecord>() + " WHERE g.id = ?1";
     return db.with_conn([&](db::Connection& conn) {
         return write_checked(
             conn,
             [&]() -> Result<models::GarlicRecord> {
-                auto id = db::upsert_row(conn, p, clock::now_iso(), models::kGradeText);
+                auto id = db::upsert_row(conn, args.payload, clock::now_iso(), models::kGradeText);
                 if (!id) return std::unexpected(std::move(id.error()));
                 return db::query_one(conn, read_back, row_record, *id);
             },
@@ -85,9 +86,9 @@ Result<models::GarlicRecord> upsert_garlic_record(db::Db& db, const models::Garl
     });
 }
 
-Result<void> delete_garlic_record(db::Db& db, std::int64_t id) {
+Result<void> delete_garlic_record(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM garlic_records WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM garlic_records WHERE id = ?1", args.id); });
 }
 
 Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::Db& db) {
@@ -96,8 +97,8 @@ Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::D
 
 void register_commands(ipc::CommandTable& table) {
     table.add("list_garlic_records", &list_garlic_records);
-    table.add("upsert_garlic_record", &upsert_garlic_record, {"payload"});
-    table.add("delete_garlic_record", &delete_garlic_record, {"id"});
+    table.add("upsert_garlic_record", &upsert_garlic_record);
+    table.add("delete_garlic_record", &delete_garlic_record);
     table.add("garlic_variety_summaries", &garlic_variety_summaries);
 }
 

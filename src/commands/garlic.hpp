@@ -9,8 +9,8 @@
 namespace fennmoor::commands::garlic {
 
 Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records(db::Db& db);
-Result<models::GarlicRecord> upsert_garlic_record(db::Db& db, const models::GarlicRecordUpsert& payload);
-Result<void> delete_garlic_record(db::Db& db, std::int64_t id);
+Result<models::GarlicRecord> upsert_garlic_record(db::Db& db, const ipc::PayloadArgs<models::GarlicRecordUpsert>& args);
+Result<void> delete_garlic_record(db::Db& db, const ipc::IdArgs& args);
 Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::Db& db);
 
 // Newest year first, then variety in byte order.

@@ -65,43 +65,43 @@ Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connectio
     return items;
 }
 
-Result<std::vector<models::ScheduleItem>> list_week_schedule(db::Db& db, const std::string& week_start,
-                                                             const std::string& week_end) {
+Result<std::vector<models::ScheduleItem>> list_week_schedule(db::Db& db, const ListWeekScheduleArgs& args) {
     // The bounds must be real dates, but the window compares the texts as the caller sent them.
-    if (!dates::parse_iso_date(week_start) || !dates::parse_iso_date(week_end)) {
+    if (!dates::parse_iso_date(args.week_start) || !dates::parse_iso_date(args.week_end)) {
         return std::unexpected(AppError::other("expected YYYY-MM-DD"));
     }
-    return db.with_conn([&](db::Connection& conn) { return week_schedule_impl(conn, week_start, week_end); });
+    return db.with_conn([&](db::Connection& conn) { return week_schedule_impl(conn, args.week_start, args.week_end); });
 }
 
-Result<models::HarvestEvent> upsert_harvest_event(db::Db& db, const models::HarvestEventUpsert& p) {
+Result<models::HarvestEvent> upsert_harvest_event(db::Db& db,
+                                                  const ipc::PayloadArgs<models::HarvestEventUpsert>& args) {
     static const std::string read_back = db::select_sql<models::HarvestEvent>() + " WHERE id = ?1";
     return db.with_conn([&](db::Connection& conn) -> Result<models::HarvestEvent> {
-        auto id = db::upsert_row(conn, p, {});
+        auto id = db::upsert_row(conn, args.payload, {});
         if (!id) return std::unexpected(std::move(id.error()));
         return db::query_one(conn, read_back, db::row_of<models::HarvestEvent>, *id);
     });
 }
 
-Result<ipc::Encoded<std::vector<models::HarvestEvent>>> list_harvests_for_planting(db::Db& db,
-                                                                                   std::int64_t planting_id) {
+Result<ipc::Encoded<std::vector<models::HarvestEvent>>> list_harvests_for_planting(
+    db::Db& db, const ListHarvestsForPlantingArgs& args) {
     static const std::string sql = db::select_sql<models::HarvestEvent>() + " WHERE planting_id = ?1 ORDER BY date DESC";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_json<models::HarvestEvent>(conn, sql, db::fill_record, planting_id);
+        return db::query_json<models::HarvestEvent>(conn, sql, db::fill_record, args.planting_id);
     });
 }
 
-Result<void> delete_harvest_event(db::Db& db, std::int64_t id) {
+Result<void> delete_harvest_event(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM harvest_events WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM harvest_events WHERE id = ?1", args.id); });
 }
 
-Result<models::HarvestRollup> monthly_harvest_rollup(db::Db& db, std::int64_t year) {
+Result<models::HarvestRollup> monthly_harvest_rollup(db::Db& db, const ipc::YearArgs& args) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::HarvestRollup> {
         // Text bounds over the stored dates, so the read uses the index on date; an event dated
         // "2025-12-31T08:00" sorts after the upper bound and is not counted.
-        const std::string first = std::to_string(year) + "-01-01";
-        const std::string last = std::to_string(year) + "-12-31";
+        const std::string first = std::to_string(args.year) + "-01-01";
+        const std::string last = std::to_string(args.year) + "-12-31";
         // Summed as the rows are stepped, from views of each row: a key's texts are copied once,
         // when the key is first met, not once per event.
         std::map<std::tuple<std::string, std::string, std::int64_t, std::string>, double, std::less<>> cells;
@@ -132,7 +132,8 @@ Result<models::HarvestRollup> monthly_harvest_rollup(db::Db& db, std::int64_t ye
             },
             first, last);
         if (!read) return std::unexpected(std::move(read.error()));
-        models::HarvestRollup rollup{.year = year, .cells = {}, .totals_by_disposition = {}, .totals_by_month = {}};
+        models::HarvestRollup rollup{
+            .year = args.year, .cells = {}, .totals_by_disposition = {}, .totals_by_month = {}};
         for (auto& [key, sum] : cells) {
             auto& [crop_name, crop_variety, month, unit] = key;
             rollup.cells.push_back({.crop_name = crop_name,
@@ -148,11 +149,11 @@ Result<models::HarvestRollup> monthly_harvest_rollup(db::Db& db, std::int64_t ye
 }
 
 void register_commands(ipc::CommandTable& table) {
-    table.add("list_week_schedule", &list_week_schedule, {"weekStart", "weekEnd"});
-    table.add("upsert_harvest_event", &upsert_harvest_event, {"payload"});
-    table.add("list_harvests_for_planting", &list_harvests_for_planting, {"plantingId"});
-    table.add("delete_harvest_event", &delete_harvest_event, {"id"});
-    table.add("monthly_harvest_rollup", &monthly_harvest_rollup, {"year"});
+    table.add("list_week_schedule", &list_week_schedule);
+    table.add("upsert_harvest_event", &upsert_harvest_event);
+    table.add("list_harvests_for_planting", &list_harvests_for_planting);
+    table.add("delete_harvest_event", &delete_harvest_event);
+    table.add("monthly_harvest_rollup", &monthly_harvest_rollup);
 }
 
 }  // namespace fennmoor::commands::harvest

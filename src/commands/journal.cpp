@@ -77,42 +77,44 @@ Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, 
     return search::match_rows(conn, sql, row_to_hit, query, limit);
 }
 
-Result<models::JournalEntry> upsert_journal_entry(db::Db& db, models::JournalEntryUpsert payload) {
-    return db.with_conn([&](db::Connection& conn) { return upsert_impl(conn, payload); });
+Result<models::JournalEntry> upsert_journal_entry(db::Db& db,
+                                                  const ipc::PayloadArgs<models::JournalEntryUpsert>& args) {
+    return db.with_conn([&](db::Connection& conn) { return upsert_impl(conn, args.payload); });
 }
 
-Result<std::optional<models::JournalEntry>> get_journal_entry_by_date(db::Db& db, std::string date) {
-    return db.with_conn([&](db::Connection& conn) { return get_by_date_impl(conn, date); });
+Result<std::optional<models::JournalEntry>> get_journal_entry_by_date(db::Db& db,
+                                                                      const GetJournalEntryByDateArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return get_by_date_impl(conn, args.date); });
 }
 
-Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_journal_entries_in_range(db::Db& db, std::string start,
-                                                                                     std::string end) {
-    return db.with_conn([&](db::Connection& conn) { return list_in_range_impl(conn, start, end); });
+Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_journal_entries_in_range(
+    db::Db& db, const ListJournalEntriesInRangeArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return list_in_range_impl(conn, args.start, args.end); });
 }
 
-Result<std::vector<models::JournalDayIndicator>> list_journal_day_indicators(db::Db& db, std::string start,
-                                                                              std::string end) {
-    return db.with_conn([&](db::Connection& conn) { return day_indicators_impl(conn, start, end); });
+Result<std::vector<models::JournalDayIndicator>> list_journal_day_indicators(db::Db& db,
+                                                                             const ListJournalDayIndicatorsArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return day_indicators_impl(conn, args.start, args.end); });
 }
 
-Result<void> delete_journal_entry(db::Db& db, std::int64_t id) {
+Result<void> delete_journal_entry(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM journal_entries WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM journal_entries WHERE id = ?1", args.id); });
 }
 
-Result<std::vector<models::JournalSearchHit>> search_journal(db::Db& db, std::string query,
-                                                              std::optional<std::int64_t> limit) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return search_impl(conn, query, limit.value_or(search::kDefaultSearchLimit)); });
+Result<std::vector<models::JournalSearchHit>> search_journal(db::Db& db, const SearchJournalArgs& args) {
+    return db.with_conn([&](db::Connection& conn) {
+        return search_impl(conn, args.query, args.limit.value_or(search::kDefaultSearchLimit));
+    });
 }
 
 void register_commands(ipc::CommandTable& table) {
-    table.add("upsert_journal_entry", &upsert_journal_entry, {"payload"});
-    table.add("get_journal_entry_by_date", &get_journal_entry_by_date, {"date"});
-    table.add("list_journal_entries_in_range", &list_journal_entries_in_range, {"start", "end"});
-    table.add("list_journal_day_indicators", &list_journal_day_indicators, {"start", "end"});
-    table.add("delete_journal_entry", &delete_journal_entry, {"id"});
-    table.add("search_journal", &search_journal, {"query", "limit"});
+    table.add("upsert_journal_entry", &upsert_journal_entry);
+    table.add("get_journal_entry_by_date", &get_journal_entry_by_date);
+    table.add("list_journal_entries_in_range", &list_journal_entries_in_range);
+    table.add("list_journal_day_indicators", &list_journal_day_indicators);
+    table.add("delete_journal_entry", &delete_journal_entry);
+    table.add("search_journal", &search_journal);
 }
 
 }  // namespace fennmoor::commands::journal

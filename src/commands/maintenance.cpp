@@ -77,23 +77,24 @@ std::optional<std::int64_t> days_until(std::optional<std::string_view> next_due,
 // Tasks.
 
 Result<ipc::Encoded<std::vector<MaintenanceTask>>> list_maintenance_tasks(db::Db& db,
-                                                                         std::optional<std::string> status) {
+                                                                          const ListMaintenanceTasksArgs& args) {
     static const std::string all =
         db::select_sql<MaintenanceTask>() + " ORDER BY t.status = 'done', " + std::string(kPriorityThenNewest);
     static const std::string with_status =
         db::select_sql<MaintenanceTask>() + " WHERE t.status = ?1 ORDER BY " + std::string(kPriorityThenNewest);
     return db.with_conn([&](db::Connection& conn) {
-        if (status) return db::query_json<MaintenanceTask>(conn, with_status, db::fill_record, *status);
+        if (args.status) return db::query_json<MaintenanceTask>(conn, with_status, db::fill_record, *args.status);
         return db::query_json<MaintenanceTask>(conn, all, db::fill_record);
     });
 }
 
-Result<ipc::Encoded<std::vector<MaintenanceTask>>> list_maintenance_tasks_for_project(db::Db& db,
-                                                                                     std::int64_t project_id) {
+Result<ipc::Encoded<std::vector<MaintenanceTask>>> list_maintenance_tasks_for_project(
+    db::Db& db, const ListMaintenanceTasksForProjectArgs& args) {
     static const std::string sql =
         db::select_sql<MaintenanceTask>() + " WHERE t.project_id = ?1 ORDER BY t.opened_at DESC";
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::query_json<MaintenanceTask>(conn, sql, db::fill_record, project_id); });
+    return db.with_conn([&](db::Connection& conn) {
+        return db::query_json<MaintenanceTask>(conn, sql, db::fill_record, args.project_id);
+    });
 }
 
 Result<MaintenanceTask> upsert_task_impl(db::Connection& conn, const models::MaintenanceTaskUpsert& payload) {
@@ -111,8 +112,9 @@ Result<MaintenanceTask> upsert_task_impl(db::Connection& conn, const models::Mai
     return db::query_one(conn, read_back, db::row_of<MaintenanceTask>, *id);
 }
 
-Result<MaintenanceTask> upsert_maintenance_task(db::Db& db, const models::MaintenanceTaskUpsert& payload) {
-    return db.with_conn([&](db::Connection& conn) { return upsert_task_impl(conn, payload); });
+Result<MaintenanceTask> upsert_maintenance_task(db::Db& db,
+                                                const ipc::PayloadArgs<models::MaintenanceTaskUpsert>& args) {
+    return db.with_conn([&](db::Connection& conn) { return upsert_task_impl(conn, args.payload); });
 }
 
 Result<std::vector<models::MaintenanceTaskHit>> search_tasks_impl(db::Connection& conn, const std::string& query,
@@ -125,15 +127,15 @@ Result<std::vector<models::MaintenanceTaskHit>> search_tasks_impl(db::Connection
     return search::match_rows(conn, sql, db::row_of<models::MaintenanceTaskHit>, query, limit);
 }
 
-Result<std::vector<models::MaintenanceTaskHit>> search_maintenance_tasks(db::Db& db, std::string query,
-                                                                         std::optional<std::int64_t> limit) {
+Result<std::vector<models::MaintenanceTaskHit>> search_maintenance_tasks(db::Db& db,
+                                                                         const SearchMaintenanceTasksArgs& args) {
     return db.with_conn([&](db::Connection& conn) {
-        return search_tasks_impl(conn, query, limit.value_or(search::kDefaultSearchLimit));
+        return search_tasks_impl(conn, args.query, args.limit.value_or(search::kDefaultSearchLimit));
     });
 }
 
-Result<void> delete_maintenance_task(db::Db& db, std::int64_t id) {
-    return delete_by_id(db, "DELETE FROM maintenance_tasks WHERE id = ?1", id);
+Result<void> delete_maintenance_task(db::Db& db, const ipc::IdArgs& args) {
+    return delete_by_id(db, "DELETE FROM maintenance_tasks WHERE id = ?1", args.id);
 }
 
 // Annual jobs.
@@ -166,8 +168,9 @@ Result<AnnualMaintenance> upsert_annual_impl(db::Connection& conn, const models:
     return read_annual(conn, *id);
 }
 
-Result<AnnualMaintenance> upsert_annual_maintenance(db::Db& db, const models::AnnualMaintenanceUpsert& payload) {
-    return db.with_conn([&](db::Connection& conn) { return upsert_annual_impl(conn, payload); });
+Result<AnnualMaintenance> upsert_annual_maintenance(db::Db& db,
+                                                    const ipc::PayloadArgs<models::AnnualMaintenanceUpsert>& args) {
+    return db.with_conn([&](db::Connection& conn) { return upsert_annual_impl(conn, args.payload); });
 }
 
 // The job is stamped done today and moved on by its interval, and the work is logged as a done
@@ -210,12 +213,13 @@ Result<AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_
     return read_annual(conn, id);
 }
 
-Result<AnnualMaintenance> complete_annual_maintenance(db::Db& db, std::int64_t id, double cost, std::string notes) {
-    return db.with_conn([&](db::Connection& conn) { return complete_annual_impl(conn, id, notes, cost); });
+Result<AnnualMaintenance> complete_annual_maintenance(db::Db& db, const CompleteAnnualMaintenanceArgs& args) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return complete_annual_impl(conn, args.id, args.notes, args.cost); });
 }
 
-Result<void> delete_annual_maintenance(db::Db& db, std::int64_t id) {
-    return delete_by_id(db, "DELETE FROM annual_maintenance WHERE id = ?1", id);
+Result<void> delete_annual_maintenance(db::Db& db, const ipc::IdArgs& args) {
+    return delete_by_id(db, "DELETE FROM annual_maintenance WHERE id = ?1", args.id);
 }
 
 // Projects.
@@ -231,13 +235,14 @@ Result<std::optional<MaintenanceProject>> get_project_impl(db::Connection& conn,
     return db::query_optional(conn, sql, db::row_of<MaintenanceProject>, id);
 }
 
-Result<std::optional<MaintenanceProject>> get_maintenance_project(db::Db& db, std::int64_t id) {
-    return db.with_conn([&](db::Connection& conn) { return get_project_impl(conn, id); });
+Result<std::optional<MaintenanceProject>> get_maintenance_project(db::Db& db, const ipc::IdArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return get_project_impl(conn, args.id); });
 }
 
-Result<MaintenanceProject> upsert_maintenance_project(db::Db& db, const models::MaintenanceProjectUpsert& payload) {
+Result<MaintenanceProject> upsert_maintenance_project(db::Db& db,
+                                                      const ipc::PayloadArgs<models::MaintenanceProjectUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) -> Result<MaintenanceProject> {
-        auto id = db::upsert_row(conn, payload, clock::now_iso());
+        auto id = db::upsert_row(conn, args.payload, clock::now_iso());
         if (!id) return std::unexpected(std::move(id.error()));
         auto stored = get_project_impl(conn, *id);
         if (!stored) return std::unexpected(std::move(stored.error()));
@@ -246,53 +251,55 @@ Result<MaintenanceProject> upsert_maintenance_project(db::Db& db, const models::
     });
 }
 
-Result<void> delete_maintenance_project(db::Db& db, std::int64_t id) {
-    return delete_by_id(db, "DELETE FROM maintenance_projects WHERE id = ?1", id);
+Result<void> delete_maintenance_project(db::Db& db, const ipc::IdArgs& args) {
+    return delete_by_id(db, "DELETE FROM maintenance_projects WHERE id = ?1", args.id);
 }
 
 // Materials.
 
 Result<ipc::Encoded<std::vector<MaintenanceMaterial>>> list_maintenance_materials(
-    db::Db& db, std::optional<std::int64_t> project_id) {
+    db::Db& db, const ListMaintenanceMaterialsArgs& args) {
     static const std::string all = db::select_sql<MaintenanceMaterial>() + " ORDER BY m.name";
     static const std::string of_project =
         db::select_sql<MaintenanceMaterial>() + " WHERE m.project_id = ?1 ORDER BY m.name";
     return db.with_conn([&](db::Connection& conn) {
-        if (project_id) return db::query_json<MaintenanceMaterial>(conn, of_project, db::fill_record, *project_id);
+        if (args.project_id)
+            return db::query_json<MaintenanceMaterial>(conn, of_project, db::fill_record, *args.project_id);
         return db::query_json<MaintenanceMaterial>(conn, all, db::fill_record);
     });
 }
 
-Result<MaintenanceMaterial> upsert_maintenance_material(db::Db& db, const models::MaintenanceMaterialUpsert& payload) {
+Result<MaintenanceMaterial> upsert_maintenance_material(
+    db::Db& db, const ipc::PayloadArgs<models::MaintenanceMaterialUpsert>& args) {
     static const std::string read_back = db::select_sql<MaintenanceMaterial>() + " WHERE m.id = ?1";
     return db.with_conn([&](db::Connection& conn) -> Result<MaintenanceMaterial> {
-        auto id = db::upsert_row(conn, payload, clock::now_iso());
+        auto id = db::upsert_row(conn, args.payload, clock::now_iso());
         if (!id) return std::unexpected(std::move(id.error()));
         return db::query_one(conn, read_back, db::row_of<MaintenanceMaterial>, *id);
     });
 }
 
-Result<void> delete_maintenance_material(db::Db& db, std::int64_t id) {
-    return delete_by_id(db, "DELETE FROM maintenance_materials WHERE id = ?1", id);
+Result<void> delete_maintenance_material(db::Db& db, const ipc::IdArgs& args) {
+    return delete_by_id(db, "DELETE FROM maintenance_materials WHERE id = ?1", args.id);
 }
 
 void register_commands(ipc::CommandTable& table) {
-    table.add("list_maintenance_tasks", &list_maintenance_tasks, {"status"});
-    table.add("list_maintenance_tasks_for_project", &list_maintenance_tasks_for_project, {"projectId"});
-    table.add("upsert_maintenance_task", &upsert_maintenance_task, {"payload"});
-    table.add("delete_maintenance_task", &delete_maintenance_task, {"id"});
-    table.add("search_maintenance_tasks", &search_maintenance_tasks, {"query", "limit"});
+    table.add("list_maintenance_tasks", &list_maintenance_tasks);
+    table.add("list_maintenance_tasks_for_project", &list_maintenance_tasks_for_project);
+    table.add("upsert_maintenance_task", &upsert_maintenance_task);
+    table.add("delete_maintenance_task", &delete_maintenance_task);
+    table.add("search_maintenance_tasks", &search_maintenance_tasks);
     table.add("list_maintenance_projects", &list_maintenance_projects);
-    table.add("get_maintenance_project", &get_maintenance_project, {"id"});
-    table.add("upsert_maintenance_project", &upsert_maintenance_project, {"payload"});
-    table.add("delete_maintenance_project", &delete_maintenance_project, {"id"});
-    table.add("list_maintenance_materials", &list_maintenance_materials, {"projectId"});
-    table.add("upsert_maintenance_material", &upsert_maintenance_material, {"payload"});
-    table.add("delete_maintenance_material", &delete_maintenance_material, {"id"});
+    table.add("get_maintenance_project", &get_maintenance_project);
+    table.add("upsert_maintenance_project", &upsert_maintenance_project);
+    table.add("delete_maintenance_project", &delete_maintenance_project);
+    table.add("list_maintenance_materials", &list_maintenance_materials);
+    table.add("upsert_maintenance_material", &upsert_maintenance_material);
+    table.add("delete_maintenance_material", &delete_maintenance_material);
     table.add("list_annual_maintenance", &list_annual_maintenance);
-    table.add("upsert_annual_maintenance", &upsert_annual_maintenance, {"payload"});
-    table.add("delete_annual_maintenance", &delete_annual_maintenance, {"id"});
-    table.add("complete_annual_maintenance", &complete_annual_maintenance, {"id", "cost", "notes"});
+    table.add("upsert_annual_maintenance", &upsert_annual_maintenance);
+    table.add("delete_annual_maintenance", &delete_annual_maintenance);
+    table.add("complete_annual_maintenance", &complete_annual_maintenance);
 }
 
 }  // namespace fennmoor::commands::maintenance

@@ -43,32 +43,32 @@ Result<void> cook(const db::Connection& conn, std::int64_t id) {
 
 }  // namespace
 
-Result<ipc::Encoded<std::vector<models::Meal>>> list_meals_for_week(db::Db& db, const std::string& week_start,
-                                                                    const std::string& week_end) {
+Result<ipc::Encoded<std::vector<models::Meal>>> list_meals_for_week(db::Db& db, const ListMealsForWeekArgs& args) {
     static const std::string sql =
         db::select_sql<models::Meal>() + " WHERE m.date >= ?1 AND m.date <= ?2 ORDER BY m.date, m.meal_type";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_json<models::Meal>(conn, sql, db::fill_record, week_start, week_end);
+        return db::query_json<models::Meal>(conn, sql, db::fill_record, args.week_start, args.week_end);
     });
 }
 
-Result<models::Meal> upsert_meal(db::Db& db, const models::MealUpsert& p) {
+Result<models::Meal> upsert_meal(db::Db& db, const ipc::PayloadArgs<models::MealUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) -> Result<models::Meal> {
         const std::string now = clock::now_iso();
-        auto written = db::upsert_row(conn, p, now);
+        auto written = db::upsert_row(conn, args.payload, now);
         if (!written) return std::unexpected(std::move(written.error()));
-        if (p.id) return read_meal(conn, *p.id);
+        if (args.payload.id) return read_meal(conn, *args.payload.id);
         // An insert that met a taken slot updated that meal and set no new row id.
         auto id = db::query_one(
             conn, "SELECT id FROM meals WHERE date = ?1 AND meal_type = ?2",
-            [](const db::Statement& row) { return row.get_int(0); }, p.date, p.meal_type);
+            [](const db::Statement& row) { return row.get_int(0); }, args.payload.date, args.payload.meal_type);
         if (!id) return std::unexpected(std::move(id.error()));
         return read_meal(conn, *id);
     });
 }
 
-Result<void> delete_meal(db::Db& db, std::int64_t id) {
-    return db.with_conn([&](db::Connection& conn) { return db::execute(conn, "DELETE FROM meals WHERE id = ?1", id); });
+Result<void> delete_meal(db::Db& db, const ipc::IdArgs& args) {
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM meals WHERE id = ?1", args.id); });
 }
 
 Result<models::Meal> set_consumed_impl(const db::Connection& conn, std::int64_t id, bool consumed) {
@@ -90,24 +90,26 @@ Result<models::Meal> set_consumed_impl(const db::Connection& conn, std::int64_t 
     return read_meal(conn, id);
 }
 
-Result<models::Meal> set_meal_consumed(db::Db& db, std::int64_t id, bool consumed) {
-    return db.with_conn([&](db::Connection& conn) { return set_consumed_impl(conn, id, consumed); });
+Result<models::Meal> set_meal_consumed(db::Db& db, const SetMealConsumedArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return set_consumed_impl(conn, args.id, args.consumed); });
 }
 
-Result<ipc::Encoded<std::vector<models::MealIngredient>>> list_meal_ingredients(db::Db& db, std::int64_t meal_id) {
+Result<ipc::Encoded<std::vector<models::MealIngredient>>> list_meal_ingredients(db::Db& db,
+                                                                                const ListMealIngredientsArgs& args) {
     static const std::string sql = db::select_sql<models::MealIngredient>() + " WHERE mi.meal_id = ?1 ORDER BY mi.created_at, mi.id";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_json<models::MealIngredient>(conn, sql, db::fill_record, meal_id);
+        return db::query_json<models::MealIngredient>(conn, sql, db::fill_record, args.meal_id);
     });
 }
 
-Result<models::MealIngredient> add_meal_ingredient(db::Db& db, const models::MealIngredientAdd& p) {
-    if (p.source_type != "pantry" && p.source_type != "freezer") {
+Result<models::MealIngredient> add_meal_ingredient(db::Db& db,
+                                                   const ipc::PayloadArgs<models::MealIngredientAdd>& args) {
+    if (args.payload.source_type != "pantry" && args.payload.source_type != "freezer") {
         return std::unexpected(AppError::other("source_type must be pantry or freezer"));
     }
     static const std::string read_back = db::select_sql<models::MealIngredient>() + " WHERE mi.id = ?1";
     return db.with_conn([&](db::Connection& conn) -> Result<models::MealIngredient> {
-        auto id = db::upsert_row(conn, p, {});
+        auto id = db::upsert_row(conn, args.payload, {});
         if (!id) return std::unexpected(std::move(id.error()));
         auto added = db::query_optional(conn, read_back, db::row_of<models::MealIngredient>, *id);
         if (!added) return std::unexpected(std::move(added.error()));
@@ -116,19 +118,19 @@ Result<models::MealIngredient> add_meal_ingredient(db::Db& db, const models::Mea
     });
 }
 
-Result<void> delete_meal_ingredient(db::Db& db, std::int64_t id) {
+Result<void> delete_meal_ingredient(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM meal_ingredients WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM meal_ingredients WHERE id = ?1", args.id); });
 }
 
 void register_commands(ipc::CommandTable& table) {
-    table.add("list_meals_for_week", &list_meals_for_week, {"weekStart", "weekEnd"});
-    table.add("upsert_meal", &upsert_meal, {"payload"});
-    table.add("delete_meal", &delete_meal, {"id"});
-    table.add("set_meal_consumed", &set_meal_consumed, {"id", "consumed"});
-    table.add("list_meal_ingredients", &list_meal_ingredients, {"mealId"});
-    table.add("add_meal_ingredient", &add_meal_ingredient, {"payload"});
-    table.add("delete_meal_ingredient", &delete_meal_ingredient, {"id"});
+    table.add("list_meals_for_week", &list_meals_for_week);
+    table.add("upsert_meal", &upsert_meal);
+    table.add("delete_meal", &delete_meal);
+    table.add("set_meal_consumed", &set_meal_consumed);
+    table.add("list_meal_ingredients", &list_meal_ingredients);
+    table.add("add_meal_ingredient", &add_meal_ingredient);
+    table.add("delete_meal_ingredient", &delete_meal_ingredient);
 }
 
 }  // namespace fennmoor::commands::meals

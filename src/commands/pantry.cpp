@@ -52,19 +52,19 @@ Result<ipc::Encoded<std::vector<models::PantryItem>>> list_pantry_items(db::Db& 
     });
 }
 
-Result<models::PantryItem> upsert_pantry_item(db::Db& db, const models::PantryItemUpsert& p) {
+Result<models::PantryItem> upsert_pantry_item(db::Db& db, const ipc::PayloadArgs<models::PantryItemUpsert>& args) {
     static const std::string read_back = db::select_sql<models::PantryItem>() + " WHERE id = ?1";
     return db.with_conn([&](db::Connection& conn) {
         const auto today = utc_today();
         return db::upsert_read_back<models::PantryItem>(
-            conn, p, clock::now_iso(), read_back,
+            conn, args.payload, clock::now_iso(), read_back,
             [today](const db::Statement& row, models::PantryItem& item) { return fill_item(row, item, today); });
     });
 }
 
-Result<void> delete_pantry_item(db::Db& db, std::int64_t id) {
+Result<void> delete_pantry_item(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM pantry_items WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM pantry_items WHERE id = ?1", args.id); });
 }
 
 Result<void> decrement_impl(const db::Connection& conn, std::int64_t id, double amount) {
@@ -74,8 +74,8 @@ Result<void> decrement_impl(const db::Connection& conn, std::int64_t id, double 
 
 void register_commands(ipc::CommandTable& table) {
     table.add("list_pantry_items", &list_pantry_items);
-    table.add("upsert_pantry_item", &upsert_pantry_item, {"payload"});
-    table.add("delete_pantry_item", &delete_pantry_item, {"id"});
+    table.add("upsert_pantry_item", &upsert_pantry_item);
+    table.add("delete_pantry_item", &delete_pantry_item);
 }
 
 }  // namespace fennmoor::commands::pantry

@@ -101,8 +101,8 @@ Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_goals_impl(const db::
     return db::query_json<models::AnnualGoal>(conn, sql, db::fill_record, year);
 }
 
-Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_annual_goals(db::Db& db, std::int64_t year) {
-    return db.with_conn([&](db::Connection& conn) { return list_goals_impl(conn, year); });
+Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_annual_goals(db::Db& db, const ipc::YearArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return list_goals_impl(conn, args.year); });
 }
 
 Result<models::AnnualGoal> upsert_goal_impl(const db::Connection& conn, models::AnnualGoalUpsert payload) {
@@ -113,13 +113,13 @@ Result<models::AnnualGoal> upsert_goal_impl(const db::Connection& conn, models::
     return read_goal(conn, *id);
 }
 
-Result<models::AnnualGoal> upsert_annual_goal(db::Db& db, const models::AnnualGoalUpsert& payload) {
-    return db.with_conn([&](db::Connection& conn) { return upsert_goal_impl(conn, payload); });
+Result<models::AnnualGoal> upsert_annual_goal(db::Db& db, const ipc::PayloadArgs<models::AnnualGoalUpsert>& args) {
+    return db.with_conn([&](db::Connection& conn) { return upsert_goal_impl(conn, args.payload); });
 }
 
-Result<void> delete_annual_goal(db::Db& db, std::int64_t id) {
+Result<void> delete_annual_goal(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM annual_goals WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM annual_goals WHERE id = ?1", args.id); });
 }
 
 Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_tasks_impl(const db::Connection& conn, std::int64_t year,
@@ -130,9 +130,9 @@ Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_tasks_impl(const db
     return db::query_json<models::SeasonalTask>(conn, sql, db::fill_record, year, season);
 }
 
-Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_seasonal_tasks(db::Db& db, std::int64_t year,
-                                                                            const std::string& season) {
-    return db.with_conn([&](db::Connection& conn) { return list_tasks_impl(conn, year, season); });
+Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_seasonal_tasks(db::Db& db,
+                                                                            const ListSeasonalTasksArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return list_tasks_impl(conn, args.year, args.season); });
 }
 
 Result<models::SeasonalTask> upsert_task_impl(const db::Connection& conn, const models::SeasonalTaskUpsert& payload) {
@@ -143,8 +143,9 @@ Result<models::SeasonalTask> upsert_task_impl(const db::Connection& conn, const 
     return read_task(conn, *id);
 }
 
-Result<models::SeasonalTask> upsert_seasonal_task(db::Db& db, const models::SeasonalTaskUpsert& payload) {
-    return db.with_conn([&](db::Connection& conn) { return upsert_task_impl(conn, payload); });
+Result<models::SeasonalTask> upsert_seasonal_task(db::Db& db,
+                                                  const ipc::PayloadArgs<models::SeasonalTaskUpsert>& args) {
+    return db.with_conn([&](db::Connection& conn) { return upsert_task_impl(conn, args.payload); });
 }
 
 Result<models::SeasonalTask> set_task_complete_impl(const db::Connection& conn, std::int64_t id, bool completed) {
@@ -157,13 +158,13 @@ Result<models::SeasonalTask> set_task_complete_impl(const db::Connection& conn, 
     return read_task(conn, id);
 }
 
-Result<models::SeasonalTask> set_seasonal_task_complete(db::Db& db, std::int64_t id, bool completed) {
-    return db.with_conn([&](db::Connection& conn) { return set_task_complete_impl(conn, id, completed); });
+Result<models::SeasonalTask> set_seasonal_task_complete(db::Db& db, const SetSeasonalTaskCompleteArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return set_task_complete_impl(conn, args.id, args.completed); });
 }
 
-Result<void> delete_seasonal_task(db::Db& db, std::int64_t id) {
+Result<void> delete_seasonal_task(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM seasonal_tasks WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM seasonal_tasks WHERE id = ?1", args.id); });
 }
 
 Result<models::SeedSeasonalResult> seed_season_impl(const db::Connection& conn, std::int64_t year,
@@ -188,32 +189,32 @@ Result<models::SeedSeasonalResult> seed_season_impl(const db::Connection& conn, 
     return result;
 }
 
-Result<models::SeedSeasonalResult> seed_seasonal(db::Db& db, std::int64_t year, const std::string& season,
-                                                 bool include_templates, bool include_rollover) {
+Result<models::SeedSeasonalResult> seed_seasonal(db::Db& db, const SeedSeasonalArgs& args) {
     return db.with_conn([&](db::Connection& conn) {
-        return seed_season_impl(conn, year, season, include_templates, include_rollover);
+        return seed_season_impl(conn, args.year, args.season, args.include_templates, args.include_rollover);
     });
 }
 
-Result<std::vector<std::int64_t>> apply_succession_template(db::Db& db, const models::SuccessionTemplate& payload) {
-    return db.with_conn([&](db::Connection& conn) { return apply_succession_template_impl(conn, payload); });
+Result<std::vector<std::int64_t>> apply_succession_template(db::Db& db,
+                                                            const ipc::PayloadArgs<models::SuccessionTemplate>& args) {
+    return db.with_conn([&](db::Connection& conn) { return apply_succession_template_impl(conn, args.payload); });
 }
 
-Result<models::YearAtAGlance> get_year_at_a_glance(db::Db& db, std::int64_t year) {
-    return db.with_conn([&](db::Connection& conn) { return year_at_a_glance_impl(conn, year); });
+Result<models::YearAtAGlance> get_year_at_a_glance(db::Db& db, const ipc::YearArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return year_at_a_glance_impl(conn, args.year); });
 }
 
 void register_commands(ipc::CommandTable& table) {
-    table.add("list_annual_goals", &list_annual_goals, {"year"});
-    table.add("upsert_annual_goal", &upsert_annual_goal, {"payload"});
-    table.add("delete_annual_goal", &delete_annual_goal, {"id"});
-    table.add("list_seasonal_tasks", &list_seasonal_tasks, {"year", "season"});
-    table.add("upsert_seasonal_task", &upsert_seasonal_task, {"payload"});
-    table.add("set_seasonal_task_complete", &set_seasonal_task_complete, {"id", "completed"});
-    table.add("delete_seasonal_task", &delete_seasonal_task, {"id"});
-    table.add("seed_seasonal", &seed_seasonal, {"year", "season", "includeTemplates", "includeRollover"});
-    table.add("apply_succession_template", &apply_succession_template, {"payload"});
-    table.add("get_year_at_a_glance", &get_year_at_a_glance, {"year"});
+    table.add("list_annual_goals", &list_annual_goals);
+    table.add("upsert_annual_goal", &upsert_annual_goal);
+    table.add("delete_annual_goal", &delete_annual_goal);
+    table.add("list_seasonal_tasks", &list_seasonal_tasks);
+    table.add("upsert_seasonal_task", &upsert_seasonal_task);
+    table.add("set_seasonal_task_complete", &set_seasonal_task_complete);
+    table.add("delete_seasonal_task", &delete_seasonal_task);
+    table.add("seed_seasonal", &seed_seasonal);
+    table.add("apply_succession_template", &apply_succession_template);
+    table.add("get_year_at_a_glance", &get_year_at_a_glance);
 }
 
 }  // namespace fennmoor::commands::planning

@@ -12,20 +12,27 @@
 
 namespace fennmoor::commands::planning {
 
-Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_annual_goals(db::Db& db, std::int64_t year);
-Result<models::AnnualGoal> upsert_annual_goal(db::Db& db, const models::AnnualGoalUpsert& payload);
-Result<void> delete_annual_goal(db::Db& db, std::int64_t id);
+Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_annual_goals(db::Db& db, const ipc::YearArgs& args);
+Result<models::AnnualGoal> upsert_annual_goal(db::Db& db, const ipc::PayloadArgs<models::AnnualGoalUpsert>& args);
+Result<void> delete_annual_goal(db::Db& db, const ipc::IdArgs& args);
 
-Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_seasonal_tasks(db::Db& db, std::int64_t year,
-                                                                            const std::string& season);
-Result<models::SeasonalTask> upsert_seasonal_task(db::Db& db, const models::SeasonalTaskUpsert& payload);
-Result<models::SeasonalTask> set_seasonal_task_complete(db::Db& db, std::int64_t id, bool completed);
-Result<void> delete_seasonal_task(db::Db& db, std::int64_t id);
-Result<models::SeedSeasonalResult> seed_seasonal(db::Db& db, std::int64_t year, const std::string& season,
-                                                 bool include_templates, bool include_rollover);
+FENNMOOR_ARGS(ListSeasonalTasksArgs, (std::int64_t, year), (std::string, season));
+Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_seasonal_tasks(db::Db& db,
+                                                                            const ListSeasonalTasksArgs& args);
+Result<models::SeasonalTask> upsert_seasonal_task(db::Db& db, const ipc::PayloadArgs<models::SeasonalTaskUpsert>& args);
+FENNMOOR_ARGS(SetSeasonalTaskCompleteArgs, (std::int64_t, id), (bool, completed));
+Result<models::SeasonalTask> set_seasonal_task_complete(db::Db& db, const SetSeasonalTaskCompleteArgs& args);
+Result<void> delete_seasonal_task(db::Db& db, const ipc::IdArgs& args);
+FENNMOOR_ARGS(SeedSeasonalArgs,
+    (std::int64_t, year),
+    (std::string, season),
+    (bool, include_templates),
+    (bool, include_rollover));
+Result<models::SeedSeasonalResult> seed_seasonal(db::Db& db, const SeedSeasonalArgs& args);
 
-Result<std::vector<std::int64_t>> apply_succession_template(db::Db& db, const models::SuccessionTemplate& payload);
-Result<models::YearAtAGlance> get_year_at_a_glance(db::Db& db, std::int64_t year);
+Result<std::vector<std::int64_t>> apply_succession_template(db::Db& db,
+                                                            const ipc::PayloadArgs<models::SuccessionTemplate>& args);
+Result<models::YearAtAGlance> get_year_at_a_glance(db::Db& db, const ipc::YearArgs& args);
 
 Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_goals_impl(const db::Connection& conn, std::int64_t year);
 Result<models::AnnualGoal> upsert_goal_impl(const db::Connection& conn, models::AnnualGoalUpsert payload);

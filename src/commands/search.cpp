@@ -165,15 +165,12 @@ Result<models::GlobalSearchResults> global_search_impl(const db::Connection& con
     return results;
 }
 
-Result<models::GlobalSearchResults> global_search(db::Db& db, std::string query,
-                                                  std::optional<std::int64_t> per_kind_limit) {
+Result<models::GlobalSearchResults> global_search(db::Db& db, const GlobalSearchArgs& args) {
     return db.with_conn([&](db::Connection& conn) {
-        return global_search_impl(conn, query, per_kind_limit.value_or(kDefaultPerKindLimit));
+        return global_search_impl(conn, args.query, args.per_kind_limit.value_or(kDefaultPerKindLimit));
     });
 }
 
-void register_commands(ipc::CommandTable& table) {
-    table.add("global_search", &global_search, {"query", "perKindLimit"});
-}
+void register_commands(ipc::CommandTable& table) { table.add("global_search", &global_search); }
 
 }  // namespace fennmoor::commands::search

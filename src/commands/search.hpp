@@ -15,8 +15,8 @@ namespace fennmoor::commands::search {
 Result<models::GlobalSearchResults> global_search_impl(const db::Connection& conn, const std::string& query,
                                                        std::int64_t limit);
 
-Result<models::GlobalSearchResults> global_search(db::Db& db, std::string query,
-                                                  std::optional<std::int64_t> per_kind_limit);
+FENNMOOR_ARGS(GlobalSearchArgs, (std::string, query), (std::optional<std::int64_t>, per_kind_limit));
+Result<models::GlobalSearchResults> global_search(db::Db& db, const GlobalSearchArgs& args);
 
 void register_commands(ipc::CommandTable& table);
 

@@ -64,26 +64,27 @@ Result<ipc::Encoded<std::vector<models::SeedPacket>>> list_seed_inventory(db::Db
     });
 }
 
-Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const models::SeedPacketUpsert& p) {
-    if (p.quantity_remaining < 0) return std::unexpected(AppError::other("quantity_remaining must be a non-negative number"));
+Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const ipc::PayloadArgs<models::SeedPacketUpsert>& args) {
+    if (args.payload.quantity_remaining < 0)
+        return std::unexpected(AppError::other("quantity_remaining must be a non-negative number"));
     static const std::string read_back = db::select_sql<models::SeedPacket>() + " WHERE s.id = ?1";
     return db.with_conn([&](db::Connection& conn) {
         const auto today = utc_today();
         return db::upsert_read_back<models::SeedPacket>(
-            conn, p, clock::now_iso(), read_back,
+            conn, args.payload, clock::now_iso(), read_back,
             [today](const db::Statement& row, models::SeedPacket& packet) { return fill_packet(row, packet, today); });
     });
 }
 
-Result<void> delete_seed_packet(db::Db& db, std::int64_t id) {
+Result<void> delete_seed_packet(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM seed_inventory WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM seed_inventory WHERE id = ?1", args.id); });
 }
 
 void register_commands(ipc::CommandTable& table) {
     table.add("list_seed_inventory", &list_seed_inventory);
-    table.add("upsert_seed_packet", &upsert_seed_packet, {"payload"});
-    table.add("delete_seed_packet", &delete_seed_packet, {"id"});
+    table.add("upsert_seed_packet", &upsert_seed_packet);
+    table.add("delete_seed_packet", &delete_seed_packet);
 }
 
 }  // namespace fennmoor::commands::seed

@@ -10,8 +10,8 @@
 namespace fennmoor::commands::seed {
 
 Result<ipc::Encoded<std::vector<models::SeedPacket>>> list_seed_inventory(db::Db& db);
-Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const models::SeedPacketUpsert& payload);
-Result<void> delete_seed_packet(db::Db& db, std::int64_t id);
+Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const ipc::PayloadArgs<models::SeedPacketUpsert>& args);
+Result<void> delete_seed_packet(db::Db& db, const ipc::IdArgs& args);
 
 // Reads one row of the packet selection into `packet`, with its age and flags as of the UTC day
 // `today`.

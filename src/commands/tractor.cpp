@@ -63,19 +63,22 @@ Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(
         [](db::Connection& conn) { return db::query_json<models::TractorSession>(conn, sql, db::derived_by(derive_hours_run)); });
 }
 
-Result<models::TractorSession> upsert_tractor_session(db::Db& db, const models::TractorSessionUpsert& payload) {
-    if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
-    if (payload.hours_start > payload.hours_end) return std::unexpected(AppError::other("hours_end must be >= hours_start"));
+Result<models::TractorSession> upsert_tractor_session(db::Db& db,
+                                                      const ipc::PayloadArgs<models::TractorSessionUpsert>& args) {
+    if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
+    if (args.payload.hours_start > args.payload.hours_end)
+        return std::unexpected(AppError::other("hours_end must be >= hours_start"));
     return upsert_checked<models::TractorSession>(
-        db, payload, session_row, [](const db::Connection& conn, const models::TractorSession& session) -> Result<void> {
+        db, args.payload, session_row,
+        [](const db::Connection& conn, const models::TractorSession& session) -> Result<void> {
             if (auto own = ipc::check_finite(session); !own) return own;
             return check_status(conn);
         });
 }
 
-Result<void> delete_tractor_session(db::Db& db, std::int64_t id) {
+Result<void> delete_tractor_session(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM tractor_sessions WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM tractor_sessions WHERE id = ?1", args.id); });
 }
 
 Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(db::Db& db) {
@@ -84,15 +87,16 @@ Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(d
         [](db::Connection& conn) { return db::query_json<models::TractorService>(conn, sql, db::fill_record); });
 }
 
-Result<models::TractorService> upsert_tractor_service(db::Db& db, const models::TractorServiceUpsert& payload) {
-    if (auto r = check_date(payload.date); !r) return std::unexpected(std::move(r.error()));
-    return upsert_checked<models::TractorService>(db, payload, db::fill_record,
-                                                  [](const db::Connection& conn, const auto&) { return check_status(conn); });
+Result<models::TractorService> upsert_tractor_service(db::Db& db,
+                                                      const ipc::PayloadArgs<models::TractorServiceUpsert>& args) {
+    if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
+    return upsert_checked<models::TractorService>(
+        db, args.payload, db::fill_record, [](const db::Connection& conn, const auto&) { return check_status(conn); });
 }
 
-Result<void> delete_tractor_service(db::Db& db, std::int64_t id) {
+Result<void> delete_tractor_service(db::Db& db, const ipc::IdArgs& args) {
     return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM tractor_service WHERE id = ?1", id); });
+        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM tractor_service WHERE id = ?1", args.id); });
 }
 
 // A statement that fails, or a column that is not a number (a text stored by another tool), is

@@ -1,13 +1,14 @@
 #pragma once
 // The command table: every named command with its argument keys, and the one handler that
-// selects a command by its exact name, reads its arguments by their kinds, calls it and encodes
-// the answer. Command functions are registered from their own area's file:
+// selects a command by its exact name, reads its arguments by name, calls it and encodes the
+// answer. Command functions are registered from their own area's file:
 //
-//   table.add("delete_bed", &garden::delete_bed, {"id"});
+//   table.add("delete_bed", &garden::delete_bed);
 //
 // A function's parameters are, in order, `App&` (where it takes the application handle),
-// `db::Db&` (all but one) and one parameter per key, whose C++ type gives the key's kind. The
-// table keeps those kinds and the reply's beside each name, for the page's generated catalogue.
+// `db::Db&` (all but one) and, where it takes any, its arguments record (ipc/args.hpp), whose
+// fields are its keys in order and whose members' types give the keys' kinds. The table keeps
+// those kinds and the reply's beside each name, for the page's generated catalogue.
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -20,6 +21,7 @@
 
 #include "app_handle.hpp"
 #include "error.hpp"
+#include "ipc/args.hpp"
 #include "ipc/convert.hpp"
 #include "ipc/kind.hpp"
 #include "ipc/json_text.hpp"
@@ -63,11 +65,21 @@ std::string arg_error(std::string_view key, std::string_view command, std::strin
 namespace detail {
 
 template <class P>
-inline constexpr bool kIsKey = !std::is_same_v<P, App&> && !std::is_same_v<P, db::Db&>;
+inline constexpr bool kIsArgs = !std::is_same_v<P, App&> && !std::is_same_v<P, db::Db&>;
 
-template <class P>
-using Slot = std::conditional_t<std::is_same_v<P, App&>, App*,
-                                std::conditional_t<std::is_same_v<P, db::Db&>, db::Db*, std::remove_cvref_t<P>>>;
+// The arguments record of a command function's parameters, or NoArgs where it takes none.
+struct NoArgs {
+    static constexpr bool command_args = true;
+    static constexpr auto fields() { return std::tuple{}; }
+};
+template <class... P>
+struct ArgsOf {
+    using type = NoArgs;
+};
+template <class First, class... Rest>
+struct ArgsOf<First, Rest...> {
+    using type = std::conditional_t<kIsArgs<First>, std::remove_cvref_t<First>, typename ArgsOf<Rest...>::type>;
+};
 
 // Reads one key; an error is the full "invalid args ..." text.
 template <class T>
@@ -93,6 +105,26 @@ std::expected<T, std::string> read_key(const Body& body, std::string_view key) {
     return std::move(*value);
 }
 
+// Reads every key of the arguments record by name, in declaration order; the first that fails
+// is the one reported.
+template <IsArgs A>
+std::expected<A, std::string> read_args(const Body& body) {
+    A args{};
+    std::optional<std::string> failure;
+    auto read_one = [&](const auto& def) {
+        if (failure) return;
+        auto& target = args.*(def.member);
+        auto value = read_key<std::remove_cvref_t<decltype(target)>>(body, def.name);
+        if (!value)
+            failure = std::move(value.error());
+        else
+            target = std::move(*value);
+    };
+    std::apply([&](const auto&... def) { (read_one(def), ...); }, A::fields());
+    if (failure) return std::unexpected(std::move(*failure));
+    return args;
+}
+
 template <class R>
 Reply encode(Result<R>&& result) {
     if (!result) return error_reply(result.error().message());
@@ -105,48 +137,41 @@ Reply encode(Result<R>&& result) {
     }
 }
 
-template <class T>
-decltype(auto) pass(T& slot) {
-    if constexpr (std::is_pointer_v<T>) return *slot;
-    else return std::move(slot);
-}
-
 }  // namespace detail
 
 template <class R, class... P>
-Signature make_signature(Result<R> (*)(P...), const std::vector<std::string>& keys) {
+Signature make_signature(Result<R> (*)(P...)) {
+    using A = typename detail::ArgsOf<P...>::type;
     Signature signature{{}, &kind_of<R>()};
-    auto next_key = keys.begin();
-    [[maybe_unused]] auto add = [&]<class Param>() {
-        if constexpr (detail::kIsKey<Param>) signature.keys.push_back({*next_key++, &kind_of<detail::Slot<Param>>()});
-    };
-    (add.template operator()<P>(), ...);
+    std::apply(
+        [&](const auto&... def) {
+            (signature.keys.push_back(
+                 {std::string(def.name), &kind_of<std::remove_cvref_t<decltype(std::declval<A&>().*(def.member))>>()}),
+             ...);
+        },
+        A::fields());
     return signature;
 }
 
 template <class R, class... P>
-Handler make_handler(Result<R> (*fn)(P...), std::vector<std::string> keys) {
-    constexpr std::size_t key_count = (std::size_t{0} + ... + (detail::kIsKey<P> ? 1 : 0));
-    if (keys.size() != key_count) std::abort();  // a registration that does not match its function
-    return [fn, keys = std::move(keys)](App& app, const Body& body) -> Reply {
-        std::tuple<std::optional<detail::Slot<P>>...> slots;
-        std::size_t next_key = 0;
-        std::optional<std::string> failure;
-        auto fill = [&]<class Param>(std::optional<detail::Slot<Param>>& slot) {
-            if (failure) return;
-            if constexpr (std::is_same_v<Param, App&>) slot = &app;
-            else if constexpr (std::is_same_v<Param, db::Db&>) slot = app.db.get();
-            else {
-                auto value = detail::read_key<detail::Slot<Param>>(body, keys[next_key++]);
-                if (!value) failure = std::move(value.error());
-                else slot = std::move(*value);
-            }
+Handler make_handler(Result<R> (*fn)(P...)) {
+    using A = typename detail::ArgsOf<P...>::type;
+    static_assert((std::size_t{0} + ... + (detail::kIsArgs<P> ? 1 : 0)) <= 1 &&
+                      (!detail::kIsArgs<P> && ...) == std::is_same_v<A, detail::NoArgs>,
+                  "a command function takes App&, db::Db& and at most one arguments record");
+    static_assert(IsArgs<A>, "a command's arguments are one record declared with FENNMOOR_ARGS");
+    return [fn](App& app, const Body& body) -> Reply {
+        auto args = detail::read_args<A>(body);
+        if (!args) return error_reply(args.error());
+        auto pass = [&]<class Param>() -> Param {
+            if constexpr (std::is_same_v<Param, App&>)
+                return app;
+            else if constexpr (std::is_same_v<Param, db::Db&>)
+                return *app.db;
+            else
+                return std::move(*args);
         };
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (fill.template operator()<P>(std::get<I>(slots)), ...);
-        }(std::index_sequence_for<P...>{});
-        if (failure) return error_reply(*failure);
-        return std::apply([&](auto&... slot) { return detail::encode<R>(fn(detail::pass(*slot)...)); }, slots);
+        return detail::encode<R>(fn(pass.template operator()<P>()...));
     };
 }
 
@@ -154,9 +179,8 @@ class CommandTable {
 public:
     // Registers a command; a second registration of the same name is a programming error.
     template <class R, class... P>
-    void add(std::string_view name, Result<R> (*fn)(P...), std::vector<std::string> keys = {}) {
-        auto handler = make_handler(fn, keys);  // first: it refuses keys that do not match the function
-        insert(Command{std::string(name), make_signature(fn, keys), std::move(handler)});
+    void add(std::string_view name, Result<R> (*fn)(P...)) {
+        insert(Command{std::string(name), make_signature(fn), make_handler(fn)});
     }
 
     // Answers one request, or none when `name` is no command (the caller then answers

@@ -2,6 +2,7 @@
 // set of the test's own that echoes what it received.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -26,30 +27,49 @@ FENNMOOR_RECORD(Output,
     (std::vector<std::string>, tags),
     (std::uint64_t, size));
 
-Result<std::string> echo_text(db::Db&, std::string value) { return value; }
-Result<std::int64_t> echo_int(db::Db&, std::int64_t value) { return value; }
-Result<double> echo_number(db::Db&, double value) { return value; }
-Result<bool> echo_bool(db::Db&, bool value) { return value; }
-Result<std::optional<std::int64_t>> echo_opt_int(db::Db&, std::optional<std::int64_t> value) { return value; }
-Result<std::optional<std::string>> echo_opt_text(db::Db&, std::optional<std::string> value) { return value; }
-Result<Sample> echo_sample(db::Db&, Sample value) { return value; }
-Result<std::int64_t> count_samples(db::Db&, std::vector<Sample> items) { return std::int64_t(items.size()); }
-Result<std::string> two_keys(db::Db&, std::int64_t first, std::string second) {
-    return std::to_string(first) + ":" + second;
+// The one-key arguments of the echo commands.
+template <class T>
+struct ValueArgs {
+    T value{};
+    static constexpr bool command_args = true;
+    static constexpr auto fields() { return std::tuple{ipc::field("value", &ValueArgs::value)}; }
+};
+FENNMOOR_ARGS(ItemsArgs, (std::vector<Sample>, items));
+FENNMOOR_ARGS(TwoKeysArgs, (std::int64_t, first), (std::string, second));
+FENNMOOR_ARGS(NanArgs, (bool, nan));
+FENNMOOR_ARGS(RatioArgs, (double, ratio));
+
+Result<std::string> echo_text(db::Db&, const ValueArgs<std::string>& args) { return args.value; }
+Result<std::int64_t> echo_int(db::Db&, const ValueArgs<std::int64_t>& args) { return args.value; }
+Result<double> echo_number(db::Db&, const ValueArgs<double>& args) { return args.value; }
+Result<bool> echo_bool(db::Db&, const ValueArgs<bool>& args) { return args.value; }
+Result<std::optional<std::int64_t>> echo_opt_int(db::Db&, const ValueArgs<std::optional<std::int64_t>>& args) {
+    return args.value;
 }
+Result<std::optional<std::string>> echo_opt_text(db::Db&, const ValueArgs<std::optional<std::string>>& args) {
+    return args.value;
+}
+Result<Sample> echo_sample(db::Db&, const ipc::PayloadArgs<Sample>& args) { return args.payload; }
+Result<std::int64_t> count_samples(db::Db&, const ItemsArgs& args) { return std::int64_t(args.items.size()); }
+Result<std::string> two_keys(db::Db&, const TwoKeysArgs& args) {
+    return std::to_string(args.first) + ":" + args.second;
+}
+FENNMOOR_ARGS(WeekWindowArgs, (std::string, week_start), (std::string, week_end));
+Result<std::string> week_window(db::Db&, const WeekWindowArgs& args) { return args.week_start + ".." + args.week_end; }
 Result<void> nothing(db::Db&) { return {}; }
 Result<void> failing(db::Db&) { return std::unexpected(AppError::other("she said \"no\"\nand left")); }
-Result<double> non_finite(db::Db&, bool nan) {
-    return nan ? std::numeric_limits<double>::quiet_NaN() : -std::numeric_limits<double>::infinity();
+Result<double> non_finite(db::Db&, const NanArgs& args) {
+    return args.nan ? std::numeric_limits<double>::quiet_NaN() : -std::numeric_limits<double>::infinity();
 }
-Result<Output> non_finite_in_record(db::Db&, bool nan) {
-    return Output{.count = 1, .ratio = nan ? std::numeric_limits<double>::quiet_NaN() : 1.0};
+Result<Output> non_finite_in_record(db::Db&, const NanArgs& args) {
+    return Output{.count = 1, .ratio = args.nan ? std::numeric_limits<double>::quiet_NaN() : 1.0};
 }
-Result<std::vector<Sample>> non_finite_in_list(db::Db&, bool) {
+Result<std::vector<Sample>> non_finite_in_list(db::Db&, const NanArgs&) {
     return std::vector<Sample>{{.weight = 1}, {.weight = std::numeric_limits<double>::infinity()}};
 }
-Result<Output> output(db::Db&, double ratio) {
-    return Output{.count = 3, .ratio = ratio, .label = std::nullopt, .tags = {"a", "b"}, .size = 18446744073709551615ull};
+Result<Output> output(db::Db&, const RatioArgs& args) {
+    return Output{
+        .count = 3, .ratio = args.ratio, .label = std::nullopt, .tags = {"a", "b"}, .size = 18446744073709551615ull};
 }
 
 struct Case {
@@ -63,21 +83,22 @@ class DispatchTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        test_table_.add("echo_text", &echo_text, {"value"});
-        test_table_.add("echo_int", &echo_int, {"value"});
-        test_table_.add("echo_number", &echo_number, {"value"});
-        test_table_.add("echo_bool", &echo_bool, {"value"});
-        test_table_.add("echo_opt_int", &echo_opt_int, {"value"});
-        test_table_.add("echo_opt_text", &echo_opt_text, {"value"});
-        test_table_.add("echo_sample", &echo_sample, {"payload"});
-        test_table_.add("count_samples", &count_samples, {"items"});
-        test_table_.add("two_keys", &two_keys, {"first", "second"});
+        test_table_.add("echo_text", &echo_text);
+        test_table_.add("echo_int", &echo_int);
+        test_table_.add("echo_number", &echo_number);
+        test_table_.add("echo_bool", &echo_bool);
+        test_table_.add("echo_opt_int", &echo_opt_int);
+        test_table_.add("echo_opt_text", &echo_opt_text);
+        test_table_.add("echo_sample", &echo_sample);
+        test_table_.add("count_samples", &count_samples);
+        test_table_.add("two_keys", &two_keys);
+        test_table_.add("week_window", &week_window);
         test_table_.add("nothing", &nothing);
         test_table_.add("failing", &failing);
-        test_table_.add("output", &output, {"ratio"});
-        test_table_.add("non_finite", &non_finite, {"nan"});
-        test_table_.add("non_finite_in_record", &non_finite_in_record, {"nan"});
-        test_table_.add("non_finite_in_list", &non_finite_in_list, {"nan"});
+        test_table_.add("output", &output);
+        test_table_.add("non_finite", &non_finite);
+        test_table_.add("non_finite_in_record", &non_finite_in_record);
+        test_table_.add("non_finite_in_list", &non_finite_in_list);
     }
     ipc::Reply run(std::string_view name, std::string_view body) { return ipc::answer(test_table_, app_, name, body); }
     void expect_replies(std::span<const Case> cases) {
@@ -153,6 +174,25 @@ TEST_F(DispatchTest, ReadsEveryArgumentKindWithTheExactReasons) {
         {"failing", "{}", false, R"("she said \"no\"\nand left")"},
     };
     expect_replies(cases);
+}
+
+TEST_F(DispatchTest, KeysAreTheMembersNamesInCamelCaseReadByNameInTheirDeclaredOrder) {
+    const Case cases[] = {
+        {"week_window", R"({"weekStart":"a","weekEnd":"b"})", true, R"("a..b")"},
+        {"week_window", R"({"weekEnd":"b","weekStart":"a"})", true, R"("a..b")"},
+        {"week_window", R"({"week_start":"a","week_end":"b"})", false,
+         R"("invalid args `weekStart` for command `week_window`: command week_window missing required key weekStart")"},
+        {"week_window", R"({"weekEnd":1})", false,
+         R"("invalid args `weekStart` for command `week_window`: command week_window missing required key weekStart")"},
+    };
+    expect_replies(cases);
+    const auto& commands = test_table_.commands();
+    const auto command =
+        std::find_if(commands.begin(), commands.end(), [](const auto& c) { return c.name == "week_window"; });
+    ASSERT_NE(command, commands.end());
+    ASSERT_EQ(command->signature.keys.size(), 2u);
+    EXPECT_EQ(command->signature.keys[0].name, "weekStart");
+    EXPECT_EQ(command->signature.keys[1].name, "weekEnd");
 }
 
 TEST_F(DispatchTest, ReadsPayloadRecordsInObjectAndArrayForm) {

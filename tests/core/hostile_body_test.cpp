@@ -15,12 +15,14 @@ FENNMOOR_RECORD(MetaUpsert,
     (bool, flag),
     (std::vector<std::string>, tags));
 
+FENNMOOR_ARGS(WriteMetaArgs, (MetaUpsert, payload), (std::int64_t, count));
+
 // Writes one app_meta row: the probe that shows whether a hostile body reached a command.
-Result<void> write_meta(db::Db& db, MetaUpsert payload, std::int64_t count) {
+Result<void> write_meta(db::Db& db, const WriteMetaArgs& args) {
     return db.with_conn([&](db::Connection& conn) -> Result<void> {
         auto stmt = conn.prepare("INSERT INTO app_meta (key, value) VALUES (?1, ?2)");
         if (!stmt) return std::unexpected(stmt.error());
-        if (auto b = stmt->bind_all(payload.key, std::to_string(count)); !b) return b;
+        if (auto b = stmt->bind_all(args.payload.key, std::to_string(args.count)); !b) return b;
         return stmt->run();
     });
 }
@@ -36,7 +38,7 @@ class HostileBodyTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        table_.add("write_meta", &write_meta, {"payload", "count"});
+        table_.add("write_meta", &write_meta);
     }
 };
 

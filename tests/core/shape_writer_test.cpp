@@ -34,14 +34,19 @@ FENNMOOR_RECORD(ThingUpsert,
     (std::string, name));
 
 Result<Everything> get_everything(db::Db&) { return Everything{}; }
-Result<Grade> upsert_thing(db::Db&, ThingUpsert) { return Grade{}; }
-Result<void> delete_thing(db::Db&, std::int64_t) { return {}; }
-Result<std::optional<std::string>> find_thing(App&, db::Db&, std::string, std::optional<std::int64_t>, bool, double) {
-    return std::nullopt;
-}
-Result<std::int64_t> insert_things(db::Db&, std::vector<ThingUpsert>) { return 0; }
+FENNMOOR_ARGS(FindThingArgs,
+    (std::string, query),
+    (std::optional<std::int64_t>, limit),
+    (bool, exact),
+    (double, weight));
+FENNMOOR_ARGS(InsertThingsArgs, (std::vector<ThingUpsert>, items));
+
+Result<Grade> upsert_thing(db::Db&, const ipc::PayloadArgs<ThingUpsert>&) { return Grade{}; }
+Result<void> delete_thing(db::Db&, const ipc::IdArgs&) { return {}; }
+Result<std::optional<std::string>> find_thing(App&, db::Db&, const FindThingArgs&) { return std::nullopt; }
+Result<std::int64_t> insert_things(db::Db&, const InsertThingsArgs&) { return 0; }
 Result<std::vector<std::string>> list_names() { return std::vector<std::string>{}; }
-Result<ThingUpsert> echo_thing(db::Db&, ThingUpsert thing) { return thing; }
+Result<ThingUpsert> echo_thing(db::Db&, const ipc::PayloadArgs<ThingUpsert>& args) { return args.payload; }
 
 std::string body_of(const std::string& text) { return text.substr(text.find("\nexport")); }
 
@@ -79,7 +84,7 @@ export type Everything = z.output<typeof Everything>;
 TEST(ShapeWriter, DeclaresEachKindOfFieldOnceBeforeTheRecords) {
     ipc::CommandTable table;
     table.add("get_everything", &get_everything);
-    table.add("upsert_thing", &upsert_thing, {"payload"});
+    table.add("upsert_thing", &upsert_thing);
     const ShapeFiles files(table);
     const auto text = files.records();
     const auto first_record = text.find("\nexport");
@@ -96,7 +101,7 @@ TEST(ShapeWriter, DeclaresEachKindOfFieldOnceBeforeTheRecords) {
 
 TEST(ShapeWriter, LetsAPayloadLeaveOutItsOptionalFields) {
     ipc::CommandTable table;
-    table.add("upsert_thing", &upsert_thing, {"payload"});
+    table.add("upsert_thing", &upsert_thing);
     const ShapeFiles files(table);
     const auto text = files.records();
     EXPECT_NE(text.find("  id: integerOrNothing,\n  name: text,\n"), std::string::npos) << text;
@@ -105,10 +110,10 @@ TEST(ShapeWriter, LetsAPayloadLeaveOutItsOptionalFields) {
 
 TEST(ShapeWriter, WritesEveryCommandWithItsKeysAndItsReplyInNameOrder) {
     ipc::CommandTable table;
-    table.add("upsert_thing", &upsert_thing, {"payload"});
-    table.add("delete_thing", &delete_thing, {"id"});
-    table.add("find_thing", &find_thing, {"query", "limit", "exact", "weight"});
-    table.add("insert_things", &insert_things, {"items"});
+    table.add("upsert_thing", &upsert_thing);
+    table.add("delete_thing", &delete_thing);
+    table.add("find_thing", &find_thing);
+    table.add("insert_things", &insert_things);
     table.add("list_names", &list_names);
     const ShapeFiles files(table);
     EXPECT_EQ(body_of(files.catalogue()), R"(
@@ -133,7 +138,7 @@ export const replies = {
 
 TEST(ShapeWriter, ReportsARecordThatIsBothSentAndAnswered) {
     ipc::CommandTable table;
-    table.add("echo_thing", &echo_thing, {"payload"});
+    table.add("echo_thing", &echo_thing);
     const ShapeFiles files(table);
     EXPECT_EQ(files.conflicts(), std::vector<std::string>{"ThingUpsert"});
 }
