@@ -60,6 +60,8 @@ std::string now_iso() { return format_iso_millis(now()); }
 
 std::string today_iso() { return now_iso().substr(0, 10); }
 
+std::chrono::sys_days utc_today() { return std::chrono::floor<std::chrono::days>(now()); }
+
 std::string format_local(TimePoint instant, const char* format) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(instant);
     std::tm local{};

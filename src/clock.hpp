@@ -12,8 +12,9 @@ using TimePoint = std::chrono::system_clock::time_point;
 TimePoint now();
 // The current UTC time as RFC 3339 with milliseconds and "Z", the form of the database defaults.
 std::string now_iso();
-// Today's UTC calendar date as "YYYY-MM-DD".
+// Today's UTC calendar date as "YYYY-MM-DD", and as a day to count from.
 std::string today_iso();
+std::chrono::sys_days utc_today();
 
 // Fixes the instant that now() returns; nullopt restores the system clock.
 void set_fixed_now(std::optional<TimePoint> instant);

@@ -163,8 +163,7 @@ Result<models::Attachment> map_row(const fs::path& folder, const db::Statement& 
 }
 
 Result<std::optional<models::Attachment>> get_impl(const fs::path& folder, db::Connection& conn, std::int64_t id) {
-    static const std::string sql = db::select_sql<models::Attachment>() + " WHERE id = ?1";
-    return db::query_optional(conn, sql, [&](const db::Statement& row) { return map_row(folder, row); }, id);
+    return db::find_by_id<models::Attachment>(conn, id, [&](const db::Statement& row) { return map_row(folder, row); });
 }
 
 Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& conn, const std::string& entity_type,
@@ -262,7 +261,7 @@ Result<void> delete_attachment(App& app, db::Db& db, const ipc::IdArgs& args) {
         auto existing = get_impl(*folder, conn, args.id);
         if (!existing) return std::unexpected(existing.error());
         // The row goes first: should its delete fail, the files it names are still there.
-        if (auto r = db::execute(conn, "DELETE FROM attachments WHERE id = ?1", args.id); !r) return r;
+        if (auto r = db::delete_by_id<models::Attachment>(conn, args.id); !r) return r;
         if (!*existing) return {};
 
         // Only names that an upload could have written are removed, so a row edited by hand

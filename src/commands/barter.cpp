@@ -1,6 +1,6 @@
 // The barter log: swaps with neighbours, all quantities and values free text.
+#include "clock.hpp"
 #include "commands/finance.hpp"
-#include "commands/finance_rows.hpp"
 #include "db/query.hpp"
 
 namespace fennmoor::commands::finance {
@@ -15,12 +15,12 @@ Result<ipc::Encoded<std::vector<models::BarterExchange>>> list_barter_exchanges(
 Result<models::BarterExchange> upsert_barter_exchange(db::Db& db,
                                                       const ipc::PayloadArgs<models::BarterExchangeUpsert>& args) {
     if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
-    return upsert_and_read_back<models::BarterExchange>(db, args.payload);
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::upsert_read_back(conn, args.payload, clock::now_iso()); });
 }
 
 Result<void> delete_barter_exchange(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM barter_exchanges WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::BarterExchange>(db, args.id);
 }
 
 }  // namespace fennmoor::commands::finance

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "clock.hpp"
-#include "commands/finance_rows.hpp"
+#include "commands/checked_write.hpp"
 #include "dates.hpp"
 #include "db/query.hpp"
 
@@ -15,12 +15,6 @@ namespace {
 // A goal's share reached, 0 to 100; a goal without a positive target has made none.
 double progress_percent(double target_amount, double progress_amount) {
     return target_amount > 0 ? std::clamp(progress_amount / target_amount * 100.0, 0.0, 100.0) : 0.0;
-}
-
-Result<void> goal_row(const db::Statement& row, models::FinancialGoal& goal) {
-    if (auto read = db::read_record(row, goal); !read) return read;
-    goal.progress_percent = progress_percent(goal.target_amount, goal.progress_amount);
-    return {};
 }
 
 // The share alone, from the row's amounts: the list writes the other fields from the row.
@@ -84,15 +78,15 @@ Result<models::FinancialTransaction> upsert_financial_transaction(
     if (args.payload.amount < 0) {
         return std::unexpected(AppError::other("amount must be non-negative; use direction to flag in vs out"));
     }
-    return upsert_checked<models::FinancialTransaction>(
-        db, args.payload, db::fill_record,
-        [&](const db::Connection& conn, const auto&) { return check_overview(conn, year_of(args.payload.date)); });
+    return db.with_conn([&](db::Connection& conn) {
+        return write_checked(
+            conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso()); },
+            [&](const auto&) { return check_overview(conn, year_of(args.payload.date)); });
+    });
 }
 
 Result<void> delete_financial_transaction(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn([&](db::Connection& conn) {
-        return db::execute(conn, "DELETE FROM financial_transactions WHERE id = ?1", args.id);
-    });
+    return db::delete_by_id<models::FinancialTransaction>(db, args.id);
 }
 
 Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db, BulkInsertFinancialTransactionsArgs args) {
@@ -133,12 +127,13 @@ Result<ipc::Encoded<std::vector<models::FinancialGoal>>> list_financial_goals(db
 Result<models::FinancialGoal> upsert_financial_goal(db::Db& db,
                                                     const ipc::PayloadArgs<models::FinancialGoalUpsert>& args) {
     // Every field is stored as sent, the target date too: the page sends a picked day or none.
-    return upsert_and_read_back<models::FinancialGoal>(db, args.payload, goal_row);
+    return db.with_conn([&](db::Connection& conn) {
+        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::derived_by(derive_progress));
+    });
 }
 
 Result<void> delete_financial_goal(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM financial_goals WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::FinancialGoal>(db, args.id);
 }
 
 void register_commands(ipc::CommandTable& table) {

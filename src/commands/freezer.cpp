@@ -23,8 +23,6 @@ constexpr double kDaysPerMonth = 30.437;
 constexpr double kCautionMonths = 9.0;
 constexpr double kOldMonths = 12.0;
 
-std::chrono::sys_days utc_today() { return std::chrono::floor<std::chrono::days>(clock::now()); }
-
 void set_age(models::FreezerItem& item, std::optional<std::string_view> date_frozen, std::chrono::sys_days today) {
     item.age_months.reset();
     if (date_frozen) {
@@ -33,12 +31,6 @@ void set_age(models::FreezerItem& item, std::optional<std::string_view> date_fro
         }
     }
     item.age_warning = warning_for_age(item.age_months);
-}
-
-Result<void> fill_item(const db::Statement& row, models::FreezerItem& item, std::chrono::sys_days today) {
-    if (auto r = db::read_record(row, item); !r) return r;
-    set_age(item, item.date_frozen, today);
-    return {};
 }
 
 // The age fields alone, from the row's date_frozen: the list writes the other fields from the row.
@@ -52,6 +44,13 @@ Result<void> derive_age(const db::Statement& row, models::FreezerItem& item, std
     if (!date_frozen) return std::unexpected(std::move(date_frozen.error()));
     set_age(item, *date_frozen, today);
     return {};
+}
+
+// A freezer item's row as the list reads it, today's age included.
+auto item_row() {
+    return db::derived_by([today = clock::utc_today()](const db::Statement& row, models::FreezerItem& item) {
+        return derive_age(row, item, today);
+    });
 }
 
 const std::string& list_sql() {
@@ -78,20 +77,15 @@ std::optional<double> read_capacity(std::string_view stored) {
 }
 
 Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db& db) {
-    return db.with_conn([](db::Connection& conn) {
-        const auto today = utc_today();
-        return db::query_json<models::FreezerItem>(
-            conn, list_sql(), db::derived_by([today](const db::Statement& row, models::FreezerItem& item) {
-                return derive_age(row, item, today);
-            }));
-    });
+    return db.with_conn(
+        [](db::Connection& conn) { return db::query_json<models::FreezerItem>(conn, list_sql(), item_row()); });
 }
 
 namespace {
 
 // The summary's figures, and its items written as the list writes them (`items_json`).
 Result<models::FreezerSummary> summary_figures(const db::Connection& conn, std::string& items_json) {
-    const auto today = utc_today();
+    const auto today = clock::utc_today();
     // The items are written straight from their rows, as the list writes them, and summed on the
     // way; the other fields of the summary are written around them from the record.
     models::FreezerSummary summary{};
@@ -145,18 +139,9 @@ Result<ipc::Encoded<models::FreezerSummary>> get_freezer_summary(db::Db& db) {
 }
 
 Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const ipc::PayloadArgs<models::FreezerItemUpsert>& args) {
-    static const std::string read_back = db::select_sql<models::FreezerItem>() + " WHERE id = ?1";
     return db.with_conn([&](db::Connection& conn) {
-        const auto today = utc_today();
         return write_checked(
-            conn,
-            [&] {
-                return db::upsert_read_back<models::FreezerItem>(
-                    conn, args.payload, clock::now_iso(), read_back,
-                    [today](const db::Statement& row, models::FreezerItem& item) {
-                        return fill_item(row, item, today);
-                    });
-            },
+            conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso(), item_row()); },
             // A weight that would make the freezer's total overflow. A summary that fails for
             // another reason (package counts beyond 64 bits) says so itself when it is read.
             [&](const auto&) -> Result<void> {
@@ -168,8 +153,7 @@ Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const ipc::PayloadAr
 }
 
 Result<void> delete_freezer_item(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM freezer_items WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::FreezerItem>(db, args.id);
 }
 
 Result<void> set_capacity_impl(const db::Connection& conn, double capacity_lbs) {

@@ -6,31 +6,6 @@
 #include "db/query.hpp"
 
 namespace fennmoor::commands::garden {
-namespace {
-
-template <class T>
-Result<T> found_or(Result<std::optional<T>> found, const char* missing) {
-    if (!found) return std::unexpected(std::move(found.error()));
-    if (!*found) return std::unexpected(AppError::other(missing));
-    return std::move(**found);
-}
-
-Result<models::Planting> read_planting(const db::Connection& conn, std::int64_t id) {
-    static const std::string sql = db::select_sql<models::Planting>() + " WHERE p.id = ?1";
-    return db::query_one(conn, sql, db::row_of<models::Planting>, id);
-}
-
-}  // namespace
-
-Result<std::optional<models::Bed>> get_bed_impl(const db::Connection& conn, std::int64_t id) {
-    static const std::string sql = db::select_sql<models::Bed>() + " WHERE id = ?1";
-    return db::query_optional(conn, sql, db::row_of<models::Bed>, id);
-}
-
-Result<std::optional<models::Crop>> get_crop_impl(const db::Connection& conn, std::int64_t id) {
-    static const std::string sql = db::select_sql<models::Crop>() + " WHERE id = ?1";
-    return db::query_optional(conn, sql, db::row_of<models::Crop>, id);
-}
 
 Result<ipc::Encoded<std::vector<models::Bed>>> list_beds(db::Db& db) {
     static const std::string sql = db::select_sql<models::Bed>() + " ORDER BY name";
@@ -38,19 +13,13 @@ Result<ipc::Encoded<std::vector<models::Bed>>> list_beds(db::Db& db) {
 }
 
 Result<models::Bed> upsert_bed(db::Db& db, const ipc::PayloadArgs<models::BedUpsert>& args) {
-    return db.with_conn([&](db::Connection& conn) -> Result<models::Bed> {
-        const std::string now = clock::now_iso();
-        auto id = db::upsert_row(conn, args.payload, now);
-        if (!id) return std::unexpected(std::move(id.error()));
-        return found_or(get_bed_impl(conn, *id),
-                        args.payload.id ? "bed missing after update" : "bed missing after insert");
+    return db.with_conn([&](db::Connection& conn) {
+        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::fill_record,
+                                    args.payload.id ? "bed missing after update" : "bed missing after insert");
     });
 }
 
-Result<void> delete_bed(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM beds WHERE id = ?1", args.id); });
-}
+Result<void> delete_bed(db::Db& db, const ipc::IdArgs& args) { return db::delete_by_id<models::Bed>(db, args.id); }
 
 Result<ipc::Encoded<std::vector<models::Crop>>> list_crops(db::Db& db) {
     static const std::string sql = db::select_sql<models::Crop>() + " ORDER BY name, variety";
@@ -58,17 +27,12 @@ Result<ipc::Encoded<std::vector<models::Crop>>> list_crops(db::Db& db) {
 }
 
 Result<models::Crop> upsert_crop(db::Db& db, const ipc::PayloadArgs<models::CropUpsert>& args) {
-    return db.with_conn([&](db::Connection& conn) -> Result<models::Crop> {
-        auto id = db::upsert_row(conn, args.payload, {});
-        if (!id) return std::unexpected(std::move(id.error()));
-        return found_or(get_crop_impl(conn, *id), "crop missing");
+    return db.with_conn([&](db::Connection& conn) {
+        return db::upsert_read_back(conn, args.payload, {}, db::fill_record, "crop missing");
     });
 }
 
-Result<void> delete_crop(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM crops WHERE id = ?1", args.id); });
-}
+Result<void> delete_crop(db::Db& db, const ipc::IdArgs& args) { return db::delete_by_id<models::Crop>(db, args.id); }
 
 Result<ipc::Encoded<std::vector<models::Planting>>> list_plantings_by_year(db::Db& db, const ipc::YearArgs& args) {
     // A null bed name sorts before every name, so plantings without a bed come first.
@@ -78,12 +42,8 @@ Result<ipc::Encoded<std::vector<models::Planting>>> list_plantings_by_year(db::D
 }
 
 Result<models::Planting> upsert_planting(db::Db& db, const ipc::PayloadArgs<models::PlantingUpsert>& args) {
-    return db.with_conn([&](db::Connection& conn) -> Result<models::Planting> {
-        const std::string now = clock::now_iso();
-        auto id = db::upsert_row(conn, args.payload, now);
-        if (!id) return std::unexpected(std::move(id.error()));
-        return read_planting(conn, *id);
-    });
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::upsert_read_back(conn, args.payload, clock::now_iso()); });
 }
 
 Result<models::Planting> set_planting_bed(db::Db& db, const SetPlantingBedArgs& args) {
@@ -92,13 +52,12 @@ Result<models::Planting> set_planting_bed(db::Db& db, const SetPlantingBedArgs& 
         auto moved = db::execute(conn, "UPDATE plantings SET bed_id = ?1, updated_at = ?2 WHERE id = ?3", args.bed_id,
                                  now, args.planting_id);
         if (!moved) return std::unexpected(std::move(moved.error()));
-        return read_planting(conn, args.planting_id);
+        return db::read_by_id<models::Planting>(conn, args.planting_id);
     });
 }
 
 Result<void> delete_planting(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM plantings WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::Planting>(db, args.id);
 }
 
 void register_commands(ipc::CommandTable& table) {

@@ -25,10 +25,6 @@ FENNMOOR_ARGS(SetPlantingBedArgs, (std::int64_t, planting_id), (std::optional<st
 Result<models::Planting> set_planting_bed(db::Db& db, const SetPlantingBedArgs& args);
 Result<void> delete_planting(db::Db& db, const ipc::IdArgs& args);
 
-// None when no bed (crop) has that id.
-Result<std::optional<models::Bed>> get_bed_impl(const db::Connection& conn, std::int64_t id);
-Result<std::optional<models::Crop>> get_crop_impl(const db::Connection& conn, std::int64_t id);
-
 void register_commands(ipc::CommandTable& table);
 
 }  // namespace fennmoor::commands::garden

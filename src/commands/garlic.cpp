@@ -68,14 +68,11 @@ Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records(db::
 
 Result<models::GarlicRecord> upsert_garlic_record(db::Db& db,
                                                   const ipc::PayloadArgs<models::GarlicRecordUpsert>& args) {
-    static const std::string read_back = db::select_sql<models::GarlicRecord>() + " WHERE g.id = ?1";
     return db.with_conn([&](db::Connection& conn) {
         return write_checked(
             conn,
-            [&]() -> Result<models::GarlicRecord> {
-                auto id = db::upsert_row(conn, args.payload, clock::now_iso(), models::kGradeText);
-                if (!id) return std::unexpected(std::move(id.error()));
-                return db::query_one(conn, read_back, row_record, *id);
+            [&] {
+                return db::upsert_read_back(conn, args.payload, clock::now_iso(), row_record, {}, models::kGradeText);
             },
             // Weights that would make their variety's totals overflow; summaries that fail for
             // another reason say so themselves when they are read.
@@ -87,8 +84,7 @@ Result<models::GarlicRecord> upsert_garlic_record(db::Db& db,
 }
 
 Result<void> delete_garlic_record(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM garlic_records WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::GarlicRecord>(db, args.id);
 }
 
 Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::Db& db) {

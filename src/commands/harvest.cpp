@@ -75,12 +75,7 @@ Result<std::vector<models::ScheduleItem>> list_week_schedule(db::Db& db, const L
 
 Result<models::HarvestEvent> upsert_harvest_event(db::Db& db,
                                                   const ipc::PayloadArgs<models::HarvestEventUpsert>& args) {
-    static const std::string read_back = db::select_sql<models::HarvestEvent>() + " WHERE id = ?1";
-    return db.with_conn([&](db::Connection& conn) -> Result<models::HarvestEvent> {
-        auto id = db::upsert_row(conn, args.payload, {});
-        if (!id) return std::unexpected(std::move(id.error()));
-        return db::query_one(conn, read_back, db::row_of<models::HarvestEvent>, *id);
-    });
+    return db.with_conn([&](db::Connection& conn) { return db::upsert_read_back(conn, args.payload, {}); });
 }
 
 Result<ipc::Encoded<std::vector<models::HarvestEvent>>> list_harvests_for_planting(
@@ -92,8 +87,7 @@ Result<ipc::Encoded<std::vector<models::HarvestEvent>>> list_harvests_for_planti
 }
 
 Result<void> delete_harvest_event(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM harvest_events WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::HarvestEvent>(db, args.id);
 }
 
 Result<models::HarvestRollup> monthly_harvest_rollup(db::Db& db, const ipc::YearArgs& args) {

@@ -98,8 +98,7 @@ Result<std::vector<models::JournalDayIndicator>> list_journal_day_indicators(db:
 }
 
 Result<void> delete_journal_entry(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM journal_entries WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::JournalEntry>(db, args.id);
 }
 
 Result<std::vector<models::JournalSearchHit>> search_journal(db::Db& db, const SearchJournalArgs& args) {

@@ -17,8 +17,6 @@ using models::MaintenanceTask;
 constexpr std::string_view kPriorityThenNewest =
     "CASE t.priority WHEN 'high' THEN 0 WHEN 'med' THEN 1 ELSE 2 END, t.opened_at DESC";
 
-std::chrono::sys_days utc_today() { return std::chrono::floor<std::chrono::days>(clock::now()); }
-
 // `from` plus `days`, as stored text; an error when the sum leaves the years a date can hold.
 Result<std::string> due_after(std::chrono::year_month_day from, std::int64_t days) {
     const auto due = dates::add_days(from, days);
@@ -27,12 +25,6 @@ Result<std::string> due_after(std::chrono::year_month_day from, std::int64_t day
                                                dates::format_iso_date(from) + " is outside the years 1 to 9999"));
     }
     return dates::format_iso_date(*due);
-}
-
-Result<void> fill_annual(const db::Statement& row, AnnualMaintenance& job, std::chrono::sys_days today) {
-    if (auto r = db::read_record(row, job); !r) return r;
-    job.days_until_due = days_until(job.next_due, today);
-    return {};
 }
 
 // The days until due alone, from the row's next_due: the list writes the other fields from the row.
@@ -48,21 +40,11 @@ Result<void> derive_days_until_due(const db::Statement& row, AnnualMaintenance& 
     return {};
 }
 
-Result<AnnualMaintenance> read_annual(const db::Connection& conn, std::int64_t id) {
-    static const std::string sql = db::select_sql<AnnualMaintenance>() + " WHERE id = ?1";
-    const auto today = utc_today();
-    return db::query_one(
-        conn, sql,
-        [today](const db::Statement& row) -> Result<AnnualMaintenance> {
-            AnnualMaintenance job{};
-            if (auto r = fill_annual(row, job, today); !r) return std::unexpected(std::move(r.error()));
-            return job;
-        },
-        id);
-}
-
-Result<void> delete_by_id(db::Db& db, std::string_view sql, std::int64_t id) {
-    return db.with_conn([&](db::Connection& conn) { return db::execute(conn, sql, id); });
+// An annual job's row as the list reads it, today's days until due included.
+auto annual_row() {
+    return db::derived_by([today = clock::utc_today()](const db::Statement& row, AnnualMaintenance& job) {
+        return derive_days_until_due(row, job, today);
+    });
 }
 
 }  // namespace
@@ -98,8 +80,6 @@ Result<ipc::Encoded<std::vector<MaintenanceTask>>> list_maintenance_tasks_for_pr
 }
 
 Result<MaintenanceTask> upsert_task_impl(db::Connection& conn, const models::MaintenanceTaskUpsert& payload) {
-    static const std::string read_back = db::select_sql<MaintenanceTask>() + " WHERE t.id = ?1";
-    const auto now = clock::now_iso();
     // Only a done task has a completion date: the one sent, or today's.
     auto stored = payload;
     if (stored.status == "done") {
@@ -107,9 +87,7 @@ Result<MaintenanceTask> upsert_task_impl(db::Connection& conn, const models::Mai
     } else {
         stored.completed_at.reset();
     }
-    auto id = db::upsert_row(conn, stored, now);
-    if (!id) return std::unexpected(std::move(id.error()));
-    return db::query_one(conn, read_back, db::row_of<MaintenanceTask>, *id);
+    return db::upsert_read_back(conn, stored, clock::now_iso());
 }
 
 Result<MaintenanceTask> upsert_maintenance_task(db::Db& db,
@@ -135,24 +113,18 @@ Result<std::vector<models::MaintenanceTaskHit>> search_maintenance_tasks(db::Db&
 }
 
 Result<void> delete_maintenance_task(db::Db& db, const ipc::IdArgs& args) {
-    return delete_by_id(db, "DELETE FROM maintenance_tasks WHERE id = ?1", args.id);
+    return db::delete_by_id<MaintenanceTask>(db, args.id);
 }
 
 // Annual jobs.
 
 Result<ipc::Encoded<std::vector<AnnualMaintenance>>> list_annual_maintenance(db::Db& db) {
     static const std::string sql = db::select_sql<AnnualMaintenance>() + " ORDER BY next_due IS NULL, next_due";
-    return db.with_conn([](db::Connection& conn) {
-        const auto today = utc_today();
-        return db::query_json<AnnualMaintenance>(
-            conn, sql, db::derived_by([today](const db::Statement& row, AnnualMaintenance& job) {
-                return derive_days_until_due(row, job, today);
-            }));
-    });
+    return db.with_conn(
+        [](db::Connection& conn) { return db::query_json<AnnualMaintenance>(conn, sql, annual_row()); });
 }
 
 Result<AnnualMaintenance> upsert_annual_impl(db::Connection& conn, const models::AnnualMaintenanceUpsert& payload) {
-    const auto now = clock::now_iso();
     // A due date that is sent is kept as sent; otherwise it follows from a last completion that
     // is a real date, and there is none without one.
     auto stored = payload;
@@ -163,9 +135,7 @@ Result<AnnualMaintenance> upsert_annual_impl(db::Connection& conn, const models:
             stored.next_due = std::move(*due);
         }
     }
-    auto id = db::upsert_row(conn, stored, now);
-    if (!id) return std::unexpected(std::move(id.error()));
-    return read_annual(conn, *id);
+    return db::upsert_read_back(conn, stored, clock::now_iso(), annual_row());
 }
 
 Result<AnnualMaintenance> upsert_annual_maintenance(db::Db& db,
@@ -185,7 +155,7 @@ Result<AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_
         if (!job) return std::unexpected(std::move(job.error()));
         auto& [name, category, interval] = *job;
 
-        const std::chrono::year_month_day day{utc_today()};
+        const std::chrono::year_month_day day{clock::utc_today()};
         const auto today = dates::format_iso_date(day);
         auto due = due_after(day, interval);
         if (!due) return std::unexpected(std::move(due.error()));
@@ -210,7 +180,7 @@ Result<AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_
         if (auto r = db::upsert_row(conn, logged, clock::now_iso()); !r) return std::unexpected(std::move(r.error()));
         if (auto r = tx->commit(); !r) return std::unexpected(std::move(r.error()));
     }
-    return read_annual(conn, id);
+    return db::read_by_id<AnnualMaintenance>(conn, id, annual_row());
 }
 
 Result<AnnualMaintenance> complete_annual_maintenance(db::Db& db, const CompleteAnnualMaintenanceArgs& args) {
@@ -219,7 +189,7 @@ Result<AnnualMaintenance> complete_annual_maintenance(db::Db& db, const Complete
 }
 
 Result<void> delete_annual_maintenance(db::Db& db, const ipc::IdArgs& args) {
-    return delete_by_id(db, "DELETE FROM annual_maintenance WHERE id = ?1", args.id);
+    return db::delete_by_id<AnnualMaintenance>(db, args.id);
 }
 
 // Projects.
@@ -231,8 +201,7 @@ Result<ipc::Encoded<std::vector<MaintenanceProject>>> list_maintenance_projects(
 }
 
 Result<std::optional<MaintenanceProject>> get_project_impl(db::Connection& conn, std::int64_t id) {
-    static const std::string sql = db::select_sql<MaintenanceProject>() + " WHERE p.id = ?1";
-    return db::query_optional(conn, sql, db::row_of<MaintenanceProject>, id);
+    return db::find_by_id<MaintenanceProject>(conn, id);
 }
 
 Result<std::optional<MaintenanceProject>> get_maintenance_project(db::Db& db, const ipc::IdArgs& args) {
@@ -241,18 +210,13 @@ Result<std::optional<MaintenanceProject>> get_maintenance_project(db::Db& db, co
 
 Result<MaintenanceProject> upsert_maintenance_project(db::Db& db,
                                                       const ipc::PayloadArgs<models::MaintenanceProjectUpsert>& args) {
-    return db.with_conn([&](db::Connection& conn) -> Result<MaintenanceProject> {
-        auto id = db::upsert_row(conn, args.payload, clock::now_iso());
-        if (!id) return std::unexpected(std::move(id.error()));
-        auto stored = get_project_impl(conn, *id);
-        if (!stored) return std::unexpected(std::move(stored.error()));
-        if (!*stored) return std::unexpected(AppError::other("project missing"));
-        return std::move(**stored);
+    return db.with_conn([&](db::Connection& conn) {
+        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::fill_record, "project missing");
     });
 }
 
 Result<void> delete_maintenance_project(db::Db& db, const ipc::IdArgs& args) {
-    return delete_by_id(db, "DELETE FROM maintenance_projects WHERE id = ?1", args.id);
+    return db::delete_by_id<MaintenanceProject>(db, args.id);
 }
 
 // Materials.
@@ -271,16 +235,12 @@ Result<ipc::Encoded<std::vector<MaintenanceMaterial>>> list_maintenance_material
 
 Result<MaintenanceMaterial> upsert_maintenance_material(
     db::Db& db, const ipc::PayloadArgs<models::MaintenanceMaterialUpsert>& args) {
-    static const std::string read_back = db::select_sql<MaintenanceMaterial>() + " WHERE m.id = ?1";
-    return db.with_conn([&](db::Connection& conn) -> Result<MaintenanceMaterial> {
-        auto id = db::upsert_row(conn, args.payload, clock::now_iso());
-        if (!id) return std::unexpected(std::move(id.error()));
-        return db::query_one(conn, read_back, db::row_of<MaintenanceMaterial>, *id);
-    });
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::upsert_read_back(conn, args.payload, clock::now_iso()); });
 }
 
 Result<void> delete_maintenance_material(db::Db& db, const ipc::IdArgs& args) {
-    return delete_by_id(db, "DELETE FROM maintenance_materials WHERE id = ?1", args.id);
+    return db::delete_by_id<MaintenanceMaterial>(db, args.id);
 }
 
 void register_commands(ipc::CommandTable& table) {

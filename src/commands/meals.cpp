@@ -9,11 +9,6 @@
 namespace fennmoor::commands::meals {
 namespace {
 
-Result<models::Meal> read_meal(const db::Connection& conn, std::int64_t id) {
-    static const std::string sql = db::select_sql<models::Meal>() + " WHERE m.id = ?1";
-    return db::query_one(conn, sql, db::row_of<models::Meal>, id);
-}
-
 using Ingredient = std::tuple<std::string, std::int64_t, double>;  // source_type, source_id, quantity
 
 // Takes the quantity in pounds off the item's weight and, for any quantity above 0, one package.
@@ -56,20 +51,17 @@ Result<models::Meal> upsert_meal(db::Db& db, const ipc::PayloadArgs<models::Meal
         const std::string now = clock::now_iso();
         auto written = db::upsert_row(conn, args.payload, now);
         if (!written) return std::unexpected(std::move(written.error()));
-        if (args.payload.id) return read_meal(conn, *args.payload.id);
+        if (args.payload.id) return db::read_by_id<models::Meal>(conn, *args.payload.id);
         // An insert that met a taken slot updated that meal and set no new row id.
         auto id = db::query_one(
             conn, "SELECT id FROM meals WHERE date = ?1 AND meal_type = ?2",
             [](const db::Statement& row) { return row.get_int(0); }, args.payload.date, args.payload.meal_type);
         if (!id) return std::unexpected(std::move(id.error()));
-        return read_meal(conn, *id);
+        return db::read_by_id<models::Meal>(conn, *id);
     });
 }
 
-Result<void> delete_meal(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM meals WHERE id = ?1", args.id); });
-}
+Result<void> delete_meal(db::Db& db, const ipc::IdArgs& args) { return db::delete_by_id<models::Meal>(db, args.id); }
 
 Result<models::Meal> set_consumed_impl(const db::Connection& conn, std::int64_t id, bool consumed) {
     auto stored = db::query_one(
@@ -87,7 +79,7 @@ Result<models::Meal> set_consumed_impl(const db::Connection& conn, std::int64_t 
         if (!changed) return std::unexpected(std::move(changed.error()));
         if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
     }
-    return read_meal(conn, id);
+    return db::read_by_id<models::Meal>(conn, id);
 }
 
 Result<models::Meal> set_meal_consumed(db::Db& db, const SetMealConsumedArgs& args) {
@@ -107,20 +99,13 @@ Result<models::MealIngredient> add_meal_ingredient(db::Db& db,
     if (args.payload.source_type != "pantry" && args.payload.source_type != "freezer") {
         return std::unexpected(AppError::other("source_type must be pantry or freezer"));
     }
-    static const std::string read_back = db::select_sql<models::MealIngredient>() + " WHERE mi.id = ?1";
-    return db.with_conn([&](db::Connection& conn) -> Result<models::MealIngredient> {
-        auto id = db::upsert_row(conn, args.payload, {});
-        if (!id) return std::unexpected(std::move(id.error()));
-        auto added = db::query_optional(conn, read_back, db::row_of<models::MealIngredient>, *id);
-        if (!added) return std::unexpected(std::move(added.error()));
-        if (!*added) return std::unexpected(AppError::other("ingredient missing"));
-        return std::move(**added);
+    return db.with_conn([&](db::Connection& conn) {
+        return db::upsert_read_back(conn, args.payload, {}, db::fill_record, "ingredient missing");
     });
 }
 
 Result<void> delete_meal_ingredient(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM meal_ingredients WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::MealIngredient>(db, args.id);
 }
 
 void register_commands(ipc::CommandTable& table) {

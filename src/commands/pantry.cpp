@@ -17,12 +17,6 @@ std::optional<std::int64_t> age_days(std::optional<std::string_view> date_added,
     return (today - std::chrono::sys_days(*added)).count();
 }
 
-Result<void> fill_item(const db::Statement& row, models::PantryItem& item, std::chrono::sys_days today) {
-    if (auto r = db::read_record(row, item); !r) return r;
-    item.age_days = age_days(item.date_added, today);
-    return {};
-}
-
 // The age alone, from the row's date_added: the list writes the other fields from the row.
 Result<void> derive_age(const db::Statement& row, models::PantryItem& item, std::chrono::sys_days today) {
     constexpr int kDateAdded = db::column_of<models::PantryItem>("date_added");
@@ -36,35 +30,28 @@ Result<void> derive_age(const db::Statement& row, models::PantryItem& item, std:
     return {};
 }
 
-std::chrono::sys_days utc_today() { return std::chrono::floor<std::chrono::days>(clock::now()); }
+// A pantry item's row as the list reads it, today's age included.
+auto item_row() {
+    return db::derived_by([today = clock::utc_today()](const db::Statement& row, models::PantryItem& item) {
+        return derive_age(row, item, today);
+    });
+}
 
 }  // namespace
 
 Result<ipc::Encoded<std::vector<models::PantryItem>>> list_pantry_items(db::Db& db) {
     static const std::string sql =
         db::select_sql<models::PantryItem>() + " ORDER BY date_added IS NULL, date_added, name";
-    return db.with_conn([](db::Connection& conn) {
-        const auto today = utc_today();
-        return db::query_json<models::PantryItem>(
-            conn, sql, db::derived_by([today](const db::Statement& row, models::PantryItem& item) {
-                return derive_age(row, item, today);
-            }));
-    });
+    return db.with_conn([](db::Connection& conn) { return db::query_json<models::PantryItem>(conn, sql, item_row()); });
 }
 
 Result<models::PantryItem> upsert_pantry_item(db::Db& db, const ipc::PayloadArgs<models::PantryItemUpsert>& args) {
-    static const std::string read_back = db::select_sql<models::PantryItem>() + " WHERE id = ?1";
-    return db.with_conn([&](db::Connection& conn) {
-        const auto today = utc_today();
-        return db::upsert_read_back<models::PantryItem>(
-            conn, args.payload, clock::now_iso(), read_back,
-            [today](const db::Statement& row, models::PantryItem& item) { return fill_item(row, item, today); });
-    });
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::upsert_read_back(conn, args.payload, clock::now_iso(), item_row()); });
 }
 
 Result<void> delete_pantry_item(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM pantry_items WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::PantryItem>(db, args.id);
 }
 
 Result<void> decrement_impl(const db::Connection& conn, std::int64_t id, double amount) {

@@ -35,16 +35,6 @@ const std::array<SeasonTemplates, 4>& all_templates() {
     return table;
 }
 
-Result<models::AnnualGoal> read_goal(const db::Connection& conn, std::int64_t id) {
-    static const std::string sql = db::select_sql<models::AnnualGoal>() + " WHERE id = ?1";
-    return db::query_one(conn, sql, db::row_of<models::AnnualGoal>, id);
-}
-
-Result<models::SeasonalTask> read_task(const db::Connection& conn, std::int64_t id) {
-    static const std::string sql = db::select_sql<models::SeasonalTask>() + " WHERE id = ?1";
-    return db::query_one(conn, sql, db::row_of<models::SeasonalTask>, id);
-}
-
 // Last year's open tasks of the season, copied with a link to each; gives how many.
 Result<std::int64_t> roll_over(const db::Connection& conn, std::int64_t year, const std::string& season,
                                const std::string& now) {
@@ -107,10 +97,7 @@ Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_annual_goals(db::Db& 
 
 Result<models::AnnualGoal> upsert_goal_impl(const db::Connection& conn, models::AnnualGoalUpsert payload) {
     payload.progress_percent = std::clamp<std::int64_t>(payload.progress_percent, 0, 100);
-    const std::string now = clock::now_iso();
-    auto id = db::upsert_row(conn, payload, now);
-    if (!id) return std::unexpected(std::move(id.error()));
-    return read_goal(conn, *id);
+    return db::upsert_read_back(conn, payload, clock::now_iso());
 }
 
 Result<models::AnnualGoal> upsert_annual_goal(db::Db& db, const ipc::PayloadArgs<models::AnnualGoalUpsert>& args) {
@@ -118,8 +105,7 @@ Result<models::AnnualGoal> upsert_annual_goal(db::Db& db, const ipc::PayloadArgs
 }
 
 Result<void> delete_annual_goal(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM annual_goals WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::AnnualGoal>(db, args.id);
 }
 
 Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_tasks_impl(const db::Connection& conn, std::int64_t year,
@@ -137,10 +123,7 @@ Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_seasonal_tasks(db::
 
 Result<models::SeasonalTask> upsert_task_impl(const db::Connection& conn, const models::SeasonalTaskUpsert& payload) {
     if (auto valid = validate_season(payload.season); !valid) return std::unexpected(std::move(valid.error()));
-    const std::string now = clock::now_iso();
-    auto id = db::upsert_row(conn, payload, now);
-    if (!id) return std::unexpected(std::move(id.error()));
-    return read_task(conn, *id);
+    return db::upsert_read_back(conn, payload, clock::now_iso());
 }
 
 Result<models::SeasonalTask> upsert_seasonal_task(db::Db& db,
@@ -155,7 +138,7 @@ Result<models::SeasonalTask> set_task_complete_impl(const db::Connection& conn, 
                            "UPDATE seasonal_tasks SET completed = ?1, completed_at = ?2, updated_at = ?3 WHERE id = ?4",
                            completed, completed_at, now, id);
     if (!set) return std::unexpected(std::move(set.error()));
-    return read_task(conn, id);
+    return db::read_by_id<models::SeasonalTask>(conn, id);
 }
 
 Result<models::SeasonalTask> set_seasonal_task_complete(db::Db& db, const SetSeasonalTaskCompleteArgs& args) {
@@ -163,8 +146,7 @@ Result<models::SeasonalTask> set_seasonal_task_complete(db::Db& db, const SetSea
 }
 
 Result<void> delete_seasonal_task(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM seasonal_tasks WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::SeasonalTask>(db, args.id);
 }
 
 Result<models::SeedSeasonalResult> seed_season_impl(const db::Connection& conn, std::int64_t year,

@@ -13,8 +13,6 @@ constexpr double kDaysPerYear = 365.25;
 // A packet older than this needs a germination test.
 constexpr double kStaleAfterYears = 3.0;
 
-std::chrono::sys_days utc_today() { return std::chrono::floor<std::chrono::days>(clock::now()); }
-
 void set_derived(models::SeedPacket& packet, std::optional<std::string_view> purchase_date, double quantity_remaining,
                  std::chrono::sys_days today) {
     // A purchase date that is not a real YYYY-MM-DD day has no age and never turns stale.
@@ -45,40 +43,30 @@ Result<void> derive_packet(const db::Statement& row, models::SeedPacket& packet,
     return {};
 }
 
-}  // namespace
-
-Result<void> fill_packet(const db::Statement& row, models::SeedPacket& packet, std::chrono::sys_days today) {
-    if (auto r = db::read_record(row, packet); !r) return r;
-    set_derived(packet, packet.purchase_date, packet.quantity_remaining, today);
-    return {};
+// A packet's row as the list reads it, with its age and flags as of today.
+auto packet_row() {
+    return db::derived_by([today = clock::utc_today()](const db::Statement& row, models::SeedPacket& packet) {
+        return derive_packet(row, packet, today);
+    });
 }
+
+}  // namespace
 
 Result<ipc::Encoded<std::vector<models::SeedPacket>>> list_seed_inventory(db::Db& db) {
     static const std::string sql = db::select_sql<models::SeedPacket>() + " ORDER BY c.name, c.variety";
-    return db.with_conn([](db::Connection& conn) {
-        const auto today = utc_today();
-        return db::query_json<models::SeedPacket>(
-            conn, sql, db::derived_by([today](const db::Statement& row, models::SeedPacket& packet) {
-                return derive_packet(row, packet, today);
-            }));
-    });
+    return db.with_conn(
+        [](db::Connection& conn) { return db::query_json<models::SeedPacket>(conn, sql, packet_row()); });
 }
 
 Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const ipc::PayloadArgs<models::SeedPacketUpsert>& args) {
     if (args.payload.quantity_remaining < 0)
         return std::unexpected(AppError::other("quantity_remaining must be a non-negative number"));
-    static const std::string read_back = db::select_sql<models::SeedPacket>() + " WHERE s.id = ?1";
-    return db.with_conn([&](db::Connection& conn) {
-        const auto today = utc_today();
-        return db::upsert_read_back<models::SeedPacket>(
-            conn, args.payload, clock::now_iso(), read_back,
-            [today](const db::Statement& row, models::SeedPacket& packet) { return fill_packet(row, packet, today); });
-    });
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::upsert_read_back(conn, args.payload, clock::now_iso(), packet_row()); });
 }
 
 Result<void> delete_seed_packet(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM seed_inventory WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::SeedPacket>(db, args.id);
 }
 
 void register_commands(ipc::CommandTable& table) {

@@ -13,10 +13,6 @@ Result<ipc::Encoded<std::vector<models::SeedPacket>>> list_seed_inventory(db::Db
 Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const ipc::PayloadArgs<models::SeedPacketUpsert>& args);
 Result<void> delete_seed_packet(db::Db& db, const ipc::IdArgs& args);
 
-// Reads one row of the packet selection into `packet`, with its age and flags as of the UTC day
-// `today`.
-Result<void> fill_packet(const db::Statement& row, models::SeedPacket& packet, std::chrono::sys_days today);
-
 void register_commands(ipc::CommandTable& table);
 
 }  // namespace fennmoor::commands::seed

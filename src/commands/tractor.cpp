@@ -3,8 +3,9 @@
 #include <array>
 #include <optional>
 
+#include "clock.hpp"
+#include "commands/checked_write.hpp"
 #include "commands/finance.hpp"
-#include "commands/finance_rows.hpp"
 #include "db/query.hpp"
 
 namespace fennmoor::commands::finance {
@@ -30,12 +31,6 @@ std::optional<double> next_milestone(double current_hours) {
 }
 
 double hours_run(double hours_start, double hours_end) { return std::max(hours_end - hours_start, 0.0); }
-
-Result<void> session_row(const db::Statement& row, models::TractorSession& session) {
-    if (auto read = db::read_record(row, session); !read) return read;
-    session.hours_run = hours_run(session.hours_start, session.hours_end);
-    return {};
-}
 
 // The hours run alone, from the row's meter readings: the list writes the other fields from the row.
 Result<void> derive_hours_run(const db::Statement& row, models::TractorSession& session) {
@@ -68,17 +63,21 @@ Result<models::TractorSession> upsert_tractor_session(db::Db& db,
     if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
     if (args.payload.hours_start > args.payload.hours_end)
         return std::unexpected(AppError::other("hours_end must be >= hours_start"));
-    return upsert_checked<models::TractorSession>(
-        db, args.payload, session_row,
-        [](const db::Connection& conn, const models::TractorSession& session) -> Result<void> {
-            if (auto own = ipc::check_finite(session); !own) return own;
-            return check_status(conn);
-        });
+    return db.with_conn([&](db::Connection& conn) {
+        return write_checked(
+            conn,
+            [&] {
+                return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::derived_by(derive_hours_run));
+            },
+            [&](const models::TractorSession& session) -> Result<void> {
+                if (auto own = ipc::check_finite(session); !own) return own;
+                return check_status(conn);
+            });
+    });
 }
 
 Result<void> delete_tractor_session(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM tractor_sessions WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::TractorSession>(db, args.id);
 }
 
 Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(db::Db& db) {
@@ -90,13 +89,15 @@ Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(d
 Result<models::TractorService> upsert_tractor_service(db::Db& db,
                                                       const ipc::PayloadArgs<models::TractorServiceUpsert>& args) {
     if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
-    return upsert_checked<models::TractorService>(
-        db, args.payload, db::fill_record, [](const db::Connection& conn, const auto&) { return check_status(conn); });
+    return db.with_conn([&](db::Connection& conn) {
+        return write_checked(
+            conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso()); },
+            [&](const auto&) { return check_status(conn); });
+    });
 }
 
 Result<void> delete_tractor_service(db::Db& db, const ipc::IdArgs& args) {
-    return db.with_conn(
-        [&](db::Connection& conn) { return db::execute(conn, "DELETE FROM tractor_service WHERE id = ?1", args.id); });
+    return db::delete_by_id<models::TractorService>(db, args.id);
 }
 
 // A statement that fails, or a column that is not a number (a text stored by another tool), is

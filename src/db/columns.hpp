@@ -1,26 +1,26 @@
 #pragma once
-// Where the fields of a record meet the columns of its table, declared once next to the record.
-// A result record names its table; every field is a stored column of that table under the
-// field's own name, unless it is listed as joined (an expression over another table of the
-// read) or as derived (computed after the read, never selected):
+// Where the fields of a record meet the columns of its table, declared once next to the record
+// (FENNMOOR_TABLE, ipc/record.hpp). A stored record names its table; every field is a stored
+// column of that table under the field's own name, unless it is listed as joined (an expression
+// over another table of the read) or marked derived in the record (computed after the read,
+// never selected). It also says which timestamps its payload's writes set:
 //
 //   constexpr db::Columns columns_of(const Planting*) {
 //       return {.table = "plantings", .alias = "p",
 //               .joins = "JOIN crops c ON c.id = p.crop_id",
-//               .joined = {{{"crop_name", "c.name"}}}};
+//               .joined = {{{"crop_name", "c.name"}}},
+//               .stamps = db::Stamps::Both};
 //   }
 //
-// A payload record names the table it writes, and which timestamps a write sets; its fields
-// other than `id` are the columns written, in declaration order:
-//
-//   constexpr db::Writes writes_of(const BedUpsert*) { return {.table = "beds", .stamps = db::Stamps::Both}; }
-//
-// The SELECT, INSERT and UPDATE texts follow from these declarations (db/row_sql.hpp).
+// The payload's fields other than `id` are the columns it writes, in declaration order. The
+// SELECT, INSERT, UPDATE and DELETE texts follow from these declarations (db/row_sql.hpp).
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include "ipc/record.hpp"
 
 namespace fennmoor::db {
 
@@ -30,23 +30,18 @@ struct Joined {
     std::string_view expression;
 };
 
+// Timestamps a payload's write sets to the command's `now`: none (the columns' defaults apply),
+// or created_at on an insert and updated_at on both.
+enum class Stamps { None, Both };
+
 struct Columns {
     std::string_view table;
     std::string_view alias{};
     std::string_view joins{};
     std::array<Joined, 4> joined{};
-    std::array<std::string_view, 4> derived{};
-};
-
-// Timestamps a write sets to the command's `now`: none (the columns' defaults apply), or
-// created_at on an insert and updated_at on both.
-enum class Stamps { None, Both };
-
-struct Writes {
-    std::string_view table;
     Stamps stamps = Stamps::None;
-    // Set: the insert updates the row that already has these columns' values ("date, meal_type")
-    // instead of failing.
+    // Set: the payload's insert updates the row that already has these columns' values
+    // ("date, meal_type") instead of failing.
     std::string_view conflict{};
 };
 
@@ -64,9 +59,10 @@ template <class Record>
 constexpr Columns columns() {
     return columns_of(static_cast<const Record*>(nullptr));
 }
+// The declaration of the table a payload writes.
 template <class Payload>
-constexpr Writes writes() {
-    return writes_of(static_cast<const Payload*>(nullptr));
+constexpr Columns writes() {
+    return columns<typename Payload::stored_as>();
 }
 
 template <class Record>
@@ -103,8 +99,17 @@ constexpr bool lists_column(std::string_view list, std::string_view name) {
 
 template <class Record>
 constexpr bool is_derived(std::string_view field) {
-    for (auto derived : columns<Record>().derived) {
-        if (!derived.empty() && derived == field) return true;
+    constexpr auto names = field_names<Record>();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == field) return Record::roles[i] == ipc::FieldRole::Derived;
+    }
+    return false;
+}
+
+template <class Record>
+constexpr bool has_derived() {
+    for (auto role : Record::roles) {
+        if (role == ipc::FieldRole::Derived) return true;
     }
     return false;
 }
@@ -122,9 +127,6 @@ consteval bool names_its_fields() {
     };
     for (const auto& joined : columns<Record>().joined) {
         if (!known(joined.field)) return false;
-    }
-    for (auto derived : columns<Record>().derived) {
-        if (!known(derived)) return false;
     }
     return true;
 }

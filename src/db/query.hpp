@@ -62,7 +62,7 @@ Result<int> bind_written(Statement& stmt, const Payload& payload, const Codecs&.
 
 }  // namespace detail
 
-// The write of a payload (db::Writes): with an id, its UPDATE (whether a row changed is not looked
+// The write of a payload (db::writes): with an id, its UPDATE (whether a row changed is not looked
 // at); without, its INSERT. `now` fills the timestamps the table's writes set. Gives the id of
 // the row written (for an insert on conflict, the last inserted row id as SQLite reports it).
 template <class Payload, class... Codecs>
@@ -84,21 +84,71 @@ Result<std::int64_t> upsert_row(const Connection& conn, const Payload& payload, 
     return id ? *id : conn.last_insert_rowid();
 }
 
-// upsert_row, then the written row read back with `sql` (its id bound to ?1) through
-// `fill(row, record)`; no row (an update of an id that names none) is the no-row error.
-template <class Record, class Payload, class Fill>
-Result<Record> upsert_read_back(const Connection& conn, const Payload& payload, std::string_view now,
-                                std::string_view sql, Fill fill) {
-    auto id = upsert_row(conn, payload, now);
-    if (!id) return std::unexpected(std::move(id.error()));
-    auto stmt = prepare_bound(conn, sql, *id);
+// Reads the current row into `record` through a list's rule: a db::derived_by rule reads the
+// stored fields and then derives the rest from the row; otherwise `fill` is the table's
+// row-mapping function itself, as `fill(row, record)` or as `fill(row)` giving the record.
+template <class Record, class Fill>
+Result<void> fill_row(const Statement& row, Record& record, Fill& fill) {
+    if constexpr (kIsDerivedBy<Fill>) {
+        if (auto read = read_record(row, record); !read) return read;
+        return fill.derive(row, record);
+    } else if constexpr (std::is_invocable_v<Fill&, const Statement&>) {
+        auto mapped = fill(row);
+        if (!mapped) return std::unexpected(std::move(mapped.error()));
+        record = std::move(*mapped);
+        return {};
+    } else {
+        return fill(row, record);
+    }
+}
+
+// The record with this id, read as its list reads it (`fill`, as query_json takes it); none
+// when no row has it.
+template <class Record, class Fill = std::remove_cvref_t<decltype(fill_record)>>
+Result<std::optional<Record>> find_by_id(const Connection& conn, std::int64_t id, Fill fill = fill_record) {
+    auto stmt = prepare_bound(conn, select_by_id_sql<Record>(), id);
     if (!stmt) return std::unexpected(std::move(stmt.error()));
     auto found = stmt->step();
     if (!found) return std::unexpected(std::move(found.error()));
-    if (!*found) return std::unexpected(no_rows_error());
+    if (!*found) return std::optional<Record>{};
     Record record{};
-    if (auto r = fill(*stmt, record); !r) return std::unexpected(std::move(r.error()));
-    return record;
+    if (auto r = fill_row(*stmt, record, fill); !r) return std::unexpected(std::move(r.error()));
+    return std::optional<Record>{std::move(record)};
+}
+
+// The same; no row is the error "Query returned no rows".
+template <class Record, class Fill = std::remove_cvref_t<decltype(fill_record)>>
+Result<Record> read_by_id(const Connection& conn, std::int64_t id, Fill fill = fill_record) {
+    auto found = find_by_id<Record>(conn, id, std::move(fill));
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (!*found) return std::unexpected(no_rows_error());
+    return std::move(**found);
+}
+
+// Deletes the row with this id from the record's table; an id that names none is no error.
+template <class Record>
+Result<void> delete_by_id(const Connection& conn, std::int64_t id) {
+    return execute(conn, delete_by_id_sql<Record>(), id);
+}
+template <class Record>
+Result<void> delete_by_id(Db& db, std::int64_t id) {
+    return db.with_conn([&](Connection& conn) { return delete_by_id<Record>(conn, id); });
+}
+
+// Every upsert's write-then-read-back: upsert_row (through the payload's text codecs), then the
+// written row read back by id as its list reads it (`fill`). No row (an update of an id that
+// names none) fails with `missing` where one is given, else with the no-row error.
+template <class Payload, class Fill = std::remove_cvref_t<decltype(fill_record)>, class... Codecs>
+Result<typename Payload::stored_as> upsert_read_back(const Connection& conn, const Payload& payload,
+                                                     std::string_view now, Fill fill = fill_record,
+                                                     std::string_view missing = {}, const Codecs&... codecs) {
+    using Record = typename Payload::stored_as;
+    auto id = upsert_row(conn, payload, now, codecs...);
+    if (!id) return std::unexpected(std::move(id.error()));
+    auto found = find_by_id<Record>(conn, *id, std::move(fill));
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (!*found) return std::unexpected(missing.empty() ? no_rows_error() : AppError::other(std::string(missing)));
+    return std::move(**found);
 }
 
 // Inserts a result record's stored columns (db::insert_stored_sql); gives the new row's id.

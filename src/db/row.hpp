@@ -117,14 +117,10 @@ Result<void> read_record(const Statement& stmt, Record& record, const Codecs&...
 // the row: its texts go from SQLite's buffer into the reply, with no copy into a record first.
 template <class Record>
 constexpr bool kWrittenFromColumns = [] {
-    if constexpr (HasColumns<Record>) {
-        for (auto derived : columns<Record>().derived) {
-            if (!derived.empty()) return false;
-        }
-        return true;
-    } else {
+    if constexpr (HasColumns<Record>)
+        return !has_derived<Record>();
+    else
         return false;
-    }
 }();
 
 namespace detail {

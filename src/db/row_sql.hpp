@@ -35,6 +35,25 @@ const std::string& select_sql() {
     return text;
 }
 
+// The record's SELECT of one row by its id, bound to ?1.
+template <class Record>
+const std::string& select_by_id_sql() {
+    static const std::string text = [] {
+        constexpr Columns c = columns<Record>();
+        std::string out = select_sql<Record>() + " WHERE ";
+        if (!c.alias.empty()) (out += c.alias) += '.';
+        return out + "id = ?1";
+    }();
+    return text;
+}
+
+// "DELETE FROM <table> WHERE id = ?1".
+template <class Record>
+const std::string& delete_by_id_sql() {
+    static const std::string text = "DELETE FROM " + std::string(columns<Record>().table) + " WHERE id = ?1";
+    return text;
+}
+
 // The columns a payload writes: its fields but `id`.
 template <class Payload>
 constexpr auto written_names() {
@@ -57,7 +76,7 @@ constexpr auto written_names() {
 template <class Payload>
 const std::string& insert_sql() {
     static const std::string text = [] {
-        constexpr Writes w = writes<Payload>();
+        constexpr Columns w = writes<Payload>();
         constexpr auto names = written_names<Payload>();
         std::string listed;
         std::string values;
@@ -95,7 +114,7 @@ const std::string& insert_sql() {
 template <class Payload>
 const std::string& update_sql() {
     static const std::string text = [] {
-        constexpr Writes w = writes<Payload>();
+        constexpr Columns w = writes<Payload>();
         constexpr auto names = written_names<Payload>();
         std::string out = "UPDATE " + std::string(w.table) + " SET ";
         std::size_t index = 0;

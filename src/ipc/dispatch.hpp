@@ -163,7 +163,7 @@ Handler make_handler(Result<R> (*fn)(P...)) {
     return [fn](App& app, const Body& body) -> Reply {
         auto args = detail::read_args<A>(body);
         if (!args) return error_reply(args.error());
-        auto pass = [&]<class Param>() -> Param {
+        [[maybe_unused]] auto pass = [&]<class Param>() -> Param {
             if constexpr (std::is_same_v<Param, App&>)
                 return app;
             else if constexpr (std::is_same_v<Param, db::Db&>)

@@ -22,10 +22,10 @@ FENNMOOR_RECORD(Attachment,
     (std::optional<std::int64_t>, width),
     (std::optional<std::int64_t>, height),
     (std::string, created_at),
-    (std::string, file_path),
-    (std::optional<std::string>, thumbnail_path));
+    (std::string, file_path, derived),
+    (std::optional<std::string>, thumbnail_path, derived));
 constexpr db::Columns columns_of(const Attachment*) {
-    return {.table = "attachments", .derived = {"file_path", "thumbnail_path"}};
+    return {.table = "attachments"};
 }
 
 }  // namespace fennmoor::models

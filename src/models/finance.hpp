@@ -15,8 +15,8 @@
 namespace fennmoor::models {
 
 // The amount is never negative; `direction` ("in" or "out") says which way the money went.
-FENNMOOR_RECORD(FinancialTransaction,
-    (std::int64_t, id),
+FENNMOOR_TABLE(FinancialTransaction, FinancialTransactionUpsert,
+    (std::int64_t, id, key),
     (std::string, date),
     (double, amount),
     (std::string, category),
@@ -24,20 +24,9 @@ FENNMOOR_RECORD(FinancialTransaction,
     (std::string, payment_method),
     (std::string, direction),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at));
-constexpr db::Columns columns_of(const FinancialTransaction*) { return {.table = "financial_transactions"}; }
-
-FENNMOOR_RECORD(FinancialTransactionUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, date),
-    (double, amount),
-    (std::string, category),
-    (std::string, description),
-    (std::string, payment_method),
-    (std::string, direction),
-    (std::string, notes));
-constexpr db::Writes writes_of(const FinancialTransactionUpsert*) {
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
+constexpr db::Columns columns_of(const FinancialTransaction*) {
     return {.table = "financial_transactions", .stamps = db::Stamps::Both};
 }
 
@@ -66,8 +55,8 @@ FENNMOOR_RECORD(YtdOverview,
     (std::vector<TopExpense>, top_expenses_this_month));
 
 // progress_percent is derived on every read, never stored.
-FENNMOOR_RECORD(FinancialGoal,
-    (std::int64_t, id),
+FENNMOOR_TABLE(FinancialGoal, FinancialGoalUpsert,
+    (std::int64_t, id, key),
     (std::string, name),
     (std::string, category),
     (std::string, kind),
@@ -75,29 +64,16 @@ FENNMOOR_RECORD(FinancialGoal,
     (std::optional<std::string>, target_date),
     (double, progress_amount),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at),
-    (double, progress_percent));
+    (std::string, created_at, read),
+    (std::string, updated_at, read),
+    (double, progress_percent, derived));
 constexpr db::Columns columns_of(const FinancialGoal*) {
-    return {.table = "financial_goals", .derived = {"progress_percent"}};
-}
-
-FENNMOOR_RECORD(FinancialGoalUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, name),
-    (std::string, category),
-    (std::string, kind),
-    (double, target_amount),
-    (std::optional<std::string>, target_date),
-    (double, progress_amount),
-    (std::string, notes));
-constexpr db::Writes writes_of(const FinancialGoalUpsert*) {
     return {.table = "financial_goals", .stamps = db::Stamps::Both};
 }
 
 // hours_run is derived on every read from the two meter readings.
-FENNMOOR_RECORD(TractorSession,
-    (std::int64_t, id),
+FENNMOOR_TABLE(TractorSession, TractorSessionUpsert,
+    (std::int64_t, id, key),
     (std::string, date),
     (double, hours_start),
     (double, hours_end),
@@ -105,47 +81,24 @@ FENNMOOR_RECORD(TractorSession,
     (double, fuel_added_gal),
     (std::string, implements_used),
     (std::string, notes),
-    (double, hours_run),
-    (std::string, created_at),
-    (std::string, updated_at));
+    (double, hours_run, derived),
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
 constexpr db::Columns columns_of(const TractorSession*) {
-    return {.table = "tractor_sessions", .derived = {"hours_run"}};
-}
-
-FENNMOOR_RECORD(TractorSessionUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, date),
-    (double, hours_start),
-    (double, hours_end),
-    (std::string, activity),
-    (double, fuel_added_gal),
-    (std::string, implements_used),
-    (std::string, notes));
-constexpr db::Writes writes_of(const TractorSessionUpsert*) {
     return {.table = "tractor_sessions", .stamps = db::Stamps::Both};
 }
 
-FENNMOOR_RECORD(TractorService,
-    (std::int64_t, id),
+FENNMOOR_TABLE(TractorService, TractorServiceUpsert,
+    (std::int64_t, id, key),
     (std::string, date),
     (double, hours_at_service),
     (std::string, service_type),
     (std::string, parts),
     (double, cost),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at));
-constexpr db::Columns columns_of(const TractorService*) { return {.table = "tractor_service"}; }
-
-FENNMOOR_RECORD(TractorServiceUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, date),
-    (double, hours_at_service),
-    (std::string, service_type),
-    (std::string, parts),
-    (double, cost),
-    (std::string, notes));
-constexpr db::Writes writes_of(const TractorServiceUpsert*) {
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
+constexpr db::Columns columns_of(const TractorService*) {
     return {.table = "tractor_service", .stamps = db::Stamps::Both};
 }
 
@@ -160,8 +113,8 @@ FENNMOOR_RECORD(TractorStatus,
     (std::optional<std::string>, last_service_type));
 
 // Quantities and values are free text: nothing of a swap is priced or summed.
-FENNMOOR_RECORD(BarterExchange,
-    (std::int64_t, id),
+FENNMOOR_TABLE(BarterExchange, BarterExchangeUpsert,
+    (std::int64_t, id, key),
     (std::string, date),
     (std::string, counterparty),
     (std::string, given_item),
@@ -169,20 +122,9 @@ FENNMOOR_RECORD(BarterExchange,
     (std::string, received_item),
     (std::string, received_value),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at));
-constexpr db::Columns columns_of(const BarterExchange*) { return {.table = "barter_exchanges"}; }
-
-FENNMOOR_RECORD(BarterExchangeUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, date),
-    (std::string, counterparty),
-    (std::string, given_item),
-    (std::string, given_quantity),
-    (std::string, received_item),
-    (std::string, received_value),
-    (std::string, notes));
-constexpr db::Writes writes_of(const BarterExchangeUpsert*) {
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
+constexpr db::Columns columns_of(const BarterExchange*) {
     return {.table = "barter_exchanges", .stamps = db::Stamps::Both};
 }
 

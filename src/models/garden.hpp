@@ -15,30 +15,21 @@
 
 namespace fennmoor::models {
 
-FENNMOOR_RECORD(Bed,
-    (std::int64_t, id),
+FENNMOOR_TABLE(Bed, BedUpsert,
+    (std::int64_t, id, key),
     (std::string, name),
     (double, length_ft),
     (double, width_ft),
     (double, x),
     (double, y),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at));
-constexpr db::Columns columns_of(const Bed*) { return {.table = "beds"}; }
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
+constexpr db::Columns columns_of(const Bed*) { return {.table = "beds", .stamps = db::Stamps::Both}; }
 
-FENNMOOR_RECORD(BedUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, name),
-    (double, length_ft),
-    (double, width_ft),
-    (double, x),
-    (double, y),
-    (std::string, notes));
-constexpr db::Writes writes_of(const BedUpsert*) { return {.table = "beds", .stamps = db::Stamps::Both}; }
-
-FENNMOOR_RECORD(Crop,
-    (std::int64_t, id),
+// A new crop's created_at is the column's default; the table has no updated_at.
+FENNMOOR_TABLE(Crop, CropUpsert,
+    (std::int64_t, id, key),
     (std::string, name),
     (std::string, variety),
     (std::optional<std::int64_t>, days_to_maturity),
@@ -46,23 +37,11 @@ FENNMOOR_RECORD(Crop,
     (std::optional<double>, spacing_inches),
     (std::string, color),
     (std::string, notes),
-    (std::string, created_at));
+    (std::string, created_at, read));
 constexpr db::Columns columns_of(const Crop*) { return {.table = "crops"}; }
 
-FENNMOOR_RECORD(CropUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, name),
-    (std::string, variety),
-    (std::optional<std::int64_t>, days_to_maturity),
-    (std::optional<std::string>, frost_tolerance),
-    (std::optional<double>, spacing_inches),
-    (std::string, color),
-    (std::string, notes));
-// A new crop's created_at is the column's default; the table has no updated_at.
-constexpr db::Writes writes_of(const CropUpsert*) { return {.table = "crops"}; }
-
-FENNMOOR_RECORD(Planting,
-    (std::int64_t, id),
+FENNMOOR_TABLE(Planting, PlantingUpsert,
+    (std::int64_t, id, key),
     (std::int64_t, crop_id),
     (std::optional<std::int64_t>, bed_id),
     (std::int64_t, year),
@@ -74,35 +53,18 @@ FENNMOOR_RECORD(Planting,
     (std::optional<std::string>, actual_harvest_date),
     (std::optional<std::int64_t>, quantity_planted),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at),
-    (std::string, crop_name),
-    (std::string, crop_variety),
-    (std::string, crop_color),
-    (std::optional<std::string>, bed_name));
+    (std::string, created_at, read),
+    (std::string, updated_at, read),
+    (std::string, crop_name, read),
+    (std::string, crop_variety, read),
+    (std::string, crop_color, read),
+    (std::optional<std::string>, bed_name, read));
 constexpr db::Columns columns_of(const Planting*) {
     return {.table = "plantings",
             .alias = "p",
             .joins = "JOIN crops c ON c.id = p.crop_id LEFT JOIN beds b ON b.id = p.bed_id",
             .joined = {{{"crop_name", "c.name"}, {"crop_variety", "c.variety"}, {"crop_color", "c.color"},
-                        {"bed_name", "b.name"}}}};
-}
-
-FENNMOOR_RECORD(PlantingUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::int64_t, crop_id),
-    (std::optional<std::int64_t>, bed_id),
-    (std::int64_t, year),
-    (std::optional<std::string>, seed_start_date),
-    (std::optional<std::string>, transplant_date),
-    (std::optional<std::string>, planting_date),
-    (std::optional<std::string>, expected_harvest_start),
-    (std::optional<std::string>, expected_harvest_end),
-    (std::optional<std::string>, actual_harvest_date),
-    (std::optional<std::int64_t>, quantity_planted),
-    (std::string, notes));
-constexpr db::Writes writes_of(const PlantingUpsert*) {
-    return {.table = "plantings", .stamps = db::Stamps::Both};
+                        {"bed_name", "b.name"}}}, .stamps = db::Stamps::Both};
 }
 
 // One dated job of the week schedule, derived from one stored date of one planting.
@@ -116,27 +78,17 @@ FENNMOOR_RECORD(ScheduleItem,
     (std::string, date),
     (std::int64_t, year));
 
-FENNMOOR_RECORD(HarvestEvent,
-    (std::int64_t, id),
+// created_at is the column's default; the table has no updated_at.
+FENNMOOR_TABLE(HarvestEvent, HarvestEventUpsert,
+    (std::int64_t, id, key),
     (std::int64_t, planting_id),
     (std::string, date),
     (double, quantity),
     (std::string, unit),
     (std::string, disposition),
     (std::string, notes),
-    (std::string, created_at));
+    (std::string, created_at, read));
 constexpr db::Columns columns_of(const HarvestEvent*) { return {.table = "harvest_events"}; }
-
-FENNMOOR_RECORD(HarvestEventUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::int64_t, planting_id),
-    (std::string, date),
-    (double, quantity),
-    (std::string, unit),
-    (std::string, disposition),
-    (std::string, notes));
-// created_at is the column's default; the table has no updated_at.
-constexpr db::Writes writes_of(const HarvestEventUpsert*) { return {.table = "harvest_events"}; }
 
 FENNMOOR_RECORD(MonthlyHarvestCell,
     (std::string, crop_name),
@@ -156,81 +108,51 @@ FENNMOOR_RECORD(HarvestRollup,
     (std::vector<MonthTotal>, totals_by_month));
 
 // The crop's name and variety are joined; the last three fields are derived on every read.
-FENNMOOR_RECORD(SeedPacket,
-    (std::int64_t, id),
+FENNMOOR_TABLE(SeedPacket, SeedPacketUpsert,
+    (std::int64_t, id, key),
     (std::int64_t, crop_id),
-    (std::string, crop_name),
-    (std::string, crop_variety),
+    (std::string, crop_name, read),
+    (std::string, crop_variety, read),
     (std::string, source),
     (std::optional<std::string>, purchase_date),
     (double, quantity_remaining),
     (std::string, quantity_unit),
     (std::string, viability_notes),
-    (std::string, created_at),
-    (std::string, updated_at),
-    (std::optional<double>, age_years),
-    (bool, is_low),
-    (bool, is_stale));
+    (std::string, created_at, read),
+    (std::string, updated_at, read),
+    (std::optional<double>, age_years, derived),
+    (bool, is_low, derived),
+    (bool, is_stale, derived));
 constexpr db::Columns columns_of(const SeedPacket*) {
     return {.table = "seed_inventory",
             .alias = "s",
             .joins = "JOIN crops c ON c.id = s.crop_id",
-            .joined = {{{"crop_name", "c.name"}, {"crop_variety", "c.variety"}}},
-            .derived = {"age_years", "is_low", "is_stale"}};
-}
-
-FENNMOOR_RECORD(SeedPacketUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::int64_t, crop_id),
-    (std::string, source),
-    (std::optional<std::string>, purchase_date),
-    (double, quantity_remaining),
-    (std::string, quantity_unit),
-    (std::string, viability_notes));
-constexpr db::Writes writes_of(const SeedPacketUpsert*) {
-    return {.table = "seed_inventory", .stamps = db::Stamps::Both};
+            .joined = {{{"crop_name", "c.name"}, {"crop_variety", "c.variety"}}}, .stamps = db::Stamps::Both};
 }
 
 // size_grade_distribution holds any JSON value: the page sends an object of grade to count, but
 // the core keeps whatever it is given, as text (kGradeText).
-FENNMOOR_RECORD(GarlicRecord,
-    (std::int64_t, id),
+FENNMOOR_TABLE(GarlicRecord, GarlicRecordUpsert,
+    (std::int64_t, id, key),
     (std::int64_t, year),
     (std::string, variety),
     (std::int64_t, cloves_planted),
     (std::optional<std::string>, planting_date),
     (std::optional<std::int64_t>, bed_id),
-    (std::optional<std::string>, bed_name),
+    (std::optional<std::string>, bed_name, read),
     (std::optional<std::string>, harvest_date),
     (double, harvest_weight_lbs),
     (double, cured_weight_lbs),
     (std::int64_t, replant_cloves),
     (ipc::Json, size_grade_distribution),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at));
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
 constexpr db::Columns columns_of(const GarlicRecord*) {
     return {.table = "garlic_records",
             .alias = "g",
             .joins = "LEFT JOIN beds b ON b.id = g.bed_id",
-            .joined = {{{"bed_name", "b.name AS bed_name"}}}};
-}
-
-FENNMOOR_RECORD(GarlicRecordUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::int64_t, year),
-    (std::string, variety),
-    (std::int64_t, cloves_planted),
-    (std::optional<std::string>, planting_date),
-    (std::optional<std::int64_t>, bed_id),
-    (std::optional<std::string>, harvest_date),
-    (double, harvest_weight_lbs),
-    (double, cured_weight_lbs),
-    (std::int64_t, replant_cloves),
-    (ipc::Json, size_grade_distribution),
-    (std::string, notes));
-constexpr db::Writes writes_of(const GarlicRecordUpsert*) {
-    return {.table = "garlic_records", .stamps = db::Stamps::Both};
+            .joined = {{{"bed_name", "b.name AS bed_name"}}}, .stamps = db::Stamps::Both};
 }
 
 // The stored text of a size-grade value: compact, with object members sorted at every level, so

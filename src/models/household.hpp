@@ -12,8 +12,8 @@
 
 namespace fennmoor::models {
 
-FENNMOOR_RECORD(PantryItem,
-    (std::int64_t, id),
+FENNMOOR_TABLE(PantryItem, PantryItemUpsert,
+    (std::int64_t, id, key),
     (std::string, name),
     (std::string, category),
     (double, quantity),
@@ -27,32 +27,13 @@ FENNMOOR_RECORD(PantryItem,
     (std::optional<double>, headspace_inches),
     (std::optional<std::string>, processing_method),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at),
-    (std::optional<std::int64_t>, age_days));
-constexpr db::Columns columns_of(const PantryItem*) { return {.table = "pantry_items", .derived = {"age_days"}}; }
+    (std::string, created_at, read),
+    (std::string, updated_at, read),
+    (std::optional<std::int64_t>, age_days, derived));
+constexpr db::Columns columns_of(const PantryItem*) { return {.table = "pantry_items", .stamps = db::Stamps::Both}; }
 
-FENNMOOR_RECORD(PantryItemUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, name),
-    (std::string, category),
-    (double, quantity),
-    (std::string, unit),
-    (std::string, location),
-    (std::optional<std::string>, date_added),
-    (std::optional<std::string>, expiration),
-    (bool, is_home_canned),
-    (std::optional<std::string>, canning_date),
-    (std::optional<std::string>, canning_batch),
-    (std::optional<double>, headspace_inches),
-    (std::optional<std::string>, processing_method),
-    (std::string, notes));
-constexpr db::Writes writes_of(const PantryItemUpsert*) {
-    return {.table = "pantry_items", .stamps = db::Stamps::Both};
-}
-
-FENNMOOR_RECORD(FreezerItem,
-    (std::int64_t, id),
+FENNMOOR_TABLE(FreezerItem, FreezerItemUpsert,
+    (std::int64_t, id, key),
     (std::string, cut),
     (std::string, source),
     (std::string, source_name),
@@ -60,24 +41,11 @@ FENNMOOR_RECORD(FreezerItem,
     (double, weight_lbs),
     (std::int64_t, package_count),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at),
-    (std::optional<double>, age_months),
-    (std::optional<std::string>, age_warning));
+    (std::string, created_at, read),
+    (std::string, updated_at, read),
+    (std::optional<double>, age_months, derived),
+    (std::optional<std::string>, age_warning, derived));
 constexpr db::Columns columns_of(const FreezerItem*) {
-    return {.table = "freezer_items", .derived = {"age_months", "age_warning"}};
-}
-
-FENNMOOR_RECORD(FreezerItemUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, cut),
-    (std::string, source),
-    (std::string, source_name),
-    (std::optional<std::string>, date_frozen),
-    (double, weight_lbs),
-    (std::int64_t, package_count),
-    (std::string, notes));
-constexpr db::Writes writes_of(const FreezerItemUpsert*) {
     return {.table = "freezer_items", .stamps = db::Stamps::Both};
 }
 
@@ -88,45 +56,37 @@ FENNMOOR_RECORD(FreezerSummary,
     (double, capacity_lbs),
     (std::vector<FreezerItem>, items));
 
-FENNMOOR_RECORD(Meal,
-    (std::int64_t, id),
+// A second meal for a taken date and meal type overwrites that meal's texts and keeps the rest.
+FENNMOOR_TABLE(Meal, MealUpsert,
+    (std::int64_t, id, key),
     (std::string, date),
     (std::string, meal_type),
     (std::string, description),
     (std::string, notes),
-    (bool, consumed),
-    (std::optional<std::string>, consumed_at),
-    (std::string, created_at),
-    (std::string, updated_at),
-    (std::int64_t, ingredient_count));
+    (bool, consumed, read),
+    (std::optional<std::string>, consumed_at, read),
+    (std::string, created_at, read),
+    (std::string, updated_at, read),
+    (std::int64_t, ingredient_count, read));
 constexpr db::Columns columns_of(const Meal*) {
     return {.table = "meals",
             .alias = "m",
-            .joined = {{{"ingredient_count", "(SELECT COUNT(*) FROM meal_ingredients mi WHERE mi.meal_id = m.id)"}}}};
-}
-
-// A second meal for a taken date and meal type overwrites that meal's texts and keeps the rest.
-FENNMOOR_RECORD(MealUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, date),
-    (std::string, meal_type),
-    (std::string, description),
-    (std::string, notes));
-constexpr db::Writes writes_of(const MealUpsert*) {
-    return {.table = "meals", .stamps = db::Stamps::Both, .conflict = "date, meal_type"};
+            .joined = {{{"ingredient_count", "(SELECT COUNT(*) FROM meal_ingredients mi WHERE mi.meal_id = m.id)"}}},
+            .stamps = db::Stamps::Both, .conflict = "date, meal_type"};
 }
 
 // The label and unit come from the source item; an item deleted since reads "deleted".
-FENNMOOR_RECORD(MealIngredient,
-    (std::int64_t, id),
+// Adding an ingredient only inserts; created_at is the column's default.
+FENNMOOR_TABLE(MealIngredient, MealIngredientAdd,
+    (std::int64_t, id, read),
     (std::int64_t, meal_id),
     (std::string, source_type),
     (std::int64_t, source_id),
-    (std::string, source_label),
+    (std::string, source_label, read),
     (double, quantity),
-    (std::string, unit),
+    (std::string, unit, read),
     (std::string, notes),
-    (std::string, created_at));
+    (std::string, created_at, read));
 constexpr db::Columns columns_of(const MealIngredient*) {
     return {.table = "meal_ingredients",
             .alias = "mi",
@@ -139,14 +99,5 @@ constexpr db::Columns columns_of(const MealIngredient*) {
                          "(CASE mi.source_type WHEN 'pantry' THEN COALESCE(p.unit, '') "
                          "WHEN 'freezer' THEN 'lbs' ELSE '' END)"}}}};
 }
-
-// Adding an ingredient only inserts; created_at is the column's default.
-FENNMOOR_RECORD(MealIngredientAdd,
-    (std::int64_t, meal_id),
-    (std::string, source_type),
-    (std::int64_t, source_id),
-    (double, quantity),
-    (std::string, notes));
-constexpr db::Writes writes_of(const MealIngredientAdd*) { return {.table = "meal_ingredients"}; }
 
 }  // namespace fennmoor::models

@@ -12,21 +12,15 @@
 namespace fennmoor::models {
 
 // The tags are kept as one text (journal::kTagText).
-FENNMOOR_RECORD(JournalEntry,
-    (std::int64_t, id),
+// There is no id: the date is the key, and a second entry for a day replaces the first.
+FENNMOOR_TABLE(JournalEntry, JournalEntryUpsert,
+    (std::int64_t, id, read),
     (std::string, entry_date),
     (std::string, text),
     (std::vector<std::string>, tags),
-    (std::string, created_at),
-    (std::string, updated_at));
-constexpr db::Columns columns_of(const JournalEntry*) { return {.table = "journal_entries"}; }
-
-// There is no id: the date is the key, and a second entry for a day replaces the first.
-FENNMOOR_RECORD(JournalEntryUpsert,
-    (std::string, entry_date),
-    (std::string, text),
-    (std::vector<std::string>, tags));
-constexpr db::Writes writes_of(const JournalEntryUpsert*) {
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
+constexpr db::Columns columns_of(const JournalEntry*) {
     return {.table = "journal_entries", .stamps = db::Stamps::Both, .conflict = "entry_date"};
 }
 

@@ -13,8 +13,8 @@ namespace fennmoor::models {
 
 // The project's title and the photo count are read with the task; the count goes through the
 // attachments' (entity_type, entity_id) index, one probe per task.
-FENNMOOR_RECORD(MaintenanceTask,
-    (std::int64_t, id),
+FENNMOOR_TABLE(MaintenanceTask, MaintenanceTaskUpsert,
+    (std::int64_t, id, key),
     (std::string, title),
     (std::string, category),
     (std::string, priority),
@@ -25,10 +25,10 @@ FENNMOOR_RECORD(MaintenanceTask,
     (std::optional<std::string>, completed_at),
     (double, cost),
     (std::optional<std::int64_t>, project_id),
-    (std::optional<std::string>, project_title),
-    (std::int64_t, attachment_count),
-    (std::string, created_at),
-    (std::string, updated_at));
+    (std::optional<std::string>, project_title, read),
+    (std::int64_t, attachment_count, read),
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
 constexpr db::Columns columns_of(const MaintenanceTask*) {
     return {.table = "maintenance_tasks",
             .alias = "t",
@@ -36,23 +36,7 @@ constexpr db::Columns columns_of(const MaintenanceTask*) {
             .joined = {{{"project_title", "p.title"},
                         {"attachment_count",
                          "(SELECT COUNT(*) FROM attachments a WHERE a.entity_type='maintenance_task' "
-                         "AND a.entity_id = t.id)"}}}};
-}
-
-FENNMOOR_RECORD(MaintenanceTaskUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, title),
-    (std::string, category),
-    (std::string, priority),
-    (std::string, location),
-    (std::string, description),
-    (std::string, status),
-    (std::string, opened_at),
-    (std::optional<std::string>, completed_at),
-    (double, cost),
-    (std::optional<std::int64_t>, project_id));
-constexpr db::Writes writes_of(const MaintenanceTaskUpsert*) {
-    return {.table = "maintenance_tasks", .stamps = db::Stamps::Both};
+                         "AND a.entity_id = t.id)"}}}, .stamps = db::Stamps::Both};
 }
 
 // The snippet is an excerpt of the description with the matched words marked.
@@ -65,35 +49,23 @@ FENNMOOR_RECORD(MaintenanceTaskHit,
     (std::string, snippet));
 
 // days_until_due is counted from today's UTC date on every read, never stored.
-FENNMOOR_RECORD(AnnualMaintenance,
-    (std::int64_t, id),
+FENNMOOR_TABLE(AnnualMaintenance, AnnualMaintenanceUpsert,
+    (std::int64_t, id, key),
     (std::string, name),
     (std::string, category),
     (std::int64_t, recurrence_interval_days),
     (std::optional<std::string>, last_completed),
     (std::optional<std::string>, next_due),
     (std::string, notes),
-    (std::optional<std::int64_t>, days_until_due),
-    (std::string, created_at),
-    (std::string, updated_at));
+    (std::optional<std::int64_t>, days_until_due, derived),
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
 constexpr db::Columns columns_of(const AnnualMaintenance*) {
-    return {.table = "annual_maintenance", .derived = {"days_until_due"}};
-}
-
-FENNMOOR_RECORD(AnnualMaintenanceUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, name),
-    (std::string, category),
-    (std::int64_t, recurrence_interval_days),
-    (std::optional<std::string>, last_completed),
-    (std::optional<std::string>, next_due),
-    (std::string, notes));
-constexpr db::Writes writes_of(const AnnualMaintenanceUpsert*) {
     return {.table = "annual_maintenance", .stamps = db::Stamps::Both};
 }
 
-FENNMOOR_RECORD(MaintenanceProject,
-    (std::int64_t, id),
+FENNMOOR_TABLE(MaintenanceProject, MaintenanceProjectUpsert,
+    (std::int64_t, id, key),
     (std::string, title),
     (std::string, category),
     (std::optional<std::string>, start_date),
@@ -104,36 +76,21 @@ FENNMOOR_RECORD(MaintenanceProject,
     (std::string, contractor_name),
     (std::string, contractor_contact),
     (std::string, notes),
-    (std::int64_t, task_count),
-    (std::int64_t, material_count),
-    (std::string, created_at),
-    (std::string, updated_at));
+    (std::int64_t, task_count, read),
+    (std::int64_t, material_count, read),
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
 constexpr db::Columns columns_of(const MaintenanceProject*) {
     return {.table = "maintenance_projects",
             .alias = "p",
             .joined = {{{"task_count", "(SELECT COUNT(*) FROM maintenance_tasks mt WHERE mt.project_id = p.id)"},
                         {"material_count",
-                         "(SELECT COUNT(*) FROM maintenance_materials mm WHERE mm.project_id = p.id)"}}}};
+                         "(SELECT COUNT(*) FROM maintenance_materials mm WHERE mm.project_id = p.id)"}}},
+                                 .stamps = db::Stamps::Both};
 }
 
-FENNMOOR_RECORD(MaintenanceProjectUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, title),
-    (std::string, category),
-    (std::optional<std::string>, start_date),
-    (std::optional<std::string>, completion_date),
-    (bool, is_diy),
-    (double, total_cost),
-    (double, hours_spent),
-    (std::string, contractor_name),
-    (std::string, contractor_contact),
-    (std::string, notes));
-constexpr db::Writes writes_of(const MaintenanceProjectUpsert*) {
-    return {.table = "maintenance_projects", .stamps = db::Stamps::Both};
-}
-
-FENNMOOR_RECORD(MaintenanceMaterial,
-    (std::int64_t, id),
+FENNMOOR_TABLE(MaintenanceMaterial, MaintenanceMaterialUpsert,
+    (std::int64_t, id, key),
     (std::string, name),
     (std::string, type),
     (std::string, brand),
@@ -143,31 +100,15 @@ FENNMOOR_RECORD(MaintenanceMaterial,
     (std::optional<std::string>, purchase_date),
     (std::string, vendor),
     (std::optional<std::int64_t>, project_id),
-    (std::optional<std::string>, project_title),
+    (std::optional<std::string>, project_title, read),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at));
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
 constexpr db::Columns columns_of(const MaintenanceMaterial*) {
     return {.table = "maintenance_materials",
             .alias = "m",
             .joins = "LEFT JOIN maintenance_projects p ON p.id = m.project_id",
-            .joined = {{{"project_title", "p.title"}}}};
-}
-
-FENNMOOR_RECORD(MaintenanceMaterialUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::string, name),
-    (std::string, type),
-    (std::string, brand),
-    (std::string, sku),
-    (std::string, color_or_spec),
-    (std::string, location_used),
-    (std::optional<std::string>, purchase_date),
-    (std::string, vendor),
-    (std::optional<std::int64_t>, project_id),
-    (std::string, notes));
-constexpr db::Writes writes_of(const MaintenanceMaterialUpsert*) {
-    return {.table = "maintenance_materials", .stamps = db::Stamps::Both};
+            .joined = {{{"project_title", "p.title"}}}, .stamps = db::Stamps::Both};
 }
 
 }  // namespace fennmoor::models

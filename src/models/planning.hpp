@@ -13,51 +13,31 @@
 
 namespace fennmoor::models {
 
-FENNMOOR_RECORD(AnnualGoal,
-    (std::int64_t, id),
+FENNMOOR_TABLE(AnnualGoal, AnnualGoalUpsert,
+    (std::int64_t, id, key),
     (std::int64_t, year),
     (std::string, description),
     (std::string, category),
     (std::optional<std::string>, target_date),
     (std::int64_t, progress_percent),
     (std::string, notes),
-    (std::string, created_at),
-    (std::string, updated_at));
-constexpr db::Columns columns_of(const AnnualGoal*) { return {.table = "annual_goals"}; }
-
-FENNMOOR_RECORD(AnnualGoalUpsert,
-    (std::optional<std::int64_t>, id),
-    (std::int64_t, year),
-    (std::string, description),
-    (std::string, category),
-    (std::optional<std::string>, target_date),
-    (std::int64_t, progress_percent),
-    (std::string, notes));
-constexpr db::Writes writes_of(const AnnualGoalUpsert*) {
-    return {.table = "annual_goals", .stamps = db::Stamps::Both};
-}
-
-FENNMOOR_RECORD(SeasonalTask,
-    (std::int64_t, id),
-    (std::int64_t, year),
-    (std::string, season),
-    (std::string, title),
-    (std::string, description),
-    (bool, completed),
-    (std::optional<std::string>, completed_at),
-    (std::optional<std::int64_t>, rolled_over_from_id),
-    (std::string, created_at),
-    (std::string, updated_at));
-constexpr db::Columns columns_of(const SeasonalTask*) { return {.table = "seasonal_tasks"}; }
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
+constexpr db::Columns columns_of(const AnnualGoal*) { return {.table = "annual_goals", .stamps = db::Stamps::Both}; }
 
 // Completion and the rollover link are not the payload's: a write keeps them as they are.
-FENNMOOR_RECORD(SeasonalTaskUpsert,
-    (std::optional<std::int64_t>, id),
+FENNMOOR_TABLE(SeasonalTask, SeasonalTaskUpsert,
+    (std::int64_t, id, key),
     (std::int64_t, year),
     (std::string, season),
     (std::string, title),
-    (std::string, description));
-constexpr db::Writes writes_of(const SeasonalTaskUpsert*) {
+    (std::string, description),
+    (bool, completed, read),
+    (std::optional<std::string>, completed_at, read),
+    (std::optional<std::int64_t>, rolled_over_from_id, read),
+    (std::string, created_at, read),
+    (std::string, updated_at, read));
+constexpr db::Columns columns_of(const SeasonalTask*) {
     return {.table = "seasonal_tasks", .stamps = db::Stamps::Both};
 }
 
