@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/csv_cells.hpp"
+#include "csv/csv_cells.hpp"
 #include "db/handle.hpp"
 
 namespace {
@@ -192,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!row || !*row) std::abort();
 
     std::string line;
-    commands::csv::append_row(*stmt, line);
+    csv::append_row(*stmt, line);
     const auto read = read_line(line);
     if (!read) stop("the line is no CSV record", line);
     if (read->size() != cells.size()) stop("cell count " + std::to_string(read->size()), line);

@@ -274,8 +274,7 @@ Result<void> delete_attachment(App& app, db::Db& db, const ipc::IdArgs& args) {
         const auto owner = *folder / a.entity_type;
         std::error_code ignored;
         if (is_file_name(a.filename)) fs::remove(owner / a.filename, ignored);
-        if (a.thumbnail_filename && is_file_name(*a.thumbnail_filename))
-            fs::remove(owner / *a.thumbnail_filename, ignored);
+        if (a.thumbnail_filename && is_file_name(*a.thumbnail_filename)) fs::remove(owner / *a.thumbnail_filename, ignored);
         return {};
     });
 }

@@ -23,4 +23,10 @@ Result<void> delete_barter_exchange(db::Db& db, const ipc::IdArgs& args) {
     return db::delete_by_id<models::BarterExchange>(db, args.id);
 }
 
+void register_barter_commands(ipc::CommandTable& table) {
+    table.add("list_barter_exchanges", &list_barter_exchanges);
+    table.add("upsert_barter_exchange", &upsert_barter_exchange);
+    table.add("delete_barter_exchange", &delete_barter_exchange);
+}
+
 }  // namespace fennmoor::commands::finance

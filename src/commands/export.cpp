@@ -6,8 +6,8 @@
 
 #include "attachments/written_files.hpp"
 #include "clock.hpp"
-#include "commands/csv_cells.hpp"
 #include "commands/target_folder.hpp"
+#include "csv/csv_cells.hpp"
 #include "text/utf8.hpp"
 
 namespace fennmoor::commands::export_csv {

@@ -65,9 +65,10 @@ Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_t
     if (auto r = check_date(args.end); !r) return std::unexpected(std::move(r.error()));
     return db.with_conn([&](db::Connection& conn) {
         // An empty category is a category like any other; only none means every category.
-        if (args.category)
+        if (args.category) {
             return db::query_json<models::FinancialTransaction>(conn, of_category, db::fill_record, args.start,
                                                                 args.end, *args.category);
+        }
         return db::query_json<models::FinancialTransaction>(conn, all, db::fill_record, args.start, args.end);
     });
 }
@@ -141,20 +142,9 @@ void register_commands(ipc::CommandTable& table) {
     table.add("upsert_financial_transaction", &upsert_financial_transaction);
     table.add("delete_financial_transaction", &delete_financial_transaction);
     table.add("bulk_insert_financial_transactions", &bulk_insert_financial_transactions);
-    table.add("get_ytd_overview", &get_ytd_overview);
     table.add("list_financial_goals", &list_financial_goals);
     table.add("upsert_financial_goal", &upsert_financial_goal);
     table.add("delete_financial_goal", &delete_financial_goal);
-    table.add("list_tractor_sessions", &list_tractor_sessions);
-    table.add("upsert_tractor_session", &upsert_tractor_session);
-    table.add("delete_tractor_session", &delete_tractor_session);
-    table.add("list_tractor_service", &list_tractor_service);
-    table.add("upsert_tractor_service", &upsert_tractor_service);
-    table.add("delete_tractor_service", &delete_tractor_service);
-    table.add("get_tractor_status", &get_tractor_status);
-    table.add("list_barter_exchanges", &list_barter_exchanges);
-    table.add("upsert_barter_exchange", &upsert_barter_exchange);
-    table.add("delete_barter_exchange", &delete_barter_exchange);
 }
 
 }  // namespace fennmoor::commands::finance

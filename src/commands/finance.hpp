@@ -55,6 +55,11 @@ Result<models::BarterExchange> upsert_barter_exchange(db::Db& db,
                                                       const ipc::PayloadArgs<models::BarterExchangeUpsert>& args);
 Result<void> delete_barter_exchange(db::Db& db, const ipc::IdArgs& args);
 
+// Each file registers its own commands: transactions and goals, the overview, the tractor log,
+// the barter log.
 void register_commands(ipc::CommandTable& table);
+void register_overview_commands(ipc::CommandTable& table);
+void register_tractor_commands(ipc::CommandTable& table);
+void register_barter_commands(ipc::CommandTable& table);
 
 }  // namespace fennmoor::commands::finance

@@ -75,4 +75,6 @@ Result<models::YtdOverview> get_ytd_overview(db::Db& db, const ipc::YearArgs& ar
     return db.with_conn([&](db::Connection& conn) { return ytd_overview_impl(conn, args.year); });
 }
 
+void register_overview_commands(ipc::CommandTable& table) { table.add("get_ytd_overview", &get_ytd_overview); }
+
 }  // namespace fennmoor::commands::finance

@@ -167,6 +167,14 @@ Result<void> set_freezer_capacity(db::Db& db, const SetFreezerCapacityArgs& args
     return db.with_conn([&](db::Connection& conn) { return set_capacity_impl(conn, args.capacity_lbs); });
 }
 
+Result<void> deduct_impl(const db::Connection& conn, std::int64_t id, double pounds, const std::string& now) {
+    return db::execute(conn,
+                       "UPDATE freezer_items SET weight_lbs = MAX(0, weight_lbs - ?1), "
+                       "package_count = MAX(0, package_count - CASE WHEN ?1 > 0 THEN 1 ELSE 0 END), "
+                       "updated_at = ?2 WHERE id = ?3",
+                       pounds, now, id);
+}
+
 void register_commands(ipc::CommandTable& table) {
     table.add("list_freezer_items", &list_freezer_items);
     table.add("get_freezer_summary", &get_freezer_summary);

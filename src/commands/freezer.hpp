@@ -24,6 +24,11 @@ Result<void> set_capacity_impl(const db::Connection& conn, double capacity_lbs);
 // The stored capacity text as a number: none unless the whole text is one finite decimal number.
 std::optional<double> read_capacity(std::string_view stored);
 
+// Takes `pounds` off the item's weight and, for any quantity above 0, one package, neither below 0;
+// an id with no item changes nothing. Runs on a connection its caller has locked, inside the
+// caller's transaction.
+Result<void> deduct_impl(const db::Connection& conn, std::int64_t id, double pounds, const std::string& now);
+
 // "old" from 12 months, "caution" from 9, else none.
 std::optional<std::string> warning_for_age(std::optional<double> age_months);
 

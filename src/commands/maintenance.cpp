@@ -227,8 +227,9 @@ Result<ipc::Encoded<std::vector<MaintenanceMaterial>>> list_maintenance_material
     static const std::string of_project =
         db::select_sql<MaintenanceMaterial>() + " WHERE m.project_id = ?1 ORDER BY m.name";
     return db.with_conn([&](db::Connection& conn) {
-        if (args.project_id)
+        if (args.project_id) {
             return db::query_json<MaintenanceMaterial>(conn, of_project, db::fill_record, *args.project_id);
+        }
         return db::query_json<MaintenanceMaterial>(conn, all, db::fill_record);
     });
 }

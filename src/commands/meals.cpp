@@ -3,22 +3,12 @@
 #include <tuple>
 
 #include "clock.hpp"
+#include "commands/freezer.hpp"
 #include "commands/pantry.hpp"
 #include "db/query.hpp"
 
 namespace fennmoor::commands::meals {
 namespace {
-
-using Ingredient = std::tuple<std::string, std::int64_t, double>;  // source_type, source_id, quantity
-
-// Takes the quantity in pounds off the item's weight and, for any quantity above 0, one package.
-Result<void> deduct_freezer(const db::Connection& conn, std::int64_t id, double pounds, const std::string& now) {
-    return db::execute(conn,
-                       "UPDATE freezer_items SET weight_lbs = MAX(0, weight_lbs - ?1), "
-                       "package_count = MAX(0, package_count - CASE WHEN ?1 > 0 THEN 1 ELSE 0 END), "
-                       "updated_at = ?2 WHERE id = ?3",
-                       pounds, now, id);
-}
 
 // The stock moves and the meal's own update, on the caller's open transaction.
 Result<void> cook(const db::Connection& conn, std::int64_t id) {
@@ -29,7 +19,7 @@ Result<void> cook(const db::Connection& conn, std::int64_t id) {
     for (const auto& [source_type, source_id, quantity] : *ingredients) {
         Result<void> deducted;
         if (source_type == "pantry") deducted = pantry::decrement_impl(conn, source_id, quantity);
-        else if (source_type == "freezer") deducted = deduct_freezer(conn, source_id, quantity, now);
+        else if (source_type == "freezer") deducted = freezer::deduct_impl(conn, source_id, quantity, now);
         else return std::unexpected(AppError::other("unknown ingredient source_type: " + shown_value(source_type)));
         if (!deducted) return deducted;
     }

@@ -177,15 +177,6 @@ Result<models::SeedSeasonalResult> seed_seasonal(db::Db& db, const SeedSeasonalA
     });
 }
 
-Result<std::vector<std::int64_t>> apply_succession_template(db::Db& db,
-                                                            const ipc::PayloadArgs<models::SuccessionTemplate>& args) {
-    return db.with_conn([&](db::Connection& conn) { return apply_succession_template_impl(conn, args.payload); });
-}
-
-Result<models::YearAtAGlance> get_year_at_a_glance(db::Db& db, const ipc::YearArgs& args) {
-    return db.with_conn([&](db::Connection& conn) { return year_at_a_glance_impl(conn, args.year); });
-}
-
 void register_commands(ipc::CommandTable& table) {
     table.add("list_annual_goals", &list_annual_goals);
     table.add("upsert_annual_goal", &upsert_annual_goal);
@@ -195,8 +186,6 @@ void register_commands(ipc::CommandTable& table) {
     table.add("set_seasonal_task_complete", &set_seasonal_task_complete);
     table.add("delete_seasonal_task", &delete_seasonal_task);
     table.add("seed_seasonal", &seed_seasonal);
-    table.add("apply_succession_template", &apply_succession_template);
-    table.add("get_year_at_a_glance", &get_year_at_a_glance);
 }
 
 }  // namespace fennmoor::commands::planning

@@ -58,6 +58,10 @@ const std::vector<std::string_view>& season_templates(std::string_view season);
 // not a date and for a result outside the years 1 to 9999.
 Result<std::string> offset_iso_date(std::string_view date, std::int64_t days);
 
+// Each file registers its own commands: goals and seasonal tasks, succession templates
+// (succession.cpp), the year at a glance (year_at_a_glance.cpp).
 void register_commands(ipc::CommandTable& table);
+void register_succession_commands(ipc::CommandTable& table);
+void register_year_at_a_glance_commands(ipc::CommandTable& table);
 
 }  // namespace fennmoor::commands::planning

@@ -1,6 +1,6 @@
 #include "app.hpp"
+#include "backup/backup.hpp"
 #include "commands/attachment.hpp"
-#include "commands/backup.hpp"
 #include "commands/export.hpp"
 #include "commands/farm_profile.hpp"
 #include "commands/finance.hpp"
@@ -31,7 +31,12 @@ ipc::CommandTable build_command_table() {
     commands::attachment::register_commands(table);
     commands::maintenance::register_commands(table);
     commands::finance::register_commands(table);
+    commands::finance::register_overview_commands(table);
+    commands::finance::register_tractor_commands(table);
+    commands::finance::register_barter_commands(table);
     commands::planning::register_commands(table);
+    commands::planning::register_succession_commands(table);
+    commands::planning::register_year_at_a_glance_commands(table);
     commands::search::register_commands(table);
     commands::export_csv::register_commands(table);
     commands::backup::register_commands(table);

@@ -59,8 +59,9 @@ Result<ipc::Encoded<std::vector<models::SeedPacket>>> list_seed_inventory(db::Db
 }
 
 Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const ipc::PayloadArgs<models::SeedPacketUpsert>& args) {
-    if (args.payload.quantity_remaining < 0)
+    if (args.payload.quantity_remaining < 0) {
         return std::unexpected(AppError::other("quantity_remaining must be a non-negative number"));
+    }
     return db.with_conn(
         [&](db::Connection& conn) { return db::upsert_read_back(conn, args.payload, clock::now_iso(), packet_row()); });
 }

@@ -85,4 +85,13 @@ Result<std::vector<std::int64_t>> apply_succession_template_impl(const db::Conne
     return ids;
 }
 
+Result<std::vector<std::int64_t>> apply_succession_template(db::Db& db,
+                                                            const ipc::PayloadArgs<models::SuccessionTemplate>& args) {
+    return db.with_conn([&](db::Connection& conn) { return apply_succession_template_impl(conn, args.payload); });
+}
+
+void register_succession_commands(ipc::CommandTable& table) {
+    table.add("apply_succession_template", &apply_succession_template);
+}
+
 }  // namespace fennmoor::commands::planning

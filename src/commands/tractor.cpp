@@ -61,8 +61,9 @@ Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(
 Result<models::TractorSession> upsert_tractor_session(db::Db& db,
                                                       const ipc::PayloadArgs<models::TractorSessionUpsert>& args) {
     if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
-    if (args.payload.hours_start > args.payload.hours_end)
+    if (args.payload.hours_start > args.payload.hours_end) {
         return std::unexpected(AppError::other("hours_end must be >= hours_start"));
+    }
     return db.with_conn([&](db::Connection& conn) {
         return write_checked(
             conn,
@@ -125,6 +126,16 @@ Result<models::TractorStatus> tractor_status_impl(const db::Connection& conn) {
 
 Result<models::TractorStatus> get_tractor_status(db::Db& db) {
     return db.with_conn([](db::Connection& conn) { return tractor_status_impl(conn); });
+}
+
+void register_tractor_commands(ipc::CommandTable& table) {
+    table.add("list_tractor_sessions", &list_tractor_sessions);
+    table.add("upsert_tractor_session", &upsert_tractor_session);
+    table.add("delete_tractor_session", &delete_tractor_session);
+    table.add("list_tractor_service", &list_tractor_service);
+    table.add("upsert_tractor_service", &upsert_tractor_service);
+    table.add("delete_tractor_service", &delete_tractor_service);
+    table.add("get_tractor_status", &get_tractor_status);
 }
 
 }  // namespace fennmoor::commands::finance

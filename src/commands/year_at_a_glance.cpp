@@ -189,4 +189,12 @@ Result<models::YearAtAGlance> year_at_a_glance_impl(const db::Connection& conn, 
     return glance;
 }
 
+Result<models::YearAtAGlance> get_year_at_a_glance(db::Db& db, const ipc::YearArgs& args) {
+    return db.with_conn([&](db::Connection& conn) { return year_at_a_glance_impl(conn, args.year); });
+}
+
+void register_year_at_a_glance_commands(ipc::CommandTable& table) {
+    table.add("get_year_at_a_glance", &get_year_at_a_glance);
+}
+
 }  // namespace fennmoor::commands::planning

@@ -115,10 +115,8 @@ std::expected<A, std::string> read_args(const Body& body) {
         if (failure) return;
         auto& target = args.*(def.member);
         auto value = read_key<std::remove_cvref_t<decltype(target)>>(body, def.name);
-        if (!value)
-            failure = std::move(value.error());
-        else
-            target = std::move(*value);
+        if (!value) failure = std::move(value.error());
+        else target = std::move(*value);
     };
     std::apply([&](const auto&... def) { (read_one(def), ...); }, A::fields());
     if (failure) return std::unexpected(std::move(*failure));

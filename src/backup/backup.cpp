@@ -1,14 +1,14 @@
-#include "commands/backup.hpp"
+#include "backup/backup.hpp"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
+#include "backup/backup_copy.hpp"
+#include "backup/folder_copy.hpp"
 #include "clock.hpp"
-#include "commands/folder_copy.hpp"
 #include "commands/target_folder.hpp"
 #include "db/app_dir.hpp"
-#include "db/backup_copy.hpp"
 #include "db/meta.hpp"
 #include "text/utf8.hpp"
 

@@ -1,4 +1,4 @@
-#include "db/write_behind.hpp"
+#include "backup/write_behind.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "commands/csv_cells.hpp"
+#include "csv/csv_cells.hpp"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 #include "text/decimal.hpp"
 
-namespace fennmoor::commands::csv {
+namespace fennmoor::csv {
 namespace {
 
 void append_quoted(std::string_view prefix, std::string_view text, std::string& out) {
@@ -104,4 +104,4 @@ void append_row(const db::Statement& row, std::string& out) {
     out += '\n';
 }
 
-}  // namespace fennmoor::commands::csv
+}  // namespace fennmoor::csv

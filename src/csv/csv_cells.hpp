@@ -4,7 +4,7 @@
 
 #include "db/statement.hpp"
 
-namespace fennmoor::commands::csv {
+namespace fennmoor::csv {
 
 // Appends every column of the current row as a cell, by the value's storage class, the cells
 // joined by "," and ended by a line feed:
@@ -15,4 +15,4 @@ namespace fennmoor::commands::csv {
 //   a double quote or a line break. Inside quotes a double quote is doubled.
 void append_row(const db::Statement& row, std::string& out);
 
-}  // namespace fennmoor::commands::csv
+}  // namespace fennmoor::csv

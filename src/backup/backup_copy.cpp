@@ -1,4 +1,4 @@
-#include "db/backup_copy.hpp"
+#include "backup/backup_copy.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "db/sequential_io_vfs.hpp"
-#include "db/write_behind.hpp"
+#include "backup/sequential_io_vfs.hpp"
+#include "backup/write_behind.hpp"
 
 namespace fennmoor::db {
 namespace {

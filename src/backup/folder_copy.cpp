@@ -1,4 +1,4 @@
-#include "commands/folder_copy.hpp"
+#include "backup/folder_copy.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
