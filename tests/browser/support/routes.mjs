@@ -3,10 +3,10 @@ import { readFile } from "node:fs/promises";
 import { resolve } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
-/** The paths of the route table, "/" first. */
+/** The paths of the page table that the router serves, "/" first. */
 export async function pagePaths() {
-  const routes = await readFile(resolve(import.meta.dirname, "../../../ui/src/shell/routes.ts"), "utf8");
-  return [...routes.matchAll(/\{ path: '([^']+)'/g)].map((m) => m[1]);
+  const pages = await readFile(resolve(import.meta.dirname, "../../../ui/src/shell/navigation.ts"), "utf8");
+  return [...pages.matchAll(/\bpath: '([^']+)'/g)].map((m) => m[1]);
 }
 
 /**

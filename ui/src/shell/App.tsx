@@ -4,7 +4,7 @@ import { createHashRouter, matchPath, parsePath, RouterProvider, type RouteObjec
 
 import { queryClient } from '../lib/queryClient';
 import { AppLayout } from './AppLayout';
-import { pageRoutes } from './routes';
+import { navPages } from './navigation';
 
 const nothingAtAll = () => null;
 
@@ -14,14 +14,14 @@ const routes: RouteObject[] = [
   {
     element: <AppLayout />,
     ErrorBoundary: nothingAtAll,
-    children: pageRoutes.map(({ path, Page }) => (path === '/' ? { index: true, element: <Page /> } : { path, element: <Page /> })),
+    children: navPages.map(({ path, Page }) => (path === '/' ? { index: true, element: <Page /> } : { path, element: <Page /> })),
   },
 ];
 
 /** Loads the module of the page at the window's address, so that the first render can draw it. */
 export function loadFirstPage(): Promise<void> {
   const { pathname = '/' } = parsePath(window.location.hash.slice(1));
-  return pageRoutes.find(({ path }) => matchPath(path, pathname))?.Page.load() ?? Promise.resolve();
+  return navPages.find(({ path }) => matchPath(path, pathname))?.Page.load() ?? Promise.resolve();
 }
 
 export function App() {

@@ -1,8 +1,8 @@
-import { Settings, Sprout, type LucideIcon } from 'lucide-react';
+import { Sprout, type LucideIcon } from 'lucide-react';
 import { Link, useLocation } from 'react-router-dom';
 
 import { mergeClassNames } from '../lib/classNames';
-import { isActivePath, navGroups, type NavModule } from './navigation';
+import { isActivePath, navGroups, settingsPage, type NavModule } from './navigation';
 import { useFarmProfile } from './useFarmProfile';
 
 const row = 'flex items-center gap-2.5 rounded-md px-3 py-2 text-sm';
@@ -69,7 +69,7 @@ export function Sidebar() {
         ))}
       </nav>
       <div className="border-t border-sidebar-border p-3">
-        <NavLink to="/settings" icon={Settings} label="Settings" />
+        <NavLink to={settingsPage.path} icon={settingsPage.icon} label={settingsPage.label} />
         <div className="px-3 pt-2 text-xs text-muted-foreground">Fennmoor App · v1.0</div>
       </div>
     </aside>
