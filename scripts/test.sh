@@ -16,7 +16,7 @@ scripts/check_package.sh build
 (cd ui && npx --no-install tsc --noEmit && npx --no-install vitest run)
 # The week arithmetic of the pages again on both sides of the date line, across their clock changes.
 (cd ui && for tz in America/Los_Angeles Pacific/Auckland; do
-  TZ=$tz npx --no-install vitest run --reporter=dot src/pages/garden/scheduleWeek.test.ts; done)
+  TZ=$tz npx --no-install vitest run --reporter=dot src/lib/shownWeek.test.ts; done)
 # The planning pages' ISO weeks and their chart in three zones: west and east of UTC and UTC itself.
 (cd ui && for tz in America/New_York Australia/Sydney UTC; do
   TZ=$tz npx --no-install vitest run --reporter=dot src/pages/planning/isoWeeks.test.ts src/pages/planning/ganttGeometry.test.ts; done)

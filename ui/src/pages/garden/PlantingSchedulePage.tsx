@@ -3,11 +3,11 @@ import { CalendarRange, ChevronLeft, ChevronRight } from 'lucide-react';
 import { useState } from 'react';
 
 import { weekScheduleQuery } from '../../lib/queries/harvest';
+import { shiftWeeks, weekAround } from '../../lib/shownWeek';
 import { Button } from '../../widgets/Button';
 import { PageTitle } from '../../widgets/PageTitle';
 import { harvestKinds, plantingKinds } from './scheduleKinds';
 import { ScheduleListCard } from './ScheduleListCard';
-import { shiftWeeks, weekAround } from './scheduleWeek';
 
 export function PlantingSchedulePage() {
   const [anchor, setAnchor] = useState(() => new Date());

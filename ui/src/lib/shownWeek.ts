@@ -1,7 +1,7 @@
 import { addDays, format } from 'date-fns';
 
-import { weekOf } from '../../lib/calendar';
-import { toIsoDate } from '../../lib/dates';
+import { weekOf } from './calendar';
+import { toIsoDate } from './dates';
 
 export interface ShownWeek {
   /** Local calendar dates "yyyy-MM-dd" of the week's Sunday and Saturday. */

@@ -2,7 +2,7 @@
 // midnight next to a change of clocks are where arithmetic in hours instead of days goes wrong.
 import { describe, expect, it } from 'vitest';
 
-import { shiftWeeks, weekAround } from './scheduleWeek';
+import { shiftWeeks, weekAround } from './shownWeek';
 
 const local = (y: number, m: number, d: number, h = 0, min = 0) => new Date(y, m - 1, d, h, min);
 
