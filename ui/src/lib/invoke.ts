@@ -6,7 +6,7 @@ import { callCore } from './transport';
 /** A command of the core's table. */
 export type Command = keyof CommandArgs;
 // The checked reply of a command.
-type Reply<C extends Command> = z.output<(typeof replies)[C]>;
+export type Reply<C extends Command> = z.output<(typeof replies)[C]>;
 // A command whose keys are all optional (or that has none) may be called without an object.
 type Args<C extends Command> = {} extends CommandArgs[C] ? [args?: CommandArgs[C]] : [args: CommandArgs[C]];
 

@@ -1,10 +1,11 @@
 import { QueryClient, QueryClientProvider, useQuery } from '@tanstack/react-query';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 
+import { installChannel, removeChannel } from '../test-channel';
 import { queryKeys } from './queryKeys';
-import { usePageWrite } from './usePageWrite';
+import { usePageWrite, usePageWriteRunning } from './usePageWrite';
 
 function clientWith(...cached: (readonly unknown[])[]) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false }, mutations: { retry: false } } });
@@ -14,13 +15,26 @@ function clientWith(...cached: (readonly unknown[])[]) {
   return { client, wrapper, stale };
 }
 
+afterEach(removeChannel);
+
 describe('a page write', () => {
+  it('sends its command with the arguments made from what the page passed, then marks its keys', async () => {
+    const calls = installChannel({ delete_bed: () => ({ value: null }) });
+    const { wrapper, stale } = clientWith(queryKeys.beds(), queryKeys.seeds());
+    const { result } = renderHook(() => usePageWrite('delete_bed', (bed: { id: number; name: string }) => ({ id: bed.id })), {
+      wrapper,
+    });
+    await act(() => result.current.mutateAsync({ id: 4, name: 'North' }));
+    expect(calls).toEqual([{ name: 'delete_bed', args: { id: 4 } }]);
+    expect(stale()).toEqual([queryKeys.beds()]);
+  });
+
   it('marks the keys of its command for the year of its reply, after telling the page', async () => {
     const { wrapper, stale } = clientWith(queryKeys.plantings(2025), queryKeys.plantings(2026), queryKeys.beds());
     const told: unknown[][] = [];
     const { result } = renderHook(
       () =>
-        usePageWrite('upsert_planting', async (cropId: number) => ({ cropId, year: 2026 }), {
+        usePageWriteRunning('upsert_planting', async (cropId: number) => ({ cropId, year: 2026 }), {
           keysFor: (planting) => ({ year: planting.year }),
           onStored: (planting, cropId) => told.push([planting, cropId, stale()]),
         }),
@@ -36,7 +50,7 @@ describe('a page write', () => {
     let told = false;
     const { result } = renderHook(
       () =>
-        usePageWrite('delete_bed', () => Promise.reject('database error: FOREIGN KEY constraint failed'), {
+        usePageWriteRunning('delete_bed', () => Promise.reject('database error: FOREIGN KEY constraint failed'), {
           onStored: () => {
             told = true;
           },
@@ -69,7 +83,7 @@ describe('a page write', () => {
               if (reads === 1) finishRead();
             }),
         });
-        const upload = usePageWrite('upload_attachment', async () => 3, {
+        const upload = usePageWriteRunning('upload_attachment', async () => 3, {
           keysFor: (entityId) => ({ entityType: 'journal_entry', entityId }),
           untilReloaded,
         });

@@ -2,13 +2,12 @@ import { useQuery } from '@tanstack/react-query';
 import { ImagePlus, Loader2, Trash2 } from 'lucide-react';
 import { useRef, useState } from 'react';
 
-import { deleteAttachment, uploadAttachment } from '../../lib/commands/attachment';
 import { errorMessage } from '../../lib/errors';
 import { attachmentsQuery } from '../../lib/queries/attachment';
 import type { Attachment } from '../../lib/shapes';
 import { openDialog } from '../../lib/shellServices';
 import { assetUrl } from '../../lib/transport';
-import { usePageWrite } from '../../lib/usePageWrite';
+import { usePageWrite, usePageWriteRunning } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { ErrorLine } from '../../widgets/ErrorLine';
 
@@ -57,18 +56,18 @@ export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps
 
   // One file after another, each waiting for the previous reply: the first failure ends the
   // sequence, and the files stored before it stay.
-  const upload = usePageWrite(
+  const upload = usePageWriteRunning(
     'upload_attachment',
-    async (paths: string[]) => {
+    async (paths: string[], send) => {
       const id = owner.current;
       if (id === null) throw new Error('Save the entry before adding photos.');
-      for (const sourcePath of paths) await uploadAttachment({ entityType, entityId: id, sourcePath });
+      for (const sourcePath of paths) await send({ entityType, entityId: id, sourcePath });
       return id;
     },
     { keysFor: (id) => ({ entityType, entityId: id }), untilReloaded: true },
   );
 
-  const remove = usePageWrite('delete_attachment', (attachment: Attachment) => deleteAttachment(attachment.id), {
+  const remove = usePageWrite('delete_attachment', (attachment: Attachment) => ({ id: attachment.id }), {
     keysFor: (_nothing, attachment) => ({ entityType: attachment.entity_type, entityId: attachment.entity_id }),
   });
 

@@ -1,4 +1,3 @@
-import { upsertBarterExchange } from '../../lib/commands/finance';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { BarterExchange } from '../../lib/shapes';
 import { textBinding, useDialogFields } from '../../lib/useDialogFields';
@@ -28,7 +27,7 @@ const fieldsOf = (exchange: BarterExchange | null) => ({
 
 export function BarterExchangeDialog({ open, onClose, exchange }: Props) {
   const [fields, update] = useDialogFields([open, exchange], () => fieldsOf(exchange));
-  const save = usePageWrite('upsert_barter_exchange', () => upsertBarterExchange({ id: exchange?.id ?? null, ...fields }), {
+  const save = usePageWrite('upsert_barter_exchange', () => ({ payload: { id: exchange?.id ?? null, ...fields } }), {
     onStored: onClose,
   });
   const text = textBinding(fields, update);

@@ -2,7 +2,6 @@ import { useQuery } from '@tanstack/react-query';
 import { Handshake } from 'lucide-react';
 import { useState } from 'react';
 
-import { deleteBarterExchange } from '../../lib/commands/finance';
 import { barterQuery } from '../../lib/queries/finance';
 import type { BarterExchange } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -23,7 +22,7 @@ function ItemCell({ item, detail }: { item: string; detail: string }) {
 export function BarterPage() {
   const [dialog, setDialog] = useState<{ exchange: BarterExchange | null } | null>(null);
   const exchanges = useQuery(barterQuery).data ?? [];
-  const remove = usePageWrite('delete_barter_exchange', deleteBarterExchange);
+  const remove = usePageWrite('delete_barter_exchange', (id: number) => ({ id }));
 
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-4 p-6">

@@ -2,8 +2,7 @@ import { Upload } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { errorMessage } from '../../lib/errors';
-
-import { bulkInsertFinancialTransactions } from '../../lib/commands/finance';
+import type { FinancialTransactionUpsert } from '../../lib/shapes';
 import { openDialog, readTextFile } from '../../lib/shellServices';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
@@ -54,7 +53,9 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
 
   const plan = useMemo(() => planImport(file.rows, columns, category, mode), [file, columns, category, mode]);
   const { items } = plan;
-  const importing = usePageWrite('bulk_insert_financial_transactions', bulkInsertFinancialTransactions, { onStored: onClose });
+  const importing = usePageWrite('bulk_insert_financial_transactions', (rows: FinancialTransactionUpsert[]) => ({ items: rows }), {
+    onStored: onClose,
+  });
   // The core's refusal with the file line of the row it names, as it was when the import ran.
   const [refusal, setRefusal] = useState<string | null>(null);
   const leftOut = leftOutSummary(plan.leftOut, file.lines);

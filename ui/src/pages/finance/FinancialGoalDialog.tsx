@@ -1,4 +1,3 @@
-import { upsertFinancialGoal } from '../../lib/commands/finance';
 import type { FinancialGoal } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -36,8 +35,8 @@ export function FinancialGoalDialog({ open, onClose, goal }: Props) {
 
   const save = usePageWrite(
     'upsert_financial_goal',
-    () =>
-      upsertFinancialGoal({
+    () => ({
+      payload: {
         id: goal?.id ?? null,
         name: fields.name,
         category: fields.category,
@@ -46,7 +45,8 @@ export function FinancialGoalDialog({ open, onClose, goal }: Props) {
         target_date: fields.targetDate === '' ? null : fields.targetDate,
         progress_amount: numberOf(fields.progressAmount),
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
 

@@ -2,7 +2,6 @@ import { useQuery } from '@tanstack/react-query';
 import { CircleDollarSign, Pencil, Trash2, TrendingDown } from 'lucide-react';
 import { useState } from 'react';
 
-import { deleteFinancialGoal } from '../../lib/commands/finance';
 import { financialGoalsQuery } from '../../lib/queries/finance';
 import type { FinancialGoal } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -15,7 +14,7 @@ import { FinancialGoalDialog } from './FinancialGoalDialog';
 import { categoryColor, dollars0 } from './vocabulary';
 
 function GoalCard({ goal, onEdit }: { goal: FinancialGoal; onEdit: () => void }) {
-  const remove = usePageWrite('delete_financial_goal', deleteFinancialGoal);
+  const remove = usePageWrite('delete_financial_goal', (id: number) => ({ id }));
   const color = categoryColor(goal.category);
   const cap = goal.kind === 'spend-cap';
   const percent = goal.progress_percent;

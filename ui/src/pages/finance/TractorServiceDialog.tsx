@@ -1,4 +1,3 @@
-import { deleteTractorService, upsertTractorService } from '../../lib/commands/finance';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { TractorService } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
@@ -42,8 +41,8 @@ export function TractorServiceDialog({ open, onClose, service, currentHours }: P
 
   const save = usePageWrite(
     'upsert_tractor_service',
-    () =>
-      upsertTractorService({
+    () => ({
+      payload: {
         id: service?.id ?? null,
         date: fields.date,
         hours_at_service: numberOf(fields.hours),
@@ -51,10 +50,11 @@ export function TractorServiceDialog({ open, onClose, service, currentHours }: P
         parts: fields.parts,
         cost: numberOf(fields.cost),
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_tractor_service', deleteTractorService, { onStored: onClose });
+  const remove = usePageWrite('delete_tractor_service', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (service && window.confirm('Delete this service entry?')) remove.mutate(service.id);

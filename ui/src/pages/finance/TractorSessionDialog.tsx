@@ -1,4 +1,3 @@
-import { deleteTractorSession, upsertTractorSession } from '../../lib/commands/finance';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { TractorSession } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
@@ -34,8 +33,8 @@ export function TractorSessionDialog({ open, onClose, session, currentHours }: P
 
   const save = usePageWrite(
     'upsert_tractor_session',
-    () =>
-      upsertTractorSession({
+    () => ({
+      payload: {
         id: session?.id ?? null,
         date: fields.date,
         hours_start: hoursStart,
@@ -44,10 +43,11 @@ export function TractorSessionDialog({ open, onClose, session, currentHours }: P
         fuel_added_gal: numberOf(fields.fuel),
         implements_used: fields.implementsUsed,
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_tractor_session', deleteTractorSession, { onStored: onClose });
+  const remove = usePageWrite('delete_tractor_session', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (session && window.confirm('Delete this session?')) remove.mutate(session.id);

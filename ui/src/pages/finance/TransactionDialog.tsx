@@ -1,4 +1,3 @@
-import { deleteFinancialTransaction, upsertFinancialTransaction } from '../../lib/commands/finance';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { FinancialTransaction } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
@@ -40,8 +39,8 @@ export function TransactionDialog({ open, onClose, record }: Props) {
 
   const save = usePageWrite(
     'upsert_financial_transaction',
-    () =>
-      upsertFinancialTransaction({
+    () => ({
+      payload: {
         id: record?.id ?? null,
         date: fields.date,
         amount,
@@ -50,10 +49,11 @@ export function TransactionDialog({ open, onClose, record }: Props) {
         payment_method: fields.paymentMethod,
         direction: fields.direction,
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_financial_transaction', deleteFinancialTransaction, { onStored: onClose });
+  const remove = usePageWrite('delete_financial_transaction', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (record && window.confirm('Delete this transaction?')) remove.mutate(record.id);

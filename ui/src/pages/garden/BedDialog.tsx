@@ -1,4 +1,3 @@
-import { deleteBed, upsertBed } from '../../lib/commands/garden';
 import type { Bed } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -32,8 +31,8 @@ export function BedDialog({ open, onClose, bed }: Props) {
 
   const save = usePageWrite(
     'upsert_bed',
-    () =>
-      upsertBed({
+    () => ({
+      payload: {
         id: bed?.id ?? null,
         name: fields.name,
         length_ft: numberOf(fields.length),
@@ -41,10 +40,11 @@ export function BedDialog({ open, onClose, bed }: Props) {
         x: numberOf(fields.x),
         y: numberOf(fields.y),
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_bed', deleteBed, { onStored: onClose });
+  const remove = usePageWrite('delete_bed', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (bed && window.confirm(`Delete bed "${bed.name}"?`)) remove.mutate(bed.id);

@@ -1,5 +1,4 @@
 import { mergeClassNames } from '../../lib/classNames';
-import { deleteCrop, upsertCrop } from '../../lib/commands/garden';
 import type { Crop } from '../../lib/shapes';
 import { optionalNumberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -39,8 +38,8 @@ export function CropDialog({ open, onClose, crop }: Props) {
 
   const save = usePageWrite(
     'upsert_crop',
-    () =>
-      upsertCrop({
+    () => ({
+      payload: {
         id: crop?.id ?? null,
         name: fields.name,
         variety: fields.variety,
@@ -49,10 +48,11 @@ export function CropDialog({ open, onClose, crop }: Props) {
         spacing_inches: optionalNumberOf(fields.spacing),
         color: fields.color,
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_crop', deleteCrop, { onStored: onClose });
+  const remove = usePageWrite('delete_crop', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (crop && window.confirm(`Delete ${cropTitle(crop.name, crop.variety)}? All plantings will also be removed.`)) {

@@ -2,7 +2,6 @@ import { DndContext, type DragEndEvent, type DragStartEvent, useSensor, useSenso
 import { Download, LayoutGrid, Leaf, Plus, ZoomIn, ZoomOut } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 
-import { deletePlanting, setPlantingBed, upsertPlanting } from '../../lib/commands/garden';
 import type { Bed, Crop, Planting } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
@@ -40,8 +39,8 @@ export function GardenPlannerPage() {
 
   const plant = usePageWrite(
     'upsert_planting',
-    ({ crop, bed }: { crop: Crop; bed: Bed }) =>
-      upsertPlanting({
+    ({ crop, bed }: { crop: Crop; bed: Bed }) => ({
+      payload: {
         id: null,
         crop_id: crop.id,
         bed_id: bed.id,
@@ -54,12 +53,13 @@ export function GardenPlannerPage() {
         actual_harvest_date: null,
         quantity_planted: null,
         notes: '',
-      }),
+      },
+    }),
     { keysFor: (planting) => ({ year: planting.year }) },
   );
   const move = usePageWrite(
     'set_planting_bed',
-    ({ planting, bed }: { planting: Planting; bed: Bed }) => setPlantingBed(planting.id, bed.id),
+    ({ planting, bed }: { planting: Planting; bed: Bed }) => ({ plantingId: planting.id, bedId: bed.id }),
     { keysFor: (moved) => ({ year: moved.year }) },
   );
   // A planting moved by the keyboard is drawn anew in its new bed, and the focus it had would be
@@ -74,7 +74,7 @@ export function GardenPlannerPage() {
       chip.focus();
     }
   }, [plantingsByBed]);
-  const { mutate: removePlanting } = usePageWrite('delete_planting', (planting: Planting) => deletePlanting(planting.id), {
+  const { mutate: removePlanting } = usePageWrite('delete_planting', (planting: Planting) => ({ id: planting.id }), {
     keysFor: (_, planting) => ({ year: planting.year }),
   });
 

@@ -2,7 +2,6 @@ import { useQuery } from '@tanstack/react-query';
 import { Flower } from 'lucide-react';
 import { memo, useCallback, useMemo, useState } from 'react';
 
-import { deleteGarlicRecord } from '../../lib/commands/garlic';
 import { bedsQuery } from '../../lib/queries/garden';
 import { garlicRecordsQuery, garlicSummariesQuery } from '../../lib/queries/garlic';
 import type { GarlicRecord } from '../../lib/shapes';
@@ -74,7 +73,7 @@ export function GarlicPage() {
   const records = useQuery(garlicRecordsQuery);
   const summaries = useQuery(garlicSummariesQuery);
   const beds = useQuery(bedsQuery);
-  const { mutate: removeRecord } = usePageWrite('delete_garlic_record', deleteGarlicRecord);
+  const { mutate: removeRecord } = usePageWrite('delete_garlic_record', (id: number) => ({ id }));
 
   const list = records.data ?? noRecords;
   const byYear = useMemo(() => harvestByYear(list), [list]);

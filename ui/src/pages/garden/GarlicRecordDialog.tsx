@@ -1,6 +1,5 @@
 import { useId } from 'react';
 
-import { upsertGarlicRecord } from '../../lib/commands/garlic';
 import type { Bed, GarlicRecord } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -47,8 +46,8 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
 
   const save = usePageWrite(
     'upsert_garlic_record',
-    () =>
-      upsertGarlicRecord({
+    () => ({
+      payload: {
         id: record?.id ?? null,
         year: numberOf(fields.year),
         variety: fields.variety.trim(),
@@ -63,7 +62,8 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
           garlicGrades.map((g) => [g, numberOf(fields.grades[g])] as const).filter(([, count]) => count > 0),
         ),
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
 

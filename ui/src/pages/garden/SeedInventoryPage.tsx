@@ -2,7 +2,6 @@ import { useQuery } from '@tanstack/react-query';
 import { FlaskConical, Plus, TriangleAlert } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 
-import { deleteSeedPacket } from '../../lib/commands/seed';
 import { cropsQuery } from '../../lib/queries/garden';
 import { seedsQuery } from '../../lib/queries/seed';
 import type { Crop, SeedPacket } from '../../lib/shapes';
@@ -41,7 +40,7 @@ export function SeedInventoryPage() {
   const [dialog, setDialog] = useState<{ open: boolean; packet: SeedPacket | null }>({ open: false, packet: null });
   const packets = useQuery(seedsQuery);
   const crops = useQuery(cropsQuery);
-  const remove = usePageWrite('delete_seed_packet', deleteSeedPacket);
+  const remove = usePageWrite('delete_seed_packet', (id: number) => ({ id }));
 
   const all = packets.data ?? noPackets;
   const cropList = crops.data ?? noCrops;

@@ -1,4 +1,3 @@
-import { upsertSeedPacket } from '../../lib/commands/seed';
 import type { Crop, SeedPacket } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -31,8 +30,8 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
 
   const save = usePageWrite(
     'upsert_seed_packet',
-    () =>
-      upsertSeedPacket({
+    () => ({
+      payload: {
         id: packet?.id ?? null,
         crop_id: Number(fields.cropId),
         source: fields.source,
@@ -40,7 +39,8 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
         quantity_remaining: numberOf(fields.quantity),
         quantity_unit: fields.unit,
         viability_notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
 

@@ -1,4 +1,3 @@
-import { setFreezerCapacity } from '../../lib/commands/household';
 import { numberOf } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { FieldLabel } from '../../widgets/FieldLabel';
@@ -15,7 +14,7 @@ interface Props {
 
 // A refused capacity (a negative one) leaves the dialog open with no message.
 export function FreezerCapacityDialog({ open, onClose, capacity, onCapacityChange }: Props) {
-  const save = usePageWrite('set_freezer_capacity', () => setFreezerCapacity(numberOf(capacity)), { onStored: onClose });
+  const save = usePageWrite('set_freezer_capacity', () => ({ capacityLbs: numberOf(capacity) }), { onStored: onClose });
   return (
     <FormDialog
       open={open}

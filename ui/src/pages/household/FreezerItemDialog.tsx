@@ -1,4 +1,3 @@
-import { deleteFreezerItem, upsertFreezerItem } from '../../lib/commands/household';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { FreezerItem } from '../../lib/shapes';
 import { numberOf, textBinding, useDialogFields } from '../../lib/useDialogFields';
@@ -33,8 +32,8 @@ export function FreezerItemDialog({ open, onClose, editing }: Props) {
 
   const save = usePageWrite(
     'upsert_freezer_item',
-    () =>
-      upsertFreezerItem({
+    () => ({
+      payload: {
         id: editing?.id ?? null,
         cut: fields.cut,
         source: fields.source,
@@ -44,10 +43,11 @@ export function FreezerItemDialog({ open, onClose, editing }: Props) {
         // Sent as typed: the core refuses a fractional count.
         package_count: numberOf(fields.packages),
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_freezer_item', deleteFreezerItem, { onStored: onClose });
+  const remove = usePageWrite('delete_freezer_item', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (editing && window.confirm(`Delete ${editing.cut}?`)) remove.mutate(editing.id);

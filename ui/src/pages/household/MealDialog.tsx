@@ -1,9 +1,8 @@
 import { useQuery } from '@tanstack/react-query';
 import { Plus, Trash2 } from 'lucide-react';
 
-import { addMealIngredient, deleteMeal, deleteMealIngredient, upsertMeal } from '../../lib/commands/household';
 import { freezerQuery, mealIngredientsQuery, pantryQuery } from '../../lib/queries/household';
-import type { Meal } from '../../lib/shapes';
+import type { Meal, MealIngredientAdd } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
@@ -48,18 +47,19 @@ export function MealDialog({ open, onClose, date, mealType, meal, addRow, onAddR
 
   const save = usePageWrite(
     'upsert_meal',
-    () =>
-      upsertMeal({ id: meal?.id ?? null, date, meal_type: mealType, description: fields.description, notes: fields.notes }),
+    () => ({
+      payload: { id: meal?.id ?? null, date, meal_type: mealType, description: fields.description, notes: fields.notes },
+    }),
     { keysFor: (saved) => ({ mealId: saved.id }) },
   );
-  const add = usePageWrite('add_meal_ingredient', addMealIngredient, {
+  const add = usePageWrite('add_meal_ingredient', (payload: MealIngredientAdd) => ({ payload }), {
     keysFor: (_added, payload) => ({ mealId: payload.meal_id }),
     onStored: () => onAddRowChange({ ...addRow, quantity: '1' }),
   });
-  const removeIngredient = usePageWrite('delete_meal_ingredient', (id: number) => deleteMealIngredient(id), {
+  const removeIngredient = usePageWrite('delete_meal_ingredient', (id: number) => ({ id }), {
     keysFor: () => ({ mealId: meal?.id ?? 0 }),
   });
-  const remove = usePageWrite('delete_meal', deleteMeal, { onStored: onClose });
+  const remove = usePageWrite('delete_meal', (id: number) => ({ id }), { onStored: onClose });
 
   const cooked = meal?.consumed ?? false;
   const askDelete = () => {

@@ -4,7 +4,6 @@ import { format } from 'date-fns';
 import { useState } from 'react';
 
 import { weekOf } from '../../lib/calendar';
-import { setMealConsumed } from '../../lib/commands/household';
 import { toIsoDate, todayIsoDate } from '../../lib/dates';
 import { mergeClassNames } from '../../lib/classNames';
 import { mealsQuery } from '../../lib/queries/household';
@@ -30,7 +29,7 @@ export function MealPlanPage() {
   const meals = useQuery(mealsQuery(week.start, week.end)).data;
   const byCell = new Map<string, Meal>((meals ?? []).map((m) => [mealCellKey(m.date, m.meal_type), m]));
 
-  const toggle = usePageWrite('set_meal_consumed', (meal: Meal) => setMealConsumed(meal.id, !meal.consumed));
+  const toggle = usePageWrite('set_meal_consumed', (meal: Meal) => ({ id: meal.id, consumed: !meal.consumed }));
 
   const selectedMeal = selected ? (byCell.get(mealCellKey(selected.date, selected.mealType)) ?? null) : null;
 

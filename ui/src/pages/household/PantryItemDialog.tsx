@@ -1,6 +1,5 @@
 import { useEffect } from 'react';
 
-import { deletePantryItem, upsertPantryItem } from '../../lib/commands/household';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { PantryItem } from '../../lib/shapes';
 import { numberOf, optionalNumberOf, textBinding, useDialogFields } from '../../lib/useDialogFields';
@@ -41,8 +40,8 @@ export function PantryItemDialog({ open, onClose, editing }: Props) {
   // Hiding the canning panel leaves its fields as they are: they are sent either way.
   const save = usePageWrite(
     'upsert_pantry_item',
-    () =>
-      upsertPantryItem({
+    () => ({
+      payload: {
         id: editing?.id ?? null,
         name: fields.name,
         category: fields.category,
@@ -57,10 +56,11 @@ export function PantryItemDialog({ open, onClose, editing }: Props) {
         headspace_inches: optionalNumberOf(fields.headspace),
         processing_method: fields.processingMethod || null,
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_pantry_item', deletePantryItem, { onStored: onClose });
+  const remove = usePageWrite('delete_pantry_item', (id: number) => ({ id }), { onStored: onClose });
   const { reset } = save;
   useEffect(() => {
     if (open) reset();

@@ -5,9 +5,9 @@ import { Fragment, useCallback, useEffect, useId, useRef, useState } from 'react
 import { useBlocker, useSearchParams, type Location } from 'react-router-dom';
 
 import { parseIsoDate, shiftIsoDate } from '../../lib/calendar';
-import { deleteJournalEntry, upsertJournalEntry } from '../../lib/commands/journal';
 import { todayIsoDate } from '../../lib/dates';
 import { journalEntryQuery, journalIndicatorsQuery } from '../../lib/queries/journal';
+import type { JournalEntryUpsert } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { beforeWindowClose } from '../../lib/windowClose';
 import { Button } from '../../widgets/Button';
@@ -96,10 +96,10 @@ export function JournalPage() {
   const indicators = useQuery(journalIndicatorsQuery(from, to));
 
   // The save is done when the core has answered, not when the calendars reload.
-  const saveEntry = usePageWrite('upsert_journal_entry', upsertJournalEntry, {
+  const saveEntry = usePageWrite('upsert_journal_entry', (payload: JournalEntryUpsert) => ({ payload }), {
     onStored: (entry, payload) => client.setQueryData(journalEntryQuery(payload.entry_date).queryKey, entry),
   });
-  const deleteEntry = usePageWrite('delete_journal_entry', ({ id }: { id: number; date: string }) => deleteJournalEntry(id), {
+  const deleteEntry = usePageWrite('delete_journal_entry', ({ id }: { id: number; date: string }) => ({ id }), {
     onStored: (_nothing, { date }) => client.setQueryData(journalEntryQuery(date).queryKey, null),
   });
 

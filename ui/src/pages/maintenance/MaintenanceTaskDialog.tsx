@@ -1,4 +1,3 @@
-import { deleteMaintenanceTask, upsertMaintenanceTask } from '../../lib/commands/maintenance';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { MaintenanceTask } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
@@ -39,8 +38,8 @@ export function MaintenanceTaskDialog({ open, onClose, task, defaultProjectId = 
 
   const save = usePageWrite(
     'upsert_maintenance_task',
-    () =>
-      upsertMaintenanceTask({
+    () => ({
+      payload: {
         id: task?.id ?? null,
         title: fields.title,
         category: fields.category,
@@ -52,10 +51,11 @@ export function MaintenanceTaskDialog({ open, onClose, task, defaultProjectId = 
         completed_at: fields.completedAt || null,
         cost: numberOf(fields.cost),
         project_id: projectIdOf(fields.projectId),
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_maintenance_task', deleteMaintenanceTask, { onStored: onClose });
+  const remove = usePageWrite('delete_maintenance_task', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (task && window.confirm(`Delete "${task.title}"?`)) remove.mutate(task.id);

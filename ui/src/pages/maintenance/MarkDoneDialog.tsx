@@ -1,4 +1,3 @@
-import { completeAnnualMaintenance } from '../../lib/commands/maintenance';
 import type { AnnualMaintenance } from '../../lib/shapes';
 import { numberOf } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -20,7 +19,7 @@ interface Props {
 export function MarkDoneDialog({ job, cost, notes, onChange, onClose, onRecorded }: Props) {
   const record = usePageWrite(
     'complete_annual_maintenance',
-    (id: number) => completeAnnualMaintenance(id, numberOf(cost), notes),
+    (id: number) => ({ id, cost: numberOf(cost), notes }),
     { onStored: onRecorded },
   );
 

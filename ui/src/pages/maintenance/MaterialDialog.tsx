@@ -1,4 +1,3 @@
-import { deleteMaintenanceMaterial, upsertMaintenanceMaterial } from '../../lib/commands/maintenance';
 import type { MaintenanceMaterial } from '../../lib/shapes';
 import { textBinding, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -37,8 +36,8 @@ export function MaterialDialog({ open, onClose, editing }: Props) {
 
   const save = usePageWrite(
     'upsert_maintenance_material',
-    () =>
-      upsertMaintenanceMaterial({
+    () => ({
+      payload: {
         id: editing?.id ?? null,
         name: fields.name,
         type: fields.type,
@@ -50,10 +49,11 @@ export function MaterialDialog({ open, onClose, editing }: Props) {
         vendor: fields.vendor,
         project_id: projectIdOf(fields.projectId),
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_maintenance_material', deleteMaintenanceMaterial, { onStored: onClose });
+  const remove = usePageWrite('delete_maintenance_material', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (editing && window.confirm(`Delete "${editing.name}"?`)) remove.mutate(editing.id);

@@ -1,4 +1,3 @@
-import { deleteMaintenanceProject, upsertMaintenanceProject } from '../../lib/commands/maintenance';
 import { todayUtcIsoDate } from '../../lib/dates';
 import type { MaintenanceProject } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
@@ -36,8 +35,8 @@ export function ProjectDialog({ open, onClose, editing }: Props) {
   // The contractor fields go as they are, also while "DIY" hides them.
   const save = usePageWrite(
     'upsert_maintenance_project',
-    () =>
-      upsertMaintenanceProject({
+    () => ({
+      payload: {
         id: editing?.id ?? null,
         title: fields.title,
         category: fields.category,
@@ -49,10 +48,11 @@ export function ProjectDialog({ open, onClose, editing }: Props) {
         contractor_name: fields.contractorName,
         contractor_contact: fields.contractorContact,
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_maintenance_project', deleteMaintenanceProject, { onStored: onClose });
+  const remove = usePageWrite('delete_maintenance_project', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (editing && window.confirm(`Delete "${editing.title}"? Associated tasks will be detached.`)) remove.mutate(editing.id);

@@ -1,4 +1,3 @@
-import { deleteAnnualMaintenance, upsertAnnualMaintenance } from '../../lib/commands/maintenance';
 import type { AnnualMaintenance } from '../../lib/shapes';
 import { numberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -31,8 +30,8 @@ export function RecurringJobDialog({ open, onClose, job }: Props) {
   // A fraction in the interval goes to the core as typed, which refuses it.
   const save = usePageWrite(
     'upsert_annual_maintenance',
-    () =>
-      upsertAnnualMaintenance({
+    () => ({
+      payload: {
         id: job?.id ?? null,
         name: fields.name,
         category: fields.category,
@@ -40,10 +39,11 @@ export function RecurringJobDialog({ open, onClose, job }: Props) {
         last_completed: fields.lastCompleted || null,
         next_due: fields.nextDue || null,
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_annual_maintenance', deleteAnnualMaintenance, { onStored: onClose });
+  const remove = usePageWrite('delete_annual_maintenance', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (job && window.confirm(`Delete "${job.name}"?`)) remove.mutate(job.id);

@@ -1,4 +1,3 @@
-import { deleteAnnualGoal, upsertAnnualGoal } from '../../lib/commands/planning';
 import type { AnnualGoal } from '../../lib/shapes';
 import { useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -29,8 +28,8 @@ export function GoalDialog({ open, onClose, year, editing }: Props) {
 
   const save = usePageWrite(
     'upsert_annual_goal',
-    () =>
-      upsertAnnualGoal({
+    () => ({
+      payload: {
         id: editing?.id ?? null,
         year,
         description: fields.description,
@@ -38,10 +37,11 @@ export function GoalDialog({ open, onClose, year, editing }: Props) {
         target_date: fields.targetDate || null,
         progress_percent: fields.progress,
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose },
   );
-  const remove = usePageWrite('delete_annual_goal', deleteAnnualGoal, { onStored: onClose });
+  const remove = usePageWrite('delete_annual_goal', (id: number) => ({ id }), { onStored: onClose });
 
   const askDelete = () => {
     if (editing && window.confirm('Delete this goal?')) remove.mutate(editing.id);

@@ -1,12 +1,6 @@
 import { Check, Circle, Plus, RotateCcw, Sparkles, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 
-import {
-  deleteSeasonalTask,
-  seedSeasonal,
-  setSeasonalTaskComplete,
-  upsertSeasonalTask,
-} from '../../lib/commands/planning';
 import type { SeasonalTask } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
@@ -22,8 +16,8 @@ interface Props extends SeasonCardInfo {
 }
 
 function TaskRow({ task }: { task: SeasonalTask }) {
-  const toggle = usePageWrite('set_seasonal_task_complete', () => setSeasonalTaskComplete(task.id, !task.completed));
-  const remove = usePageWrite('delete_seasonal_task', () => deleteSeasonalTask(task.id));
+  const toggle = usePageWrite('set_seasonal_task_complete', () => ({ id: task.id, completed: !task.completed }));
+  const remove = usePageWrite('delete_seasonal_task', () => ({ id: task.id }));
   return (
     <li className="group flex items-start gap-2 border-t py-2 first:border-t-0">
       <button
@@ -63,12 +57,14 @@ export function SeasonCard({ year, season, label, months, accent, tasks, loading
   const [title, setTitle] = useState('');
   const add = usePageWrite(
     'upsert_seasonal_task',
-    () => upsertSeasonalTask({ id: null, year, season, title, description: '' }),
+    () => ({ payload: { id: null, year, season, title, description: '' } }),
     { onStored: () => setTitle('') },
   );
-  const seed = usePageWrite('seed_seasonal', (choice: { includeTemplates: boolean; includeRollover: boolean }) =>
-    seedSeasonal({ year, season, ...choice }),
-  );
+  const seed = usePageWrite('seed_seasonal', (choice: { includeTemplates: boolean; includeRollover: boolean }) => ({
+    year,
+    season,
+    ...choice,
+  }));
   const done = tasks.filter((t) => t.completed).length;
   const blank = title.trim() === '';
 

@@ -1,6 +1,5 @@
 import { useId, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
 
-import { upsertPlanting } from '../../lib/commands/garden';
 import type { Planting } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { drawnInWindows, useRowWindow } from '../../widgets/WindowedRows';
@@ -67,7 +66,7 @@ export function SuccessionGantt({ year, plantings, grouping, onOpen }: Props) {
   const [drag, setDrag] = useState<Drag | null>(null);
   const shift = usePageWrite(
     'upsert_planting',
-    ({ planting, days }: { planting: Planting; days: number }) => upsertPlanting(shifted(planting, days)),
+    ({ planting, days }: { planting: Planting; days: number }) => ({ payload: shifted(planting, days) }),
     { keysFor: () => ({ year, shifted: true }) },
   );
 

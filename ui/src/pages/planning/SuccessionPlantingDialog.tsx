@@ -1,4 +1,3 @@
-import { deletePlanting, upsertPlanting } from '../../lib/commands/garden';
 import type { Bed, Crop, Planting } from '../../lib/shapes';
 import { optionalNumberOf, useDialogFields } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -41,8 +40,8 @@ export function SuccessionPlantingDialog({ open, onClose, planting, year, crops,
 
   const save = usePageWrite(
     'upsert_planting',
-    (cropId: number) =>
-      upsertPlanting({
+    (cropId: number) => ({
+      payload: {
         id: planting?.id ?? null,
         crop_id: cropId,
         bed_id: fields.bedId,
@@ -55,10 +54,11 @@ export function SuccessionPlantingDialog({ open, onClose, planting, year, crops,
         actual_harvest_date: date('actual_harvest_date'),
         quantity_planted: optionalNumberOf(fields.quantity),
         notes: fields.notes,
-      }),
+      },
+    }),
     { onStored: onClose, keysFor: () => ({ year }) },
   );
-  const remove = usePageWrite('delete_planting', deletePlanting, { onStored: onClose, keysFor: () => ({ year }) });
+  const remove = usePageWrite('delete_planting', (id: number) => ({ id }), { onStored: onClose, keysFor: () => ({ year }) });
 
   const askDelete = () => {
     if (planting && window.confirm('Delete this planting?')) remove.mutate(planting.id);

@@ -1,6 +1,5 @@
 import { useState } from 'react';
 
-import { applySuccessionTemplate } from '../../lib/commands/planning';
 import type { Bed, Crop } from '../../lib/shapes';
 import { numberOf, optionalNumberOf } from '../../lib/useDialogFields';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -51,8 +50,8 @@ export function SuccessionTemplateDialog({ open, onClose, year, crops, beds }: P
 
   const apply = usePageWrite(
     'apply_succession_template',
-    (crop: number) =>
-      applySuccessionTemplate({
+    (crop: number) => ({
+      payload: {
         crop_id: crop,
         year,
         bed_id: bedId,
@@ -64,7 +63,8 @@ export function SuccessionTemplateDialog({ open, onClose, year, crops, beds }: P
         harvest_window_days: numberOf(values.harvestWindow),
         quantity_per_planting: optionalNumberOf(values.quantity),
         notes,
-      }),
+      },
+    }),
     { keysFor: () => ({ year }) },
   );
 
