@@ -3,8 +3,6 @@
 // (and fails on such a mark whose line compiles), and must find each reply typed by its command.
 import { describe, expectTypeOf, it } from 'vitest';
 
-import { listBeds } from './commands/garden';
-import { getJournalEntryByDate } from './commands/journal';
 import type { StaleTable } from './invalidation';
 import { invokeCommand } from './invoke';
 import type { Bed, GarlicRecord, JournalEntry, Planting } from './shapes';
@@ -41,8 +39,8 @@ async function acceptedCalls() {
   expectTypeOf(await invokeCommand('set_planting_bed', { plantingId: 1 })).toEqualTypeOf<Planting>();
   expectTypeOf(await invokeCommand('delete_bed', { id: 3 })).toEqualTypeOf<undefined>();
   expectTypeOf(await invokeCommand('list_garlic_records')).toEqualTypeOf<GarlicRecord[]>();
-  expectTypeOf(await listBeds()).toEqualTypeOf<Bed[]>();
-  expectTypeOf(await getJournalEntryByDate('2025-03-01')).toEqualTypeOf<JournalEntry | null>();
+  expectTypeOf(await invokeCommand('list_beds')).toEqualTypeOf<Bed[]>();
+  expectTypeOf(await invokeCommand('get_journal_entry_by_date', { date: '2025-03-01' })).toEqualTypeOf<JournalEntry | null>();
 }
 
 describe('the typed command catalogue', () => {

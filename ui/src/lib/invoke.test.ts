@@ -1,8 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { installChannel, removeChannel } from '../test-channel';
-import { getAppInfo } from './commands/system';
-import { getFarmProfile, updateFarmProfile } from './commands/farmProfile';
 import { invokeCommand } from './invoke';
 
 const appInfo = {
@@ -21,26 +19,26 @@ afterEach(() => {
 describe('invokeCommand', () => {
   it('sends the command with an empty object when there are no arguments', async () => {
     const calls = installChannel({ get_app_info: () => ({ value: appInfo }) });
-    await getAppInfo();
+    await invokeCommand('get_app_info');
     expect(calls).toEqual([{ name: 'get_app_info', args: {} }]);
   });
 
   it('sends a payload under "payload" and resolves with the checked record', async () => {
     const stored = { farm_name: 'Hill Farm', description: '', location: '', owner_name: '' };
     const calls = installChannel({ update_farm_profile: () => ({ value: stored }) });
-    await expect(updateFarmProfile({ farm_name: 'Hill Farm' })).resolves.toEqual(stored);
+    await expect(invokeCommand('update_farm_profile', { payload: { farm_name: 'Hill Farm' } })).resolves.toEqual(stored);
     expect(calls).toEqual([{ name: 'update_farm_profile', args: { payload: { farm_name: 'Hill Farm' } } }]);
   });
 
   it('drops fields that the core sends and the shape does not list', async () => {
     installChannel({ get_app_info: () => ({ value: { ...appInfo, extra: 'x' } }) });
-    expect(await getAppInfo()).toEqual(appInfo);
+    expect(await invokeCommand('get_app_info')).toEqual(appInfo);
   });
 
   it('rejects with the core error as its bare text, unwrapped and unlogged', async () => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     installChannel({ get_farm_profile: () => ({ error: 'database error: no such table: app_meta' }) });
-    await expect(getFarmProfile()).rejects.toBe('database error: no such table: app_meta');
+    await expect(invokeCommand('get_farm_profile')).rejects.toBe('database error: no such table: app_meta');
     expect(log).not.toHaveBeenCalled();
   });
 
@@ -63,7 +61,7 @@ describe('invokeCommand', () => {
   ])('rejects %s with the mismatch and logs the raw reply', async (_, raw, code, expected, received, path) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     installChannel({ get_app_info: () => ({ value: raw }) });
-    const error = await getAppInfo().then(
+    const error = await invokeCommand('get_app_info').then(
       () => undefined,
       (e: unknown) => e,
     );

@@ -1,29 +1,16 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import {
-  getTractorStatus,
-  getYtdOverview,
-  listBarterExchanges,
-  listFinancialGoals,
-  listFinancialTransactions,
-  listTractorService,
-  listTractorSessions,
-} from '../commands/finance';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
 export const transactionsQuery = (start: string, end: string, category: string | null) =>
-  queryOptions({
-    queryKey: queryKeys.transactions(start, end, category),
-    queryFn: () => listFinancialTransactions(start, end, category),
-  });
+  commandQuery(queryKeys.transactions(start, end, category), 'list_financial_transactions', { start, end, category });
 
 export const ytdOverviewQuery = (year: number) =>
-  queryOptions({ queryKey: queryKeys.ytdOverview(year), queryFn: () => getYtdOverview(year) });
+  commandQuery(queryKeys.ytdOverview(year), 'get_ytd_overview', { year });
 
-export const financialGoalsQuery = queryOptions({ queryKey: queryKeys.financialGoals(), queryFn: listFinancialGoals });
+export const financialGoalsQuery = commandQuery(queryKeys.financialGoals(), 'list_financial_goals');
 
-export const tractorStatusQuery = queryOptions({ queryKey: queryKeys.tractorStatus(), queryFn: getTractorStatus });
-export const tractorSessionsQuery = queryOptions({ queryKey: queryKeys.tractorSessions(), queryFn: listTractorSessions });
-export const tractorServiceQuery = queryOptions({ queryKey: queryKeys.tractorService(), queryFn: listTractorService });
+export const tractorStatusQuery = commandQuery(queryKeys.tractorStatus(), 'get_tractor_status');
+export const tractorSessionsQuery = commandQuery(queryKeys.tractorSessions(), 'list_tractor_sessions');
+export const tractorServiceQuery = commandQuery(queryKeys.tractorService(), 'list_tractor_service');
 
-export const barterQuery = queryOptions({ queryKey: queryKeys.barter(), queryFn: listBarterExchanges });
+export const barterQuery = commandQuery(queryKeys.barter(), 'list_barter_exchanges');

@@ -1,11 +1,9 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import { listBeds, listCrops, listPlantingsByYear } from '../commands/garden';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
-export const bedsQuery = queryOptions({ queryKey: queryKeys.beds(), queryFn: listBeds });
+export const bedsQuery = commandQuery(queryKeys.beds(), 'list_beds');
 
-export const cropsQuery = queryOptions({ queryKey: queryKeys.crops(), queryFn: listCrops });
+export const cropsQuery = commandQuery(queryKeys.crops(), 'list_crops');
 
 export const plantingsQuery = (year: number) =>
-  queryOptions({ queryKey: queryKeys.plantings(year), queryFn: () => listPlantingsByYear(year) });
+  commandQuery(queryKeys.plantings(year), 'list_plantings_by_year', { year });

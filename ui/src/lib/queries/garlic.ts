@@ -1,8 +1,6 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import { garlicVarietySummaries, listGarlicRecords } from '../commands/garlic';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
-export const garlicRecordsQuery = queryOptions({ queryKey: queryKeys.garlicRecords(), queryFn: listGarlicRecords });
+export const garlicRecordsQuery = commandQuery(queryKeys.garlicRecords(), 'list_garlic_records');
 
-export const garlicSummariesQuery = queryOptions({ queryKey: queryKeys.garlicSummaries(), queryFn: garlicVarietySummaries });
+export const garlicSummariesQuery = commandQuery(queryKeys.garlicSummaries(), 'garlic_variety_summaries');

@@ -1,10 +1,8 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import { listWeekSchedule, monthlyHarvestRollup } from '../commands/harvest';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
 export const weekScheduleQuery = (weekStart: string, weekEnd: string) =>
-  queryOptions({ queryKey: queryKeys.weekSchedule(weekStart, weekEnd), queryFn: () => listWeekSchedule(weekStart, weekEnd) });
+  commandQuery(queryKeys.weekSchedule(weekStart, weekEnd), 'list_week_schedule', { weekStart, weekEnd });
 
 export const harvestRollupQuery = (year: number) =>
-  queryOptions({ queryKey: queryKeys.harvestRollup(year), queryFn: () => monthlyHarvestRollup(year) });
+  commandQuery(queryKeys.harvestRollup(year), 'monthly_harvest_rollup', { year });

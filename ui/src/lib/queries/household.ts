@@ -1,22 +1,14 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import {
-  getFreezerSummary,
-  listFreezerItems,
-  listMealIngredients,
-  listMealsForWeek,
-  listPantryItems,
-} from '../commands/household';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
-export const pantryQuery = queryOptions({ queryKey: queryKeys.pantry(), queryFn: listPantryItems });
+export const pantryQuery = commandQuery(queryKeys.pantry(), 'list_pantry_items');
 
-export const freezerQuery = queryOptions({ queryKey: queryKeys.freezer(), queryFn: listFreezerItems });
+export const freezerQuery = commandQuery(queryKeys.freezer(), 'list_freezer_items');
 
-export const freezerSummaryQuery = queryOptions({ queryKey: queryKeys.freezerSummary(), queryFn: getFreezerSummary });
+export const freezerSummaryQuery = commandQuery(queryKeys.freezerSummary(), 'get_freezer_summary');
 
 export const mealsQuery = (weekStart: string, weekEnd: string) =>
-  queryOptions({ queryKey: queryKeys.meals(weekStart, weekEnd), queryFn: () => listMealsForWeek(weekStart, weekEnd) });
+  commandQuery(queryKeys.meals(weekStart, weekEnd), 'list_meals_for_week', { weekStart, weekEnd });
 
 export const mealIngredientsQuery = (mealId: number) =>
-  queryOptions({ queryKey: queryKeys.mealIngredients(mealId), queryFn: () => listMealIngredients(mealId) });
+  commandQuery(queryKeys.mealIngredients(mealId), 'list_meal_ingredients', { mealId });

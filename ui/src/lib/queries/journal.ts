@@ -1,14 +1,12 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import { getJournalEntryByDate, listJournalDayIndicators, listJournalEntriesInRange } from '../commands/journal';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
 /** The entry of one day, null for a day without one. */
 export const journalEntryQuery = (date: string) =>
-  queryOptions({ queryKey: queryKeys.journal(date), queryFn: () => getJournalEntryByDate(date) });
+  commandQuery(queryKeys.journal(date), 'get_journal_entry_by_date', { date });
 
 export const journalIndicatorsQuery = (start: string, end: string) =>
-  queryOptions({ queryKey: queryKeys.journalIndicators(start, end), queryFn: () => listJournalDayIndicators(start, end) });
+  commandQuery(queryKeys.journalIndicators(start, end), 'list_journal_day_indicators', { start, end });
 
 export const journalRangeQuery = (start: string, end: string) =>
-  queryOptions({ queryKey: queryKeys.journalRange(start, end), queryFn: () => listJournalEntriesInRange(start, end) });
+  commandQuery(queryKeys.journalRange(start, end), 'list_journal_entries_in_range', { start, end });

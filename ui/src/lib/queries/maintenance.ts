@@ -1,38 +1,22 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import {
-  listAnnualMaintenance,
-  listMaintenanceMaterials,
-  listMaintenanceProjects,
-  listMaintenanceTasks,
-  listMaintenanceTasksForProject,
-} from '../commands/maintenance';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
 /** The tasks of one status chip; "all" asks for every task. */
 export const maintenanceTasksQuery = (chip: string) =>
-  queryOptions({
-    queryKey: queryKeys.maintenanceTasks(chip),
-    queryFn: () => listMaintenanceTasks(chip === 'all' ? undefined : chip),
-  });
+  commandQuery(queryKeys.maintenanceTasks(chip), 'list_maintenance_tasks', { status: chip === 'all' ? null : chip });
 
 export const projectTasksQuery = (projectId: number) =>
-  queryOptions({ queryKey: queryKeys.projectTasks(projectId), queryFn: () => listMaintenanceTasksForProject(projectId) });
+  commandQuery(queryKeys.projectTasks(projectId), 'list_maintenance_tasks_for_project', { projectId });
 
-export const maintenanceProjectsQuery = queryOptions({
-  queryKey: queryKeys.maintenanceProjects(),
-  queryFn: listMaintenanceProjects,
-});
+export const maintenanceProjectsQuery = commandQuery(queryKeys.maintenanceProjects(), 'list_maintenance_projects');
 
-export const maintenanceMaterialsQuery = queryOptions({
-  queryKey: queryKeys.maintenanceMaterials(),
-  queryFn: () => listMaintenanceMaterials(),
-});
+export const maintenanceMaterialsQuery = commandQuery(
+  queryKeys.maintenanceMaterials(),
+  'list_maintenance_materials',
+  { projectId: null },
+);
 
 export const projectMaterialsQuery = (projectId: number) =>
-  queryOptions({ queryKey: queryKeys.projectMaterials(projectId), queryFn: () => listMaintenanceMaterials(projectId) });
+  commandQuery(queryKeys.projectMaterials(projectId), 'list_maintenance_materials', { projectId });
 
-export const annualMaintenanceQuery = queryOptions({
-  queryKey: queryKeys.annualMaintenance(),
-  queryFn: listAnnualMaintenance,
-});
+export const annualMaintenanceQuery = commandQuery(queryKeys.annualMaintenance(), 'list_annual_maintenance');

@@ -1,13 +1,10 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import { getYearAtAGlance, listAnnualGoals, listSeasonalTasks } from '../commands/planning';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
-export const goalsQuery = (year: number) =>
-  queryOptions({ queryKey: queryKeys.goals(year), queryFn: () => listAnnualGoals(year) });
+export const goalsQuery = (year: number) => commandQuery(queryKeys.goals(year), 'list_annual_goals', { year });
 
 export const seasonalTasksQuery = (year: number, season: string) =>
-  queryOptions({ queryKey: queryKeys.seasonal(year, season), queryFn: () => listSeasonalTasks(year, season) });
+  commandQuery(queryKeys.seasonal(year, season), 'list_seasonal_tasks', { year, season });
 
 export const yearAtAGlanceQuery = (year: number) =>
-  queryOptions({ queryKey: queryKeys.yearAtAGlance(year), queryFn: () => getYearAtAGlance(year) });
+  commandQuery(queryKeys.yearAtAGlance(year), 'get_year_at_a_glance', { year });

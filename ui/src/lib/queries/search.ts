@@ -1,6 +1,6 @@
 import { queryOptions } from '@tanstack/react-query';
 
-import { globalSearch } from '../commands/search';
+import { invokeCommand } from '../invoke';
 import { queryKeys } from '../queryKeys';
 
 /** At least this many characters after trimming before the core is asked. */
@@ -10,7 +10,7 @@ export const searchMinLength = 2;
 export const globalSearchQuery = (text: string) =>
   queryOptions({
     queryKey: queryKeys.globalSearch(text),
-    queryFn: () => globalSearch(text, 5),
+    queryFn: () => invokeCommand('global_search', { query: text, perKindLimit: 5 }),
     enabled: text.trim().length >= searchMinLength,
     staleTime: 5_000,
   });

@@ -1,6 +1,4 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import { listSeedInventory } from '../commands/seed';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
-export const seedsQuery = queryOptions({ queryKey: queryKeys.seeds(), queryFn: listSeedInventory });
+export const seedsQuery = commandQuery(queryKeys.seeds(), 'list_seed_inventory');

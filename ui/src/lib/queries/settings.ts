@@ -1,15 +1,8 @@
-import { queryOptions } from '@tanstack/react-query';
-
-import { getBackupFolder } from '../commands/backup';
-import { listExportableDatasets } from '../commands/export';
-import { getAppInfo } from '../commands/system';
 import { queryKeys } from '../queryKeys';
+import { commandQuery } from './commandQuery';
 
-export const appInfoQuery = queryOptions({ queryKey: queryKeys.appInfo(), queryFn: getAppInfo });
+export const appInfoQuery = commandQuery(queryKeys.appInfo(), 'get_app_info');
 
-export const backupFolderQuery = queryOptions({ queryKey: queryKeys.backupFolder(), queryFn: getBackupFolder });
+export const backupFolderQuery = commandQuery(queryKeys.backupFolder(), 'get_backup_folder');
 
-export const exportableDatasetsQuery = queryOptions({
-  queryKey: queryKeys.exportableDatasets(),
-  queryFn: listExportableDatasets,
-});
+export const exportableDatasetsQuery = commandQuery(queryKeys.exportableDatasets(), 'list_exportable_datasets');

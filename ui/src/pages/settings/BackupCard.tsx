@@ -2,9 +2,9 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { FolderOpen, Save } from 'lucide-react';
 import { useState } from 'react';
 
-import { runBackup, setBackupFolder } from '../../lib/commands/backup';
 import { errorMessage } from '../../lib/errors';
 import { markStale } from '../../lib/invalidation';
+import { invokeCommand } from '../../lib/invoke';
 import { backupFolderQuery } from '../../lib/queries/settings';
 import { openDialog } from '../../lib/shellServices';
 import { Button } from '../../widgets/Button';
@@ -22,12 +22,12 @@ export function BackupCard() {
   const choose = useMutation({
     mutationFn: async () => {
       const picked = await openDialog({ directory: true, multiple: false });
-      if (picked !== null) await setBackupFolder(picked);
+      if (picked !== null) await invokeCommand('set_backup_folder', { folder: picked });
     },
     onSettled: () => markStale(client, 'set_backup_folder'),
   });
   const backup = useMutation({
-    mutationFn: () => runBackup(folder ?? null),
+    mutationFn: () => invokeCommand('run_backup', { folder: folder ?? null }),
     onSuccess: (result) =>
       setStatus({ ok: true, done: { path: result.backup_path, attachments: result.attachments_copied } }),
     onError: (error) => setStatus({ ok: false, message: errorMessage(error) }),

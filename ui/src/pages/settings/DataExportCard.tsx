@@ -2,8 +2,8 @@ import { useMutation, useQuery } from '@tanstack/react-query';
 import { Download } from 'lucide-react';
 import { useState } from 'react';
 
-import { exportDatasetCsv } from '../../lib/commands/export';
 import { errorMessage } from '../../lib/errors';
+import { invokeCommand } from '../../lib/invoke';
 import { exportableDatasetsQuery } from '../../lib/queries/settings';
 import { openDialog } from '../../lib/shellServices';
 import { Button } from '../../widgets/Button';
@@ -20,7 +20,7 @@ export function DataExportCard() {
     mutationFn: async (dataset: string) => {
       const folder = await openDialog({ directory: true, multiple: false });
       if (folder === null) throw 'Export cancelled — no folder chosen';
-      return exportDatasetCsv(dataset, folder);
+      return invokeCommand('export_dataset_csv', { dataset, targetDir: folder });
     },
     onSuccess: (result) => setStatus({ ok: true, done: { path: result.path, rows: result.rows } }),
     onError: (error) => setStatus({ ok: false, message: errorMessage(error) }),

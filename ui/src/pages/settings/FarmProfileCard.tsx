@@ -2,7 +2,7 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { CheckCircle2, Sprout } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
-import { updateFarmProfile } from '../../lib/commands/farmProfile';
+import { invokeCommand } from '../../lib/invoke';
 import { farmProfileQuery } from '../../lib/queries/farmProfile';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
@@ -28,7 +28,7 @@ export function FarmProfileCard() {
 
   // A failed save shows nothing and keeps the fields as typed.
   const save = useMutation({
-    mutationFn: () => updateFarmProfile(fields),
+    mutationFn: () => invokeCommand('update_farm_profile', { payload: fields }),
     onSuccess: (stored) => {
       client.setQueryData(farmProfileQuery.queryKey, stored);
       setSavedAt(Date.now());
