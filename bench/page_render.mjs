@@ -14,13 +14,13 @@
 // run, then the median of those).
 // Given several test servers (say the build before a change and after it), the bench takes turns
 // between them on the same data, so that both meet the same load of a shared machine.
-import { readFile } from "node:fs/promises";
 import { resolve } from "node:path";
 import { parseArgs } from "node:util";
 import { brotliCompressSync, constants } from "node:zlib";
 
 import { launchBrowser } from "../tests/browser/support/browser.mjs";
 import { startTestServer } from "../tests/browser/support/fennmoor-server.mjs";
+import { pagePaths } from "../tests/browser/support/routes.mjs";
 
 const { values: options } = parseArgs({
   options: {
@@ -40,12 +40,6 @@ if (!options.data) {
 const openedMark = "page-render-opened";
 const quietMs = 1000;
 const giveUpMs = 60_000;
-
-/** The paths of the app's pages, as the page's own route table lists them. */
-async function pagePaths() {
-  const routes = await readFile(resolve(import.meta.dirname, "../ui/src/shell/routes.ts"), "utf8");
-  return [...routes.matchAll(/\{ path: '([^']+)'/g)].map((m) => m[1]);
-}
 
 // Runs in the page before its own script: fixes the day the page takes for today, keeps the
 // replies of the core, the long tasks, the time of the last change to the document, and after
