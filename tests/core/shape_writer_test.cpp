@@ -136,6 +136,23 @@ export const replies = {
 )");
 }
 
+// A read's cache key holds its arguments in this order: keys written in any other (by name, say)
+// would change the key of every read with two arguments.
+TEST(ShapeWriter, WritesEveryCommandsKeysInTheOrderTheCoreReadsThem) {
+    ipc::CommandTable table;
+    table.add("find_thing", &find_thing);
+    table.add("delete_thing", &delete_thing);
+    table.add("list_names", &list_names);
+    const ShapeFiles files(table);
+    EXPECT_EQ(body_of(files.argument_keys()), R"(
+export const argumentKeys = {
+  delete_thing: ['id'],
+  find_thing: ['query', 'limit', 'exact', 'weight'],
+  list_names: [],
+} as const satisfies { [C in keyof CommandArgs]: readonly (keyof CommandArgs[C])[] };
+)");
+}
+
 TEST(ShapeWriter, ReportsARecordThatIsBothSentAndAnswered) {
     ipc::CommandTable table;
     table.add("echo_thing", &echo_thing);

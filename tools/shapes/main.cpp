@@ -1,6 +1,6 @@
-// fennmoor-shapes DIR: writes the page's record shapes (DIR/shapes.ts) and command catalogue
-// (DIR/commands.ts) from the core's command table.
-// fennmoor-shapes --check DIR: fails when either file differs from what would be written.
+// fennmoor-shapes DIR: writes the page's record shapes (DIR/shapes.ts), command catalogue
+// (DIR/commands.ts) and argument key order (DIR/argumentKeys.ts) from the core's command table.
+// fennmoor-shapes --check DIR: fails when any of the files differs from what would be written.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     }
     if (!files.conflicts().empty()) return 1;
     const std::pair<std::string, std::string> outputs[] = {{"shapes.ts", files.records()},
-                                                           {"commands.ts", files.catalogue()}};
+                                                           {"commands.ts", files.catalogue()},
+                                                           {"argumentKeys.ts", files.argument_keys()}};
     int status = 0;
     for (const auto& [name, text] : outputs) {
         const auto path = dir / name;
