@@ -1,6 +1,5 @@
-import { queryKeys } from '../queryKeys';
 import { commandQuery } from './commandQuery';
 
-export const garlicRecordsQuery = commandQuery(queryKeys.garlicRecords(), 'list_garlic_records');
+export const garlicRecordsQuery = commandQuery('list_garlic_records');
 
-export const garlicSummariesQuery = commandQuery(queryKeys.garlicSummaries(), 'garlic_variety_summaries');
+export const garlicSummariesQuery = commandQuery('garlic_variety_summaries');

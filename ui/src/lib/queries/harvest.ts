@@ -1,8 +1,6 @@
-import { queryKeys } from '../queryKeys';
 import { commandQuery } from './commandQuery';
 
 export const weekScheduleQuery = (weekStart: string, weekEnd: string) =>
-  commandQuery(queryKeys.weekSchedule(weekStart, weekEnd), 'list_week_schedule', { weekStart, weekEnd });
+  commandQuery('list_week_schedule', { weekStart, weekEnd });
 
-export const harvestRollupQuery = (year: number) =>
-  commandQuery(queryKeys.harvestRollup(year), 'monthly_harvest_rollup', { year });
+export const harvestRollupQuery = (year: number) => commandQuery('monthly_harvest_rollup', { year });

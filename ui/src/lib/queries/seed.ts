@@ -1,4 +1,3 @@
-import { queryKeys } from '../queryKeys';
 import { commandQuery } from './commandQuery';
 
-export const seedsQuery = commandQuery(queryKeys.seeds(), 'list_seed_inventory');
+export const seedsQuery = commandQuery('list_seed_inventory');

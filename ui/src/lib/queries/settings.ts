@@ -1,8 +1,7 @@
-import { queryKeys } from '../queryKeys';
 import { commandQuery } from './commandQuery';
 
-export const appInfoQuery = commandQuery(queryKeys.appInfo(), 'get_app_info');
+export const appInfoQuery = commandQuery('get_app_info');
 
-export const backupFolderQuery = commandQuery(queryKeys.backupFolder(), 'get_backup_folder');
+export const backupFolderQuery = commandQuery('get_backup_folder');
 
-export const exportableDatasetsQuery = commandQuery(queryKeys.exportableDatasets(), 'list_exportable_datasets');
+export const exportableDatasetsQuery = commandQuery('list_exportable_datasets');
