@@ -5,8 +5,8 @@
 #include <set>
 
 #include "clock.hpp"
-#include "commands/checked_write.hpp"
 #include "dates.hpp"
+#include "db/checked_write.hpp"
 #include "db/query.hpp"
 
 namespace fennmoor::commands::finance {
@@ -80,7 +80,7 @@ Result<models::FinancialTransaction> upsert_financial_transaction(
         return std::unexpected(AppError::other("amount must be non-negative; use direction to flag in vs out"));
     }
     return db.with_conn([&](db::Connection& conn) {
-        return write_checked(
+        return db::write_checked(
             conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso()); },
             [&](const auto&) { return check_overview(conn, year_of(args.payload.date)); });
     });

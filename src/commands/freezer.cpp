@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "clock.hpp"
-#include "commands/checked_write.hpp"
 #include "dates.hpp"
+#include "db/checked_write.hpp"
 #include "db/meta.hpp"
 #include "db/query.hpp"
 #include "text/decimal.hpp"
@@ -140,7 +140,7 @@ Result<ipc::Encoded<models::FreezerSummary>> get_freezer_summary(db::Db& db) {
 
 Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const ipc::PayloadArgs<models::FreezerItemUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) {
-        return write_checked(
+        return db::write_checked(
             conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso(), item_row()); },
             // A weight that would make the freezer's total overflow. A summary that fails for
             // another reason (package counts beyond 64 bits) says so itself when it is read.

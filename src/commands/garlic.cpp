@@ -5,7 +5,7 @@
 #include <string>
 
 #include "clock.hpp"
-#include "commands/checked_write.hpp"
+#include "db/checked_write.hpp"
 #include "db/query.hpp"
 
 namespace fennmoor::commands::garlic {
@@ -69,7 +69,7 @@ Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records(db::
 Result<models::GarlicRecord> upsert_garlic_record(db::Db& db,
                                                   const ipc::PayloadArgs<models::GarlicRecordUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) {
-        return write_checked(
+        return db::write_checked(
             conn,
             [&] {
                 return db::upsert_read_back(conn, args.payload, clock::now_iso(), row_record, {}, models::kGradeText);

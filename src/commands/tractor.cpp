@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "clock.hpp"
-#include "commands/checked_write.hpp"
 #include "commands/finance.hpp"
+#include "db/checked_write.hpp"
 #include "db/query.hpp"
 
 namespace fennmoor::commands::finance {
@@ -65,7 +65,7 @@ Result<models::TractorSession> upsert_tractor_session(db::Db& db,
         return std::unexpected(AppError::other("hours_end must be >= hours_start"));
     }
     return db.with_conn([&](db::Connection& conn) {
-        return write_checked(
+        return db::write_checked(
             conn,
             [&] {
                 return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::derived_by(derive_hours_run));
@@ -91,7 +91,7 @@ Result<models::TractorService> upsert_tractor_service(db::Db& db,
                                                       const ipc::PayloadArgs<models::TractorServiceUpsert>& args) {
     if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
     return db.with_conn([&](db::Connection& conn) {
-        return write_checked(
+        return db::write_checked(
             conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso()); },
             [&](const auto&) { return check_status(conn); });
     });

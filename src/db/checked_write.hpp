@@ -6,13 +6,13 @@
 
 #include "db/handle.hpp"
 
-namespace fennmoor::commands {
+namespace fennmoor::db {
 
 // Runs `write()` (a Result) and then `check(written value)` (a Result<void>) in one transaction,
 // which commits only when both succeed: a refused write stores nothing.
 template <class Write, class Check>
-auto write_checked(const db::Connection& conn, Write write, Check check) -> decltype(write()) {
-    auto tx = db::Transaction::begin(conn);
+auto write_checked(const Connection& conn, Write write, Check check) -> decltype(write()) {
+    auto tx = Transaction::begin(conn);
     if (!tx) return std::unexpected(std::move(tx.error()));
     auto written = write();
     if (!written) return written;
@@ -21,4 +21,4 @@ auto write_checked(const db::Connection& conn, Write write, Check check) -> decl
     return written;
 }
 
-}  // namespace fennmoor::commands
+}  // namespace fennmoor::db
