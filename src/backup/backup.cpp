@@ -7,9 +7,9 @@
 #include "backup/backup_copy.hpp"
 #include "backup/folder_copy.hpp"
 #include "clock.hpp"
-#include "commands/target_folder.hpp"
 #include "db/app_dir.hpp"
 #include "db/meta.hpp"
+#include "folders/target_folder.hpp"
 #include "text/utf8.hpp"
 
 namespace fennmoor::commands::backup {
@@ -79,7 +79,7 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
     if (!data_dir) return std::unexpected(std::move(data_dir.error()));
     auto attachments = db::attachments_dir(*data_dir);
     if (!attachments) return std::unexpected(std::move(attachments.error()));
-    auto target = checked_target_folder("backup target", *chosen, *data_dir);
+    auto target = folders::checked_target_folder("backup target", *chosen, *data_dir);
     if (!target) return std::unexpected(std::move(target.error()));
 
     std::error_code ec;

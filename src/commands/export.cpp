@@ -6,8 +6,8 @@
 
 #include "attachments/written_files.hpp"
 #include "clock.hpp"
-#include "commands/target_folder.hpp"
 #include "csv/csv_cells.hpp"
+#include "folders/target_folder.hpp"
 #include "text/utf8.hpp"
 
 namespace fennmoor::commands::export_csv {
@@ -101,7 +101,7 @@ Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, 
                                                     const std::string& target_dir) {
     // An empty folder names no place the user picked.
     if (target_dir.empty()) return std::unexpected(AppError::other("no export folder given — pick a folder"));
-    auto checked = checked_target_folder("export folder", target_dir, data_dir_of(conn));
+    auto checked = folders::checked_target_folder("export folder", target_dir, data_dir_of(conn));
     if (!checked) return std::unexpected(std::move(checked.error()));
     const std::filesystem::path folder = std::move(*checked);
     std::error_code ec;

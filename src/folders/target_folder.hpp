@@ -6,7 +6,7 @@
 
 #include "error.hpp"
 
-namespace fennmoor::commands {
+namespace fennmoor::folders {
 
 // `folder` as a path, unless it is relative ("<what> is not an absolute path: <folder>"), holds a
 // NUL (refused as not found: the system would read the path only up to it) or names the data
@@ -15,4 +15,4 @@ namespace fennmoor::commands {
 Result<std::filesystem::path> checked_target_folder(std::string_view what, const std::string& folder,
                                                     const std::filesystem::path& data_dir);
 
-}  // namespace fennmoor::commands
+}  // namespace fennmoor::folders

@@ -1,6 +1,6 @@
-#include "commands/target_folder.hpp"
+#include "folders/target_folder.hpp"
 
-namespace fennmoor::commands {
+namespace fennmoor::folders {
 
 namespace fs = std::filesystem;
 
@@ -28,4 +28,4 @@ Result<fs::path> checked_target_folder(std::string_view what, const std::string&
     return fs::path(folder);
 }
 
-}  // namespace fennmoor::commands
+}  // namespace fennmoor::folders
