@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a build folder (default build/, configured with the tests) and
-# checks what it would put on a machine: its control fields, that it holds the program and its
-# desktop files and nothing else, the desktop entry and AppStream description as validated by the
+# checks what it would put on a machine: its control fields, that it holds the program, its
+# desktop files and the licence of the typeface it carries and nothing else, the desktop entry and AppStream description as validated by the
 # desktop's own tools, the same files from `cmake --install` under another prefix, and the
 # installed program started once under Xvfb to its first page, named and with its icon as the
 # desktop matches it to its entry.
@@ -21,7 +21,7 @@ rm -f "$deb"
 # The files of an installed tree, relative to its prefix.
 files_under() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | sort); }
 expected=$(printf '%s\n' bin/fennmoor "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-  "share/icons/hicolor/scalable/apps/$id.svg" \
+  "share/icons/hicolor/scalable/apps/$id.svg" share/doc/fennmoor/inter-font-license.txt \
   $(for size in 16 24 32 48 64 128 256 512; do echo "share/icons/hicolor/${size}x${size}/apps/$id.png"; done) | sort)
 
 # Checks an installed tree: its files, the entry's command, and both files against their validators.

@@ -14,6 +14,9 @@ const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve));
 initTheme();
 answerWindowClose();
 await nextTask();
+// The page's own font, decoded while the modules load: text laid out before it would be laid out
+// again, on fonts of the system found the slow way first. A face that fails leaves those.
+const fontReady = document.fonts.load('1em Inter').catch(() => undefined);
 const { createRoot } = await import('react-dom/client');
 await nextTask();
 await import('./lib/invoke');
@@ -21,6 +24,7 @@ await nextTask();
 const { App, loadFirstPage } = await import('./shell/App');
 await nextTask();
 await loadFirstPage();
+await fontReady;
 const root = createRoot(document.getElementById('root')!);
 startTransition(() =>
   root.render(
