@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a build folder (default build/, configured with the tests) and
 # checks what it would put on a machine: its control fields, that it holds the program, its
-# desktop files and the licence of the typeface it carries and nothing else, the desktop entry and AppStream description as validated by the
-# desktop's own tools, the same files from `cmake --install` under another prefix, and the
-# installed program started once under Xvfb to its first page, named and with its icon as the
-# desktop matches it to its entry.
+# desktop files and the licence of the typeface it carries and nothing else, the desktop entry
+# and AppStream description as validated by the desktop's own tools, the same files from
+# `cmake --install` under another prefix, and the installed program started once under Xvfb to
+# its first page, named and with its icon as the desktop matches it to its entry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
