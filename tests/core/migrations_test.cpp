@@ -97,16 +97,22 @@ TEST(OpeningTheDatabase, SwitchingAFreshFileToWalWaitsForAnotherInstancesWriteLo
     const auto file = dir.path() / "fresh.db";
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    // The other instance waits as the program does. Without a busy timeout its COMMIT, meeting the
+    // switch's read lock, fails at once and keeps its write lock, so the switch waits out its whole
+    // deadline: the test then failed on a loaded machine.
+    ASSERT_EQ(sqlite3_busy_timeout(other, 5000), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread release([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    });
     auto conn = db::Connection::open(file);
     ASSERT_TRUE(conn);
+    int committed = SQLITE_ERROR;
+    std::thread release([other, &committed] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        committed = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
     auto applied = db::apply_pragmas(*conn);
     release.join();
     sqlite3_close(other);
+    EXPECT_EQ(committed, SQLITE_OK);
     ASSERT_TRUE(applied) << applied.error().message();
     EXPECT_EQ(first_text(*conn, "PRAGMA journal_mode"), "wal");
 }
