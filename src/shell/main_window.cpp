@@ -209,9 +209,11 @@ std::unique_ptr<MainWindow> MainWindow::create(App& app, const ipc::CommandTable
 
     WebKitSettings* settings = drawing_settings();
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", self->context_,
-                                               "user-content-manager", self->content_, "settings", settings,
-                                               nullptr));
+    // Our own reference, beside the window's: the user's close destroys the view with the window,
+    // and the handlers below are disconnected from it only afterwards, in our destructor.
+    self->view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", self->context_,
+                                                                 "user-content-manager", self->content_, "settings",
+                                                                 settings, nullptr)));
     g_object_unref(settings);
     g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self.get());
     g_signal_connect(self->view_, "load-changed", G_CALLBACK(on_load_changed), self.get());
@@ -246,6 +248,7 @@ MainWindow::~MainWindow() {
     g_signal_handlers_disconnect_by_data(content_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));  // nothing when the user already closed it
+    g_object_unref(view_);
     g_object_unref(window_);
     g_object_unref(content_);
     g_object_unref(context_);

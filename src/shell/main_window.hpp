@@ -71,7 +71,8 @@ private:
     ShellServices services_{*this};
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
-    GtkWindow* window_ = nullptr;  // our own reference, kept until we are destroyed
+    // Our own references, kept until we are destroyed.
+    GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
 };
 

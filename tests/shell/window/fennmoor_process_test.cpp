@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "shell/window/fennmoor_process_support.hpp"
@@ -44,6 +45,35 @@ TEST(FennmoorProcess, AFirstStartShowsThePageAnswersItsCommandAndExitsZeroWhenTh
 
     ASSERT_TRUE(close_x_window(app.pid()));
     EXPECT_EQ(app.wait(), 0) << app.standard_error();
+}
+
+// The lines of `log` at the warn and error levels: GLib's warnings and criticals (GTK's, WebKit's)
+// are logged there once logging has started.
+std::string warnings_and_errors(const std::string& log) {
+    std::string found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string time, level;
+        words >> time >> level;
+        if (level == "WARN" || level == "ERROR") found += line + "\n";
+    }
+    return found;
+}
+
+TEST(FennmoorProcess, ClosingTheWindowLogsNoGlibWarningOrCritical) {
+    TempDir tmp;
+    FennmoorProcess app(tmp.path(), "debug");
+    ASSERT_GT(app.pid(), 0);
+    ASSERT_TRUE(eventually([&] { return app.log().find("answered command=") != std::string::npos; }))
+        << app.log() << app.standard_error();
+    ASSERT_TRUE(eventually([&] { return find_x_window(app.pid()).has_value(); }));
+
+    ASSERT_TRUE(close_x_window(app.pid()));
+    EXPECT_EQ(app.wait(), 0) << app.standard_error();
+    EXPECT_EQ(warnings_and_errors(app.log()), "");
+    // Before logging starts, and should it ever stop, GLib writes to standard error instead.
+    EXPECT_EQ(app.standard_error(), "");
 }
 
 TEST(FennmoorProcess, ALogsEntryThatIsAPlainFileStopsTheStartWithStatus101) {
