@@ -230,7 +230,7 @@ Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& c
 Result<models::Attachment> upload_attachment(App& app, db::Db& db, const UploadAttachmentArgs& args) {
     if (!is_plain_name(args.entity_type)) {
         return std::unexpected(AppError::other("invalid entity type '" + shown_value(args.entity_type) +
-                                               "' (expected letters, digits, '_' and '-' only)"));
+                                               "' (expected ASCII letters a-z and A-Z, digits, '_' and '-' only)"));
     }
     auto folder = db::attachments_dir(app);
     if (!folder) return std::unexpected(folder.error());

@@ -26,8 +26,8 @@ Result<std::optional<models::Attachment>> get_impl(const std::filesystem::path& 
 // One row of the eleven stored columns, id … created_at, with the two paths computed.
 Result<models::Attachment> map_row(const std::filesystem::path& folder, const db::Statement& row);
 
-// Letters, digits, '_' and '-' only: the owner kind names a folder, so it must never climb out
-// of the attachments folder or name a hidden one.
+// ASCII letters, digits, '_' and '-' only: the owner kind names a folder, so it must never climb
+// out of the attachments folder or name a hidden one.
 bool is_plain_name(std::string_view entity_type);
 
 void register_commands(ipc::CommandTable& table);

@@ -362,10 +362,11 @@ TEST_F(AttachmentTest, ASourceThatIsNotARegularFileIsRefusedAtOnceWithoutBeingRe
 TEST_F(AttachmentTest, AnEntityTypeThatIsNotAPlainNameIsRefusedBeforeAnythingIsWritten) {
     write_bytes(source("a.txt"), "x");
     const std::string refused[] = {"", ".", "..", "a/b", "../escape", "a\\b", std::string("nul\0x", 5), "two words",
-                                   "journal_entry/", "é", ".hidden"};
+                                   "journal_entry/", "é", "jé", ".hidden"};
     for (const auto& entity_type : refused) {
         const auto message = upload_error(source("a.txt"), entity_type);
-        EXPECT_EQ(message, "invalid entity type '" + entity_type + "' (expected letters, digits, '_' and '-' only)");
+        EXPECT_EQ(message, "invalid entity type '" + entity_type +
+                               "' (expected ASCII letters a-z and A-Z, digits, '_' and '-' only)");
     }
     EXPECT_FALSE(fs::exists(data_dir() / "attachments"));
     EXPECT_FALSE(fs::exists(data_dir() / "escape"));

@@ -64,7 +64,7 @@ TEST_F(ErrorTextsTest, EveryTextThatQuotesAValueFromOutsideQuotesItsFirstTwoHund
          "export folder is not an absolute path: " + shown},
         {"run_backup", R"({"folder":)" + text(long_value) + "}", "backup target is not an absolute path: " + shown},
         {"upload_attachment", R"({"entityType":)" + text(long_value) + R"(,"entityId":1,"sourcePath":"/x"})",
-         "invalid entity type '" + shown + "' (expected letters, digits, '_' and '-' only)"},
+         "invalid entity type '" + shown + "' (expected ASCII letters a-z and A-Z, digits, '_' and '-' only)"},
         {"upload_attachment", R"({"entityType":"journal_entry","entityId":1,"sourcePath":)" + text(absolute) + "}",
          "source file not found: " + shown_absolute},
         {long_value.c_str(), "{}", "Command " + shown + " not found"},
