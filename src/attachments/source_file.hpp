@@ -13,8 +13,9 @@ class SourceFile {
 public:
     // "source file not found: <path>" when its metadata cannot be read or the path holds a NUL;
     // a refusal naming the path when it is not a regular file (a FIFO would block the upload,
-    // /dev/zero never ends); the system's error when it cannot be opened for reading.
-    static Result<SourceFile> open(const std::string& path);
+    // /dev/zero never ends) or is one of the own files of the database `database`, which is then
+    // never opened (db/own_files.hpp); the system's error when it cannot be opened for reading.
+    static Result<SourceFile> open(const std::string& path, const std::filesystem::path& database);
 
     SourceFile(SourceFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     SourceFile& operator=(SourceFile&&) = delete;

@@ -166,9 +166,10 @@ Result<std::optional<models::Attachment>> get_impl(const fs::path& folder, db::C
     return db::find_by_id<models::Attachment>(conn, id, [&](const db::Statement& row) { return map_row(folder, row); });
 }
 
-Result<models::Attachment> upload_impl(const fs::path& folder, db::Connection& conn, const std::string& entity_type,
-                                       std::int64_t entity_id, const std::string& source_path) {
-    auto source = attachments::SourceFile::open(source_path);
+Result<models::Attachment> upload_impl(const fs::path& folder, const fs::path& database, db::Connection& conn,
+                                       const std::string& entity_type, std::int64_t entity_id,
+                                       const std::string& source_path) {
+    auto source = attachments::SourceFile::open(source_path, database);
     if (!source) return std::unexpected(source.error());
     // Held until the row is written, so that another instance's start-up sweep leaves these files be.
     const auto uploading = attachments::FolderLock::shared(folder);
@@ -234,8 +235,10 @@ Result<models::Attachment> upload_attachment(App& app, db::Db& db, const UploadA
     }
     auto folder = db::attachments_dir(app);
     if (!folder) return std::unexpected(folder.error());
+    auto database = db::database_file(app);
+    if (!database) return std::unexpected(database.error());
     return db.with_conn([&](db::Connection& conn) {
-        return upload_impl(*folder, conn, args.entity_type, args.entity_id, args.source_path);
+        return upload_impl(*folder, *database, conn, args.entity_type, args.entity_id, args.source_path);
     });
 }
 

@@ -18,8 +18,9 @@ Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app,
                                                                        const ListAttachmentsArgs& args);
 Result<void> delete_attachment(App& app, db::Db& db, const ipc::IdArgs& args);
 
-Result<models::Attachment> upload_impl(const std::filesystem::path& folder, db::Connection& conn,
-                                       const std::string& entity_type, std::int64_t entity_id,
+// `database`: the database file, whose own files are refused as the source.
+Result<models::Attachment> upload_impl(const std::filesystem::path& folder, const std::filesystem::path& database,
+                                       db::Connection& conn, const std::string& entity_type, std::int64_t entity_id,
                                        const std::string& source_path);
 Result<std::optional<models::Attachment>> get_impl(const std::filesystem::path& folder, db::Connection& conn,
                                                    std::int64_t id);

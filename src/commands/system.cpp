@@ -12,7 +12,7 @@ Result<models::AppInfo> get_app_info(App& app, db::Db& db) {
     auto attachments = db::attachments_dir(app);
     if (!attachments) return std::unexpected(attachments.error());
     auto db_path = *attachments;
-    db_path.replace_filename("fennmoor.db");
+    db_path.replace_filename(db::kDatabaseFileName);
     std::error_code ec;
     const auto size = std::filesystem::file_size(db_path, ec);
 

@@ -44,7 +44,7 @@ Result<std::filesystem::path> resolve_app_dir(const App& app) {
 }
 
 Result<std::filesystem::path> attachments_dir(std::filesystem::path app_dir) {
-    app_dir /= "attachments";
+    app_dir /= kAttachmentsFolderName;
     if (auto r = ensure_folder(app_dir); !r) return std::unexpected(r.error());
     return app_dir;
 }
@@ -53,12 +53,19 @@ Result<std::filesystem::path> attachments_dir(const App& app) {
     // An attachments folder whose metadata can be read lies in a data directory whose metadata
     // can be read: one look checks both, and only a folder found missing is resolved step by step.
     if (auto base = app.app_data_folder()) {
-        (*base /= kIdentifier) /= "attachments";
+        (*base /= kIdentifier) /= kAttachmentsFolderName;
         if (readable(*base)) return std::move(*base);
     }
     auto dir = resolve_app_dir(app);
     if (!dir) return dir;
     return attachments_dir(std::move(*dir));
+}
+
+Result<std::filesystem::path> database_file(const App& app) {
+    auto dir = resolve_app_dir(app);
+    if (!dir) return dir;
+    *dir /= kDatabaseFileName;
+    return dir;
 }
 
 }  // namespace fennmoor::db

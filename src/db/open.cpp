@@ -57,9 +57,9 @@ Result<void> apply_pragmas(const Connection& conn) {
 }
 
 Result<DbHandle> init(const App& app) {
-    auto dir = resolve_app_dir(app);
-    if (!dir) return std::unexpected(dir.error());
-    const auto file = *dir / "fennmoor.db";
+    auto found = database_file(app);
+    if (!found) return std::unexpected(found.error());
+    const auto& file = *found;
     logging::info("opening database", {logging::display("db", file.string())});
     auto conn = Connection::open(file);
     if (!conn) return std::unexpected(conn.error());

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "attachments/media_types.hpp"
+#include "db/app_dir.hpp"
+#include "db/own_files.hpp"
 #include "shell/file_bytes.hpp"
 
 namespace fennmoor::shell {
@@ -41,8 +43,8 @@ std::optional<std::filesystem::path> real_path(const std::filesystem::path& path
     return std::filesystem::path(resolved);
 }
 
-// Compares whole components, so a sibling folder whose name begins with the data directory's
-// name ("...fennmoor-old") is not inside it.
+// Compares whole components, so a sibling folder whose name begins with the folder's name
+// ("...attachments-old") is not inside it.
 bool is_inside(const std::filesystem::path& path, const std::filesystem::path& dir) {
     auto p = path.begin();
     for (auto d = dir.begin(); d != dir.end(); ++d, ++p) {
@@ -69,22 +71,26 @@ std::expected<std::filesystem::path, Refusal> resolve_attachment_path(const std:
         if (part == "..") return std::unexpected(forbidden("a \"..\" component"));
     }
 
-    const auto root = real_path(data_dir);
-    if (!root) return std::unexpected(Refusal{404, "the data directory does not exist"});
+    const auto root = real_path(data_dir / db::kAttachmentsFolderName);
+    if (!root) return std::unexpected(Refusal{404, "the attachments folder does not exist"});
     const auto resolved = real_path(requested);
     if (!resolved) return std::unexpected(Refusal{404, "no such file"});
-    if (!is_inside(*resolved, *root)) return std::unexpected(forbidden("outside the data directory"));
+    if (!is_inside(*resolved, *root)) return std::unexpected(forbidden("outside the attachments folder"));
 
     struct stat info {};
     if (::stat(resolved->c_str(), &info) != 0) return std::unexpected(Refusal{404, "no such file"});
     if (!S_ISREG(info.st_mode)) return std::unexpected(forbidden("not a regular file"));
+    // A hard link to the database inside the attachments folder is still the database.
+    if (db::is_database_file(data_dir / db::kDatabaseFileName, *resolved, info)) {
+        return std::unexpected(forbidden("one of the database's own files"));
+    }
     return *resolved;
 }
 
 std::expected<AttachmentFile, Refusal> read_attachment(const std::filesystem::path& data_dir, std::string_view encoded) {
     auto path = resolve_attachment_path(data_dir, encoded);
     if (!path) return std::unexpected(std::move(path.error()));
-    auto bytes = read_file_bytes(*path);
+    auto bytes = read_file_bytes(*path, data_dir / db::kDatabaseFileName);
     if (!bytes) return std::unexpected(Refusal{404, bytes.error().message()});
     std::string extension = path->extension().string();
     if (!extension.empty()) extension.erase(0, 1);

@@ -1,7 +1,8 @@
 #pragma once
 // The attachment asset scheme: fennmoor-asset://localhost/<percent-encoded absolute path> (the
 // test server: GET /asset/<percent-encoded absolute path>) shows a file to the page only when it
-// is a regular file inside the data directory.
+// is a regular file inside the attachments folder, and never one of the database's own files
+// (db/own_files.hpp): what is refused is never opened.
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -15,7 +16,8 @@ struct Refusal {
 };
 
 // Decodes `encoded` (the request path after the host, leading "/" optional), resolves it with
-// realpath and returns it when it names a regular file inside `data_dir`.
+// realpath and returns it when it names a regular file inside the attachments folder of
+// `data_dir` that is none of the database's own files. Looks with realpath and stat only.
 std::expected<std::filesystem::path, Refusal> resolve_attachment_path(const std::filesystem::path& data_dir,
                                                                       std::string_view encoded);
 

@@ -8,8 +8,8 @@
 
 namespace fennmoor::shell {
 
-Result<std::string> read_file_bytes(const std::filesystem::path& path) {
-    auto file = attachments::SourceFile::open(path.string());
+Result<std::string> read_file_bytes(const std::filesystem::path& path, const std::filesystem::path& database) {
+    auto file = attachments::SourceFile::open(path.string(), database);
     if (!file) return std::unexpected(file.error());
     std::string out;
     char buffer[64 * 1024];

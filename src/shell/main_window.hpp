@@ -68,7 +68,7 @@ private:
     App& app_;
     const ipc::CommandTable& table_;
     ExternalOpener opener_;
-    ShellServices services_{*this};
+    ShellServices services_{*this, app_};
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
     // Our own references, kept until we are destroyed.

@@ -1,5 +1,6 @@
 #include "shell/services.hpp"
 
+#include "db/app_dir.hpp"
 #include "error.hpp"
 #include "shell/file_bytes.hpp"
 #include "text/utf8.hpp"
@@ -61,7 +62,9 @@ ipc::Reply ShellServices::read_text_file(const ReadTextFileArgs& args) const {
     if (!picked_.contains(args.path)) {
         return ipc::error_reply("forbidden path: " + shown_value(args.path) + " was not picked in an open dialog");
     }
-    auto bytes = read_file_bytes(args.path);
+    const auto database = db::database_file(app_);
+    if (!database) return ipc::error_reply(database.error().message());
+    auto bytes = read_file_bytes(args.path, *database);
     if (!bytes) return ipc::error_reply(bytes.error().message());
     return value_reply(text::lossy_utf8(*bytes));
 }

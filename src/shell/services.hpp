@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app_handle.hpp"
 #include "ipc/dispatch.hpp"
 #include "ipc/record.hpp"
 
@@ -43,7 +44,8 @@ std::string not_allowed_message(std::string_view service);
 
 class ShellServices {
 public:
-    explicit ShellServices(ShellPlatform& platform) : platform_(platform) {}
+    // `app` finds the data directory, whose database's own files are never read (db/own_files.hpp).
+    ShellServices(ShellPlatform& platform, const App& app) : platform_(platform), app_(app) {}
 
     // Answers one call exactly once through `done`: at once, or for a dialog when it closes.
     void call(std::string_view service, std::string_view args_json, std::function<void(ipc::Reply)> done);
@@ -53,6 +55,7 @@ private:
     ipc::Reply read_text_file(const ReadTextFileArgs& args) const;
 
     ShellPlatform& platform_;
+    const App& app_;
     // Paths that an open dialog returned since the process started: the only ones the page may read.
     std::set<std::string> picked_;
 };

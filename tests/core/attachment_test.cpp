@@ -359,6 +359,30 @@ TEST_F(AttachmentTest, ASourceThatIsNotARegularFileIsRefusedAtOnceWithoutBeingRe
     EXPECT_EQ(rows(), "0");
 }
 
+TEST_F(AttachmentTest, TheDatabasesOwnFilesAreRefusedAsTheSourceUnderAnySpellingAndNothingIsWritten) {
+    ok("upsert_bed", R"({"payload":{"id":null,"name":"A","length_ft":8,"width_ft":4,"x":0,"y":0,"notes":""}})");
+    const auto database = data_dir() / "fennmoor.db";
+    ASSERT_TRUE(fs::exists(database.string() + "-wal"));
+    fs::create_hard_link(database, source("copy.bin"));
+    fs::create_symlink(database, source("link.txt"));
+    fs::create_symlink(data_dir(), source("data"));
+    const fs::path refused[] = {
+        database,
+        database.string() + "-wal",
+        database.string() + "-shm",
+        source("copy.bin"),
+        source("link.txt"),
+        source("data") / "fennmoor.db-wal",
+        data_dir() / "." / "attachments" / ".." / "fennmoor.db",
+    };
+    for (const auto& path : refused) {
+        EXPECT_EQ(upload_error(path), "source is one of the database's own files: " + path.string());
+    }
+    EXPECT_FALSE(fs::exists(owner()));
+    EXPECT_EQ(rows(), "0");
+    EXPECT_EQ(ok("list_beds").size(), 1u);
+}
+
 TEST_F(AttachmentTest, AnEntityTypeThatIsNotAPlainNameIsRefusedBeforeAnythingIsWritten) {
     write_bytes(source("a.txt"), "x");
     const std::string refused[] = {"", ".", "..", "a/b", "../escape", "a\\b", std::string("nul\0x", 5), "two words",

@@ -140,7 +140,7 @@ int serve(const Options& options) {
     }
     const ipc::CommandTable table = build_command_table();
     TestPlatform platform;
-    shell::ShellServices services(platform);
+    shell::ShellServices services(platform, app);
     // The window runs every command on its one main thread; the server's worker threads take turns.
     std::mutex one_at_a_time;
 

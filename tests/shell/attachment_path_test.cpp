@@ -38,6 +38,15 @@ protected:
                                         data_dir_ / "inner-link.jpg");
         ::mkfifo((data_dir_ / "attachments" / "pipe.jpg").c_str(), 0600);
         std::filesystem::create_symlink("/dev/null", data_dir_ / "attachments" / "null.jpg");
+        // The data directory's own files beside the attachments folder, and a way into them from it.
+        write(data_dir_ / "fennmoor.db");
+        write(data_dir_ / "fennmoor.db-wal");
+        std::filesystem::create_directories(data_dir_ / "logs");
+        write(data_dir_ / "logs" / "fennmoor.log");
+        std::filesystem::create_hard_link(data_dir_ / "fennmoor.db", data_dir_ / "attachments" / "db.jpg");
+        std::filesystem::create_symlink(data_dir_ / "fennmoor.db-wal", data_dir_ / "attachments" / "wal.jpg");
+        std::filesystem::create_directories(data_dir_ / "attachments-old");
+        write(data_dir_ / "attachments-old" / "photo.jpg");
     }
     static void write(const std::filesystem::path& path) { std::ofstream(path) << "bytes"; }
 
@@ -47,20 +56,20 @@ protected:
     std::filesystem::path outside_ = tmp_.path() / "outside.jpg";
 };
 
-TEST_F(AttachmentPathTest, ServesARegularFileInsideTheDataDirectory) {
+TEST_F(AttachmentPathTest, ServesARegularFileInsideTheAttachmentsFolder) {
     const auto photo = data_dir_ / "attachments" / "journal_entry" / "photo.jpg";
     auto resolved = resolve_attachment_path(data_dir_, encode(photo.string()));
     ASSERT_TRUE(resolved) << resolved.error().reason;
     EXPECT_EQ(*resolved, std::filesystem::canonical(photo));
 }
 
-TEST_F(AttachmentPathTest, FollowsASymlinkThatStaysInsideTheDataDirectory) {
+TEST_F(AttachmentPathTest, FollowsASymlinkThatLeadsIntoTheAttachmentsFolder) {
     auto resolved = resolve_attachment_path(data_dir_, encode((data_dir_ / "inner-link.jpg").string()));
     ASSERT_TRUE(resolved) << resolved.error().reason;
     EXPECT_EQ(resolved->filename(), "photo.jpg");
 }
 
-TEST_F(AttachmentPathTest, RefusesEveryPathThatIsNotARegularFileInsideTheDataDirectory) {
+TEST_F(AttachmentPathTest, RefusesEveryPathThatIsNotARegularFileInsideTheAttachmentsFolder) {
     const std::string dir = data_dir_.string();
     struct Case {
         const char* what;
@@ -77,6 +86,12 @@ TEST_F(AttachmentPathTest, RefusesEveryPathThatIsNotARegularFileInsideTheDataDir
         {"a link to a device", encode(dir + "/attachments/null.jpg"), 403},
         {"a device", encode("/dev/null"), 403},
         {"the data directory itself", encode(dir), 403},
+        {"the database", encode(dir + "/fennmoor.db"), 403},
+        {"the write-ahead log", encode(dir + "/fennmoor.db-wal"), 403},
+        {"a log file", encode(dir + "/logs/fennmoor.log"), 403},
+        {"a hard link to the database inside", encode(dir + "/attachments/db.jpg"), 403},
+        {"a symlink to the write-ahead log inside", encode(dir + "/attachments/wal.jpg"), 403},
+        {"a sibling of the attachments folder sharing its name", encode(dir + "/attachments-old/photo.jpg"), 403},
         {"a missing file", encode(dir + "/attachments/journal_entry/gone.jpg"), 404},
         {"a relative path", encode("attachments/journal_entry/photo.jpg"), 403},
         {"broken percent-encoding", "/%2Ftmp%2", 403},

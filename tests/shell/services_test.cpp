@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "app_handle.hpp"
 #include "ipc/json.hpp"
 #include "shell/dialog_filter.hpp"
 #include "shell/services.hpp"
@@ -44,8 +45,9 @@ protected:
     }
 
     testing::TempDir tmp_;
+    App app_{.app_data_folder = [base = tmp_.path()] { return std::optional(base); }, .db = {}};
     RecordingPlatform platform_;
-    ShellServices services_{platform_};
+    ShellServices services_{platform_, app_};
 };
 
 TEST_F(ShellServicesTest, AServiceThatIsNotGrantedIsRefusedByName) {
@@ -131,6 +133,22 @@ TEST_F(ShellServicesTest, APickedFifoIsRefusedWithoutBeingRead) {
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->ok);
     EXPECT_EQ(reply->json, ipc::dump_json(ipc::Json("source is not a regular file: " + fifo)));
+}
+
+TEST_F(ShellServicesTest, APickedFileThatIsOneOfTheDatabasesOwnFilesIsRefusedWithoutBeingOpened) {
+    const auto data_dir = tmp_.path() / "com.brackmerefarm.fennmoor";
+    std::filesystem::create_directories(data_dir);
+    std::ofstream(data_dir / "fennmoor.db") << "SQLite format 3";
+    std::ofstream(data_dir / "fennmoor.db-journal") << "journal";
+    const auto link = (tmp_.path() / "statement.csv").string();
+    std::filesystem::create_hard_link(data_dir / "fennmoor.db", link);
+    for (const auto& path : {(data_dir / "fennmoor.db").string(), (data_dir / "fennmoor.db-journal").string(), link}) {
+        pick({path});
+        auto reply = call("read_text_file", ipc::dump_json(ipc::Json{{"path", path}}));
+        ASSERT_TRUE(reply);
+        EXPECT_FALSE(reply->ok);
+        EXPECT_EQ(reply->json, ipc::dump_json(ipc::Json("source is one of the database's own files: " + path)));
+    }
 }
 
 TEST_F(ShellServicesTest, APickedPathHoldingANulIsNotFound) {
