@@ -41,6 +41,7 @@ Result<SourceFile> SourceFile::open(const std::string& path, const std::filesyst
     SourceFile file(fd);
     if (::fstat(fd, &info) != 0) return std::unexpected(system_error());
     if (!S_ISREG(info.st_mode)) return std::unexpected(not_regular(path));
+    file.size_ = static_cast<std::uint64_t>(info.st_size);
     // Reads of a regular file never block; plain blocking reads keep the copy loop simple.
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         return std::unexpected(system_error());

@@ -171,14 +171,19 @@ Result<models::Attachment> upload_impl(const fs::path& folder, const fs::path& d
                                        const std::string& source_path) {
     auto source = attachments::SourceFile::open(source_path, database);
     if (!source) return std::unexpected(source.error());
-    // Held until the row is written, so that another instance's start-up sweep leaves these files be.
-    const auto uploading = attachments::FolderLock::shared(folder);
 
     const auto last = fs::path(source_path).filename();
     const auto source_name =
         last.empty() || last == "." || last == ".." ? std::string("file") : path_text(last);
     const auto extension = extension_of(source_name);
     const auto mime_type = attachments::media_type_for_extension(extension.value_or(""));
+    if (!mime_type.starts_with("image/") && source->size() > kFileLimitBytes) {
+        return std::unexpected(AppError::other("file too large: " + std::to_string(source->size()) +
+                                               " bytes, the limit for a file that is not an image is " +
+                                               std::to_string(kFileLimitBytes >> 20) + " MiB"));
+    }
+    // Held until the row is written, so that another instance's start-up sweep leaves these files be.
+    const auto uploading = attachments::FolderLock::shared(folder);
 
     const auto owner = folder / entity_type;
     std::error_code ec;

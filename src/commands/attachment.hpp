@@ -18,6 +18,11 @@ Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app,
                                                                        const ListAttachmentsArgs& args);
 Result<void> delete_attachment(App& app, db::Db& db, const ipc::IdArgs& args);
 
+// A file that is not an image is copied byte for byte: one larger than this is refused before
+// anything is written, so that no upload holds every other command for long (a sparse file of
+// gigabytes would be copied dense). Images are bound by their decode limit instead.
+inline constexpr std::uint64_t kFileLimitBytes = 256ull << 20;
+
 // `database`: the database file, whose own files are refused as the source.
 Result<models::Attachment> upload_impl(const std::filesystem::path& folder, const std::filesystem::path& database,
                                        db::Connection& conn, const std::string& entity_type, std::int64_t entity_id,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/attachment.hpp"
 #include "support/core_test.hpp"
 #include "support/image_fixtures.hpp"
 #include "text/utf8.hpp"
@@ -381,6 +382,17 @@ TEST_F(AttachmentTest, TheDatabasesOwnFilesAreRefusedAsTheSourceUnderAnySpelling
     EXPECT_FALSE(fs::exists(owner()));
     EXPECT_EQ(rows(), "0");
     EXPECT_EQ(ok("list_beds").size(), 1u);
+}
+
+TEST_F(AttachmentTest, AFileThatIsNotAnImageAboveTheLimitIsRefusedBeforeAnythingIsWritten) {
+    // Sparse: its length is all that is looked at, so the test writes nothing of it.
+    const auto big = source("backup.tar");
+    write_bytes(big, "");
+    fs::resize_file(big, commands::attachment::kFileLimitBytes + 1);
+    EXPECT_EQ(upload_error(big),
+              "file too large: 268435457 bytes, the limit for a file that is not an image is 256 MiB");
+    EXPECT_FALSE(fs::exists(owner()));
+    EXPECT_EQ(rows(), "0");
 }
 
 TEST_F(AttachmentTest, AnEntityTypeThatIsNotAPlainNameIsRefusedBeforeAnythingIsWritten) {
