@@ -96,7 +96,7 @@ describe("the test server", () => {
     assert.equal(await page.evaluate(async () => (await fetch("/test/title")).json()), "Fennmoor · Brackmere Farm");
   });
 
-  it("shows attachment files from inside the data directory only", async () => {
+  it("shows attachment files from inside the attachments folder only", async () => {
     await quietDocument();
     const folder = join(server.dataDir, "attachments", "journal_entry");
     await mkdir(folder, { recursive: true });
