@@ -1,5 +1,8 @@
 #include "ipc/convert.hpp"
 
+#include <unordered_set>
+
+#include "error.hpp"
 #include "ipc/json_text.hpp"
 
 namespace fennmoor::ipc {
@@ -19,6 +22,9 @@ std::string describe(JsonValue value) {
             append_json_unsigned(out, value.unsigned_integer());
             return out + "`";
         case Type::Float:
+            // Whole numbers beyond 64 bits are read as floats but were written as integers, and the
+            // reason names what the page wrote.
+            if (value.written_whole()) return "integer `" + shown_value(value.written()) + "`";
             out = "floating point `";
             append_json_number(out, value.number());
             return out + "`";
@@ -39,5 +45,22 @@ Reason invalid_type(JsonValue value, std::string_view wanted) {
 }
 
 Reason duplicate_field(std::string_view name) { return "duplicate field `" + std::string(name) + "`"; }
+
+std::optional<std::string> repeated_name(JsonValue value) {
+    if (value.is_array()) {
+        for (const JsonValue element : value.elements()) {
+            if (auto name = repeated_name(element)) return name;
+        }
+        return std::nullopt;
+    }
+    if (!value.is_object()) return std::nullopt;
+    std::unordered_set<std::string> names;
+    for (const auto& [name, member] : value.members()) {
+        std::string text = name.string();
+        if (!names.insert(text).second) return text;
+        if (auto inner = repeated_name(member)) return inner;
+    }
+    return std::nullopt;
+}
 
 }  // namespace fennmoor::ipc

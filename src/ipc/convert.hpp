@@ -5,20 +5,27 @@
 #include <cstdint>
 #include <expected>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "error.hpp"
 #include "ipc/record.hpp"
 
 namespace fennmoor::ipc {
 
 using Reason = std::string;
 
-// "null", "boolean `true`", "integer `5`", "floating point `2.5`", "string \"x\"", "sequence", "map".
+// "null", "boolean `true`", "integer `5`" (any number written without fraction or exponent),
+// "floating point `2.5`", "string \"x\"", "sequence", "map".
 std::string describe(JsonValue value);
 Reason invalid_type(JsonValue value, std::string_view wanted);
 // A name given twice, among a payload's fields or a command's argument keys: neither value is
 // taken, since the page and the core could each read another one.
 Reason duplicate_field(std::string_view name);
+// The first name that an object of the value, at any depth, gives a second time, in document
+// order: a stored JSON value keeps one member per name, so a repeat is refused like a repeated
+// field rather than silently losing one of the two.
+std::optional<std::string> repeated_name(JsonValue value);
 
 template <class T>
 std::string wanted_name() {
@@ -173,6 +180,7 @@ std::expected<T, Reason> read(JsonValue value) {
         if (value.is_array()) return read_record_array<T>(value, std::make_index_sequence<count>{});
         return std::unexpected(invalid_type(value, wanted_name<T>()));
     } else if constexpr (std::is_same_v<T, Json>) {
+        if (auto name = repeated_name(value)) return std::unexpected(duplicate_field(shown_value(*name)));
         return to_json(value);
     } else {
         static_assert(sizeof(T) == 0, "no JSON kind for this type");

@@ -35,8 +35,8 @@ std::optional<Reply> CommandTable::dispatch(App& app, std::string_view name, std
                                [](const auto& entry, std::string_view n) { return less(entry.name, n); });
     if (at == entries_.end() || at->name != name) return std::nullopt;
     const auto document = JsonDocument::parse(body);
-    const auto root = document ? std::optional(document->root()) : std::nullopt;
-    return at->handler(app, Body{root ? &*root : nullptr, name});
+    if (!document) return error_reply(invalid_json_message(document.error()));
+    return at->handler(app, Body{document->root(), name});
 }
 
 bool CommandTable::contains(std::string_view name) const {

@@ -33,9 +33,11 @@ struct Reply {
     std::string json;  // the result, or the error message as one JSON string
 };
 
-// The argument body as the handler sees it: a parsed JSON value, or bytes that are not JSON.
+// The argument body as the handler sees it: one parsed JSON value. The window hands over every
+// body as JSON text, so there is no body of raw bytes; a text that is not JSON never reaches a
+// handler (CommandTable::dispatch).
 struct Body {
-    const JsonValue* value;  // nullptr: raw bytes
+    JsonValue value;
     std::string_view command;
 };
 
@@ -84,12 +86,7 @@ struct ArgsOf<First, Rest...> {
 // Reads one key; an error is the full "invalid args ..." text.
 template <class T>
 std::expected<T, std::string> read_key(const Body& body, std::string_view key) {
-    if (!body.value) {
-        return std::unexpected(arg_error(key, body.command,
-                                         "command " + std::string(body.command) + " expected a value for key " +
-                                             std::string(key) + " but the IPC call used a bytes payload"));
-    }
-    const auto [member, repeated] = body.value->named(key);
+    const auto [member, repeated] = body.value.named(key);
     if (repeated) return std::unexpected(arg_error(key, body.command, duplicate_field(key)));
     if constexpr (IsOptional<T>::value) {
         if (!member || member->is_null()) return T{};
@@ -182,8 +179,8 @@ public:
     }
 
     // Answers one request, or none when `name` is no command (the caller then answers
-    // "Command <name> not found"). `body` is the request's text; text that is not JSON is taken as
-    // a raw-bytes body.
+    // "Command <name> not found"). `body` is the request's text; text that is not JSON is answered
+    // with where and why (invalid_json_message), for every command, and runs none.
     std::optional<Reply> dispatch(App& app, std::string_view name, std::string_view body) const;
 
     bool contains(std::string_view name) const;

@@ -72,10 +72,19 @@ public:
         if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
         if (!value(0)) return false;
         skip_space();
-        return p_ == end_;
+        return p_ == end_ || fail(p_, "text after the value");
     }
 
+    const JsonSyntaxError& error() const { return error_; }
+
 private:
+    // Notes why the text is not JSON, at `at`; the first failure found is the one kept.
+    bool fail(const char* at, std::string_view reason) {
+        if (error_.reason.empty()) error_ = {static_cast<std::size_t>(at - start_), reason};
+        return false;
+    }
+    bool fail_at_end() { return fail(end_, "unexpected end of text"); }
+
     void skip_space() {
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
@@ -88,14 +97,16 @@ private:
     void close(std::uint32_t index) { nodes_[index].next = static_cast<std::uint32_t>(nodes_.size()); }
 
     bool literal(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) {
+            return fail(p_, "expected a value");
+        }
         p_ += word.size();
         return true;
     }
 
     bool value(std::size_t depth) {
         skip_space();
-        if (p_ == end_) return false;
+        if (p_ == end_) return fail_at_end();
         switch (*p_) {
             case '{': return container(depth, Type::Object, '}');
             case '[': return container(depth, Type::Array, ']');
@@ -118,7 +129,7 @@ private:
     }
 
     bool container(std::size_t depth, Type type, char closing) {
-        if (depth >= kMaxDepth) return false;
+        if (depth >= kMaxDepth) return fail(p_, "nested deeper than 128");
         const auto index = add(type);
         ++p_;
         skip_space();
@@ -129,20 +140,23 @@ private:
             while (true) {
                 if (type == Type::Object) {
                     skip_space();
-                    if (p_ == end_ || *p_ != '"' || !string()) return false;
+                    if (p_ == end_) return fail_at_end();
+                    if (*p_ != '"') return fail(p_, "expected a member name");
+                    if (!string()) return false;
                     skip_space();
-                    if (p_ == end_ || *p_ != ':') return false;
+                    if (p_ == end_) return fail_at_end();
+                    if (*p_ != ':') return fail(p_, "expected ':'");
                     ++p_;
                 }
                 if (!value(depth + 1)) return false;
                 ++count;
                 skip_space();
-                if (p_ == end_) return false;
+                if (p_ == end_) return fail_at_end();
                 if (*p_ == ',') {
                     ++p_;
                     continue;
                 }
-                if (*p_ != closing) return false;
+                if (*p_ != closing) return fail(p_, type == Type::Object ? "expected ',' or '}'" : "expected ',' or ']'");
                 ++p_;
                 break;
             }
@@ -159,17 +173,17 @@ private:
         bool escaped = false;
         while (true) {
             while (p_ != end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
-            if (p_ == end_) return false;
+            if (p_ == end_) return fail_at_end();
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') break;
             if (c == '\\') {
                 escaped = true;
                 if (!escape()) return false;
             } else if (c < 0x20) {
-                return false;
+                return fail(p_, "control character in a string");
             } else {
                 const auto step = text::utf8_step(std::string_view(p_, end_ - p_), 0);
-                if (!step.valid) return false;
+                if (!step.valid) return fail(p_, "invalid UTF-8");
                 p_ += step.length;
             }
         }
@@ -185,51 +199,59 @@ private:
     // Checks one escape at p_ (the backslash) and steps over it; a \u escape of a high surrogate
     // must be followed by one of a low surrogate, and a low surrogate never stands alone.
     bool escape() {
+        const char* backslash = p_;
         ++p_;
-        if (p_ == end_) return false;
+        if (p_ == end_) return fail_at_end();
         switch (*p_) {
             case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': ++p_; return true;
             case 'u': break;
-            default: return false;
+            default: return fail(backslash, "invalid escape");
         }
         const long unit = read_hex4(p_ + 1, end_);
-        if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+        if (unit < 0) return fail(backslash, "invalid escape");
+        if (unit >= 0xDC00 && unit <= 0xDFFF) return fail(backslash, "unpaired surrogate");
         p_ += 5;
         if (unit < 0xD800 || unit > 0xDBFF) return true;
-        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-        const long low = read_hex4(p_ + 2, end_);
-        if (low < 0xDC00 || low > 0xDFFF) return false;
+        const long low = end_ - p_ >= 2 && p_[0] == '\\' && p_[1] == 'u' ? read_hex4(p_ + 2, end_) : -1;
+        if (low < 0xDC00 || low > 0xDFFF) return fail(backslash, "unpaired surrogate");
         p_ += 6;
         return true;
     }
 
     bool number() {
         const char* begin = p_;
-        if (*p_ == '-') ++p_;
-        if (p_ == end_) return false;
-        if (*p_ == '0') {
-            ++p_;
-        } else if (is_digit(*p_)) {
+        // A digit must follow where one is wanted; anything else is where the number goes wrong.
+        auto digits = [&] {
+            if (p_ == end_) return fail_at_end();
+            if (!is_digit(*p_)) return fail(p_, "invalid number");
             while (p_ != end_ && is_digit(*p_)) ++p_;
-        } else {
+            return true;
+        };
+        if (*p_ == '-') ++p_;
+        if (p_ != end_ && *p_ == '0') {
+            ++p_;
+        } else if (p_ == begin && (p_ == end_ || !is_digit(*p_))) {
+            return fail(p_, "expected a value");
+        } else if (!digits()) {
             return false;
         }
         bool integral = true;
         if (p_ != end_ && *p_ == '.') {
             ++p_;
-            if (p_ == end_ || !is_digit(*p_)) return false;
-            while (p_ != end_ && is_digit(*p_)) ++p_;
+            if (!digits()) return false;
             integral = false;
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             ++p_;
             if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ == end_ || !is_digit(*p_)) return false;
-            while (p_ != end_ && is_digit(*p_)) ++p_;
+            if (!digits()) return false;
             integral = false;
         }
         const auto index = add(Type::Float);
         Node& node = nodes_[index];
+        node.begin = static_cast<std::uint32_t>(begin - start_);
+        node.length = static_cast<std::uint32_t>(p_ - begin);
+        node.whole = integral;
         close(index);
         if (integral) {
             if (*begin == '-') {
@@ -248,24 +270,33 @@ private:
             // Tells an underflow (which reads as zero or a subnormal) from an overflow.
             node.number = std::strtod(std::string(begin, p_).c_str(), nullptr);
         } else if (error != std::errc{} || end != p_) {
-            return false;
+            return fail(begin, "invalid number");
         }
-        return std::isfinite(node.number);
+        return std::isfinite(node.number) || fail(begin, "number out of range");
     }
 
     const char* start_;
     const char* p_;
     const char* end_;
     std::vector<Node>& nodes_;
+    JsonSyntaxError error_;
 };
 
-std::optional<JsonDocument> JsonDocument::parse(std::string_view text) {
-    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+std::string invalid_json_message(const JsonSyntaxError& error) {
+    return "invalid JSON at byte " + std::to_string(error.offset) + ": " + std::string(error.reason);
+}
+
+std::expected<JsonDocument, JsonSyntaxError> JsonDocument::parse(std::string_view text) {
+    // Offsets into the text are 32-bit.
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        return std::unexpected(JsonSyntaxError{std::numeric_limits<std::uint32_t>::max(), "text too long"});
+    }
     JsonDocument document;
     document.text_ = text;
     // Small bodies take one allocation; a long list seldom more than two.
     document.nodes_.reserve(text.size() / 8 + 4);
-    if (!JsonParser(text, document.nodes_).document()) return std::nullopt;
+    JsonParser parser(text, document.nodes_);
+    if (!parser.document()) return std::unexpected(parser.error());
     return document;
 }
 

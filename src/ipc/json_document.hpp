@@ -6,6 +6,7 @@
 //
 // A document refers to the text it was parsed from, which must outlive it.
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,15 +19,27 @@ inline constexpr std::size_t kMaxDepth = 128;
 
 class JsonValue;
 
+// Where a text stops being JSON: the offset of the first byte that cannot belong to it (the
+// text's size when it ends too soon), and why.
+struct JsonSyntaxError {
+    std::size_t offset = 0;
+    std::string_view reason;  // a static text
+
+    bool operator==(const JsonSyntaxError&) const = default;
+};
+
+// "invalid JSON at byte <offset>: <reason>", bytes counted from 0.
+std::string invalid_json_message(const JsonSyntaxError& error);
+
 class JsonDocument {
 public:
     // Integers are read as the JSON library reads them: a non-negative one as Unsigned, a negative
-    // one as Integer, and one outside 64 bits as Float.
+    // one as Integer, and one outside 64 bits as Float (which still knows it was written whole).
     enum class Type : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
 
-    // None when the text is not one JSON value, nests deeper than kMaxDepth or holds a number
+    // Fails when the text is not one JSON value, nests deeper than kMaxDepth or holds a number
     // too large for a double. A leading byte-order mark is skipped.
-    static std::optional<JsonDocument> parse(std::string_view text);
+    static std::expected<JsonDocument, JsonSyntaxError> parse(std::string_view text);
 
     JsonValue root() const;
 
@@ -37,11 +50,13 @@ private:
     friend class JsonChildren;
 
     struct Node {
-        std::uint32_t begin = 0;   // strings: the first byte inside the quotes
-        std::uint32_t length = 0;  // strings: the bytes inside the quotes; containers: their children
+        std::uint32_t begin = 0;   // strings: the first byte inside the quotes; numbers: the first byte
+        std::uint32_t length = 0;  // strings: the bytes inside the quotes; containers: their children;
+                                   // numbers: their bytes
         std::uint32_t next = 0;    // the node after this value and all it holds
         Type type = Type::Null;
         bool escaped = false;      // a string with escapes, decoded when read
+        bool whole = false;        // a number written without fraction or exponent
         union {
             bool boolean;
             std::int64_t integer = 0;
@@ -104,6 +119,10 @@ public:
     std::uint64_t unsigned_integer() const { return node().unsigned_integer; }
     // Any number as a double, integers converted.
     double number() const;
+    // A number written without fraction or exponent, whatever its size.
+    bool written_whole() const { return node().whole; }
+    // A number as it is written in the text.
+    std::string_view written() const { return document_->text_.substr(node().begin, node().length); }
     // A string's decoded text.
     std::string string() const;
     // A string's decoded text: the bytes of the document when it has no escapes, else decoded into

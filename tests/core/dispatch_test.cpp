@@ -166,11 +166,10 @@ TEST_F(DispatchTest, ReadsEveryArgumentKindWithTheExactReasons) {
          R"("invalid args `first` for command `two_keys`: command two_keys missing required key first")"},
         {"two_keys", R"(null)", false,
          R"("invalid args `first` for command `two_keys`: command two_keys missing required key first")"},
-        {"two_keys", "not json", false,
-         R"("invalid args `first` for command `two_keys`: command two_keys expected a value for key first but the IPC call used a bytes payload")"},
-        {"echo_opt_int", "\xff\xfe", false,
-         R"("invalid args `value` for command `echo_opt_int`: command echo_opt_int expected a value for key value but the IPC call used a bytes payload")"},
-        {"nothing", "garbage", true, "null"},
+        // A text that is not JSON names where it stops being JSON and no key, for every command.
+        {"two_keys", "not json", false, R"("invalid JSON at byte 0: expected a value")"},
+        {"echo_opt_int", "\xff\xfe", false, R"("invalid JSON at byte 0: expected a value")"},
+        {"nothing", "garbage", false, R"("invalid JSON at byte 0: expected a value")"},
         {"failing", "{}", false, R"("she said \"no\"\nand left")"},
     };
     expect_replies(cases);

@@ -63,7 +63,6 @@ TEST_F(GarlicTest, StoresTheSizeGradeValueCompactWithSortedKeysAndReadsItBack) {
         {R"(null)", R"(null)"},
         {R"({ "b" : { "y" : 1, "x" : 2.50 }, "a" : [3.0, {"d":1,"c":2}] })", R"({"a":[3.0,{"c":2,"d":1}],"b":{"x":2.5,"y":1}})"},
         {R"({"s":1,"S":2,"M":3,"Jumbo":0})", R"({"Jumbo":0,"M":3,"S":2,"s":1})"},
-        {R"({"S":1,"S":2})", R"({"S":2})"},
         {R"("large")", R"("large")"},
         {R"([1,2])", R"([1,2])"},
         {R"(-1e100)", R"(-1e100)"},
@@ -81,6 +80,33 @@ TEST_F(GarlicTest, StoresTheSizeGradeValueCompactWithSortedKeysAndReadsItBack) {
         EXPECT_EQ(query_text("SELECT size_grade_distribution FROM garlic_records"), c.stored);
         EXPECT_EQ(ipc::dump_json(written["size_grade_distribution"]), c.stored);
         EXPECT_EQ(ipc::dump_json(ok("list_garlic_records")[0]["size_grade_distribution"]), c.stored);
+    }
+}
+
+// Of two members of one name a stored value could keep only one, so the write is refused as a
+// repeated field of a payload is, at any depth of the value.
+TEST_F(GarlicTest, ASizeGradeValueThatRepeatsANameAtAnyDepthIsRefusedAndStoresNothing) {
+    struct Case {
+        const char* sent;
+        const char* name;
+    };
+    const Case cases[] = {
+        {R"({"S":1,"S":2})", "S"},
+        {R"({"large":1,"M":2,"large":1})", "large"},
+        {R"({"S":1,"\u0053":2})", "S"},
+        {R"({"a":{"x":1,"x":2}})", "x"},
+        {R"({"a":[1,{"y":{"z":1,"z":null}}]})", "z"},
+        {R"([{"k":1},{"k":2,"k":3}])", "k"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        EXPECT_EQ(fail("upsert_garlic_record",
+                       std::string(R"({"payload":{"year":2024,"variety":"Music","cloves_planted":1,)"
+                                   R"("harvest_weight_lbs":0,"cured_weight_lbs":0,"replant_cloves":0,"notes":"",)"
+                                   R"("size_grade_distribution":)") +
+                           c.sent + "}}"),
+                  std::string("invalid args `payload` for command `upsert_garlic_record`: duplicate field `") + c.name + "`");
+        EXPECT_EQ(query_text("SELECT COUNT(*) FROM garlic_records"), "0");
     }
 }
 
