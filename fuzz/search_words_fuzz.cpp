@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.expression.empty()) stop("an empty expression", query);
     const bool quoted = trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"';
     if (quoted && result.expression == trimmed) return 0;  // FTS5's own syntax, as typed
+    if (quoted) stop("a quoted query searched as something else", query);
 
     if (prefix_terms(result.expression) > fennmoor::search::kMaxSearchWords) stop("more words than are kept", query);
     auto& words = index();

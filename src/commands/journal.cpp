@@ -73,7 +73,8 @@ Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, 
     static const std::string sql =
         "SELECT e.id, e.entry_date, " + search::snippet_sql("journal_entries_fts", 0, 12) +
         ", e.tags FROM journal_entries_fts JOIN journal_entries e ON e.id = journal_entries_fts.rowid "
-        "WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2";
+        "WHERE journal_entries_fts MATCH ?1 AND " + search::rank_sql("journal_entries_fts") +
+        " ORDER BY rank LIMIT ?2";
     return search::match_rows(conn, sql, row_to_hit, query, limit);
 }
 

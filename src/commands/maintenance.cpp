@@ -101,7 +101,7 @@ Result<std::vector<models::MaintenanceTaskHit>> search_tasks_impl(db::Connection
         "SELECT t.id, t.title, t.status, t.category, t.location, " +
         search::snippet_sql("maintenance_tasks_fts", 1, 10) +
         " FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
-        "WHERE maintenance_tasks_fts MATCH ?1 ORDER BY rank LIMIT ?2";
+        "WHERE maintenance_tasks_fts MATCH ?1 AND " + search::rank_sql("f") + " ORDER BY rank LIMIT ?2";
     return search::match_rows(conn, sql, db::row_of<models::MaintenanceTaskHit>, query, limit);
 }
 

@@ -101,12 +101,12 @@ const auto crop_hit = hit_of<std::int64_t, std::string, std::string, std::string
 const std::string kJournalSql =
     "SELECT j.id, j.entry_date, " + fts::snippet_sql("journal_entries_fts", 0, kSnippetTokens) +
     " FROM journal_entries_fts f JOIN journal_entries j ON j.id = f.rowid "
-    "WHERE journal_entries_fts MATCH ?1 ORDER BY rank LIMIT ?2";
+    "WHERE journal_entries_fts MATCH ?1 AND " + fts::rank_sql("f") + " ORDER BY rank LIMIT ?2";
 const std::string kMaintenanceSql =
     "SELECT t.id, t.title, t.status, t.category, t.location, " +
     fts::snippet_sql("maintenance_tasks_fts", 1, kSnippetTokens) +
     " FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
-    "WHERE maintenance_tasks_fts MATCH ?1 ORDER BY rank LIMIT ?2";
+    "WHERE maintenance_tasks_fts MATCH ?1 AND " + fts::rank_sql("f") + " ORDER BY rank LIMIT ?2";
 // casefold on the column side: the pattern is folded the same way (text::fold_case).
 constexpr std::string_view kPantrySql =
     "SELECT id, name, category, location, notes FROM pantry_items "

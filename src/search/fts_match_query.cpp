@@ -1,5 +1,8 @@
 #include "search/fts_match_query.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "text/unicode.hpp"
 #include "text/white_space.hpp"
 
@@ -24,7 +27,36 @@ std::string clean_word(std::string_view word) {
     return out;
 }
 
+// The length of `text` up to the end of its `most`-th search word, and how many words that is
+// (all of the text when it holds no more).
+struct WordsEnd {
+    std::size_t bytes = 0;
+    std::size_t words = 0;
+};
+WordsEnd search_words_end(std::string_view text, std::size_t most) {
+    WordsEnd end;
+    bool in_word = false;
+    std::size_t offset = 0;
+    text::for_each_char(text, [&](char32_t c, std::string_view bytes) {
+        offset += bytes.size();
+        if (end.words > most) return;
+        if (!text::is_alphanumeric(c)) {
+            in_word = false;
+            return;
+        }
+        if (!in_word && ++end.words > most) return;
+        in_word = true;
+        end.bytes = offset;
+    });
+    if (end.words <= most) end.bytes = text.size();
+    return end;
+}
+
 }  // namespace
+
+std::size_t count_search_words(std::string_view text) {
+    return search_words_end(text, kMaxSearchWords).words;
+}
 
 std::string_view first_search_words(std::string_view text) {
     std::size_t words = 0;
@@ -48,27 +80,34 @@ std::string_view first_search_words(std::string_view text) {
 FtsMatchQuery fts_match_query(std::string_view query) {
     const auto trimmed = text::trim_white_space(query);
     if (trimmed.empty()) return {FtsMatchQuery::Outcome::None, {}};
-    // FTS5's own syntax is no cheaper per word than ours, so a quoted text longer than the bound
-    // is read word by word like any other.
-    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"' && first_search_words(trimmed).size() == trimmed.size()) {
+    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
+        // FTS5's own syntax is no cheaper per word than ours.
+        if (count_search_words(trimmed) > kMaxSearchWords) return {FtsMatchQuery::Outcome::QuotedTooLong, {}};
         return {FtsMatchQuery::Outcome::Expression, std::string(trimmed)};
     }
 
     std::string expression;
     std::string word;
-    std::size_t kept = 0;
+    std::vector<std::string> kept;
+    std::size_t words = 0;
     auto finish_word = [&] {
-        const auto cleaned = clean_word(word);
+        auto cleaned = clean_word(word);
         word.clear();
-        if (cleaned.empty()) return;
+        if (cleaned.empty() || words == kMaxSearchWords) return;
+        // A word of many pieces ("a-b-c-...") is a phrase of as many words: it keeps the pieces
+        // that fit.
+        const auto end = search_words_end(cleaned, kMaxSearchWords - words);
+        cleaned.resize(end.bytes);
+        if (std::find(kept.begin(), kept.end(), cleaned) != kept.end()) return;
+        words += std::min(end.words, kMaxSearchWords - words);
         if (!expression.empty()) expression += ' ';
         expression += '"';
         expression += cleaned;
         expression += "\"*";
-        ++kept;
+        kept.push_back(std::move(cleaned));
     };
     text::for_each_char(trimmed, [&](char32_t c, std::string_view bytes) {
-        if (kept == kMaxSearchWords) return;
+        if (kept.size() == kMaxSearchWords || words == kMaxSearchWords) return;
         if (text::is_white_space(c)) finish_word();
         else word += bytes;
     });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "search/excerpt_window.hpp"
+#include "search/fts5_api.hpp"
 
 namespace fennmoor::search {
 namespace {
@@ -43,30 +44,90 @@ private:
     Fts5Tokenizer* instance_;
 };
 
-// The query's matches in `column`, in FTS5's instance order, and each phrase's size in tokens.
-struct Matches {
+// Matches read to choose the excerpt from; past them, only those inside the chosen excerpt are
+// read. snippet() reads every match of the row, through FTS5's list of all matches, which FTS5
+// builds by picking the next match among every phrase one match at a time: a query of 64 phrases
+// that each matched a long text hundreds of thousands of times took seconds there. A text with
+// fewer matches (any text a page would show whole) gets snippet()'s excerpt exactly; a longer one
+// gets the best excerpt among its first matches.
+constexpr std::size_t kChoiceMatches = 10000;
+
+// The query's matches in `column`, in FTS5's instance order (by offset, then by phrase), read
+// from each phrase's own list and merged, as far as they are asked for.
+class Matches {
+public:
+    Matches(const Fts5ExtensionApi* api, Fts5Context* fts, int column, int doc_tokens)
+        : api_(api), fts_(fts), column_(column), doc_tokens_(doc_tokens) {}
+
+    int start() {
+        const int phrases = api_->xPhraseCount(fts_);
+        for (int p = 0; p < phrases; ++p) {
+            phrase_sizes.push_back(api_->xPhraseSize(fts_, p));
+            Cursor cursor{{}, 0, 0, p};
+            if (int rc = api_->xPhraseFirst(fts_, p, &cursor.iter, &cursor.column, &cursor.offset); rc != SQLITE_OK)
+                return rc;
+            if (int rc = enter(cursor); rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    // Reads the matches up to `count`, and on to the end of the last one's offset.
+    int read_first(std::size_t count) {
+        while (!heap_.empty() && (hits.size() < count || heap_.front().offset == hits.back().offset)) {
+            if (int rc = take(); rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    // Reads the matches that start before token `end`.
+    int read_to(int end) {
+        while (!heap_.empty() && heap_.front().offset < end) {
+            if (int rc = take(); rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    }
+
     std::vector<PhraseHit> hits;
     std::vector<int> phrase_sizes;
-};
 
-int read_matches(const Fts5ExtensionApi* api, Fts5Context* fts, int column, int doc_tokens, Matches& out) {
-    const int phrases = api->xPhraseCount(fts);
-    out.phrase_sizes.resize(static_cast<std::size_t>(std::max(phrases, 0)));
-    for (int p = 0; p < phrases; ++p) out.phrase_sizes[static_cast<std::size_t>(p)] = api->xPhraseSize(fts, p);
-    int count = 0;
-    if (int rc = api->xInstCount(fts, &count); rc != SQLITE_OK) return rc;
-    for (int i = 0; i < count; ++i) {
-        int phrase = 0;
-        int col = 0;
-        int offset = 0;
-        if (int rc = api->xInst(fts, i, &phrase, &col, &offset); rc != SQLITE_OK) return rc;
-        if (col != column) continue;
-        // snippet() treats a match past the column's end as a damaged index.
-        if (offset > doc_tokens) return SQLITE_CORRUPT_VTAB;
-        out.hits.push_back({offset, phrase});
+private:
+    struct Cursor {
+        Fts5PhraseIter iter;
+        int column;
+        int offset;
+        int phrase;
+    };
+    // A min-heap by (offset, phrase): the greater cursor is the later one.
+    static bool later(const Cursor& a, const Cursor& b) {
+        return a.offset != b.offset ? a.offset > b.offset : a.phrase > b.phrase;
     }
-    return SQLITE_OK;
-}
+
+    // Steps the cursor to the excerpt's column and keeps it while it is there.
+    int enter(Cursor& cursor) {
+        while (cursor.column >= 0 && cursor.column < column_) api_->xPhraseNext(fts_, &cursor.iter, &cursor.column, &cursor.offset);
+        if (cursor.column != column_) return SQLITE_OK;
+        // snippet() treats a match past the column's end as a damaged index.
+        if (cursor.offset > doc_tokens_) return SQLITE_CORRUPT_VTAB;
+        heap_.push_back(cursor);
+        std::push_heap(heap_.begin(), heap_.end(), &later);
+        return SQLITE_OK;
+    }
+
+    int take() {
+        std::pop_heap(heap_.begin(), heap_.end(), &later);
+        Cursor cursor = heap_.back();
+        heap_.pop_back();
+        hits.push_back({cursor.offset, cursor.phrase});
+        api_->xPhraseNext(fts_, &cursor.iter, &cursor.column, &cursor.offset);
+        return enter(cursor);
+    }
+
+    const Fts5ExtensionApi* api_;
+    Fts5Context* fts_;
+    int column_;
+    int doc_tokens_;
+    std::vector<Cursor> heap_;
+};
 
 // Where a token starts: its position and its first byte.
 struct TokenStart {
@@ -244,8 +305,9 @@ int excerpt(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* cont
 
     int doc_tokens = 0;
     if (int rc = api->xColumnSize(fts, column, &doc_tokens); rc != SQLITE_OK) return rc;
-    Matches matches;
-    if (int rc = read_matches(api, fts, column, doc_tokens, matches); rc != SQLITE_OK) return rc;
+    Matches matches(api, fts, column, doc_tokens);
+    if (int rc = matches.start(); rc != SQLITE_OK) return rc;
+    if (int rc = matches.read_first(kChoiceMatches); rc != SQLITE_OK) return rc;
     const char* text = nullptr;
     int text_size = 0;
     if (int rc = api->xColumnText(fts, column, &text, &text_size); rc != SQLITE_OK) return rc;
@@ -261,6 +323,7 @@ int excerpt(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* cont
         if (rc != SQLITE_OK) return rc;
     }
     const int start = excerpt_start(matches.hits, matches.phrase_sizes, sentences.starts, doc_tokens, tokens);
+    if (int rc = matches.read_to(start + tokens); rc != SQLITE_OK) return rc;
 
     Marker marker(std::string_view(text, static_cast<std::size_t>(text_size)), open, close, matches, start,
                   start + tokens - 1, sentences.resume_point(start));
@@ -287,14 +350,9 @@ void marked_excerpt(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_conte
 }  // namespace
 
 Result<void> register_marked_excerpt(const db::Connection& conn) {
-    // FTS5 hands out its API only through a pointer bound to this statement.
-    auto stmt = db::Statement::prepare(conn.raw(), "SELECT fts5(?1)");
-    if (!stmt) return std::unexpected(stmt.error());
-    fts5_api* fts5 = nullptr;
-    if (int rc = sqlite3_bind_pointer(stmt->raw(), 1, &fts5, "fts5_api_ptr", nullptr); rc != SQLITE_OK)
-        return std::unexpected(db::sqlite_error(conn.raw(), rc));
-    if (auto stepped = stmt->step(); !stepped) return std::unexpected(stepped.error());
-    if (!fts5) return std::unexpected(AppError::database("FTS5 is not available"));
+    auto found = fts5_api_of(conn);
+    if (!found) return std::unexpected(found.error());
+    fts5_api* fts5 = *found;
 
     void* unicode61_context = nullptr;
     fts5_tokenizer unicode61{};

@@ -56,7 +56,9 @@ TEST_F(FtsMatchQueryTest, TypedQueriesBecomeTheirExpressionAndFindTheirEntries) 
         {"plant", Outcome::Expression, R"("plant"*)", {"2024-05-04"}},
         // Dropped characters split a word, so the apostrophe's two sides stay a phrase.
         {"don't", Outcome::Expression, R"("don t"*)", {"2024-05-03"}},
-        {"C++ & C#", Outcome::Expression, R"("C"* "C"*)", {"2024-05-04", "2024-05-06"}},
+        // A word given twice is searched once, and finds what it finds once.
+        {"C++ & C#", Outcome::Expression, R"("C"*)", {"2024-05-04", "2024-05-06"}},
+        {"C", Outcome::Expression, R"("C"*)", {"2024-05-04", "2024-05-06"}},
         {"snake_case", Outcome::Expression, R"("snake_case"*)", {"2024-05-06"}},
         // A hyphen inside the quotes is a word break, not a column filter.
         {"no-till", Outcome::Expression, R"("no-till"*)", {"2024-05-01"}},
@@ -76,7 +78,12 @@ TEST_F(FtsMatchQueryTest, TypedQueriesBecomeTheirExpressionAndFindTheirEntries) 
         // An unterminated quote is an ordinary word.
         {"\"garlic", Outcome::Expression, R"("garlic"*)", {"2024-05-03", "2024-05-04"}},
         {"beds\"", Outcome::Expression, R"("beds"*)", {"2024-05-01", "2024-05-05"}},
-        {"garlic garlic", Outcome::Expression, R"("garlic"* "garlic"*)", {"2024-05-03", "2024-05-04"}},
+        {"garlic garlic", Outcome::Expression, R"("garlic"*)", {"2024-05-03", "2024-05-04"}},
+        {"garlic", Outcome::Expression, R"("garlic"*)", {"2024-05-03", "2024-05-04"}},
+        {"garlic onions garlic onions garlic", Outcome::Expression, R"("garlic"* "onions"*)", {"2024-05-03"}},
+        {"don't don;t", Outcome::Expression, R"("don t"*)", {"2024-05-03"}},
+        // Only the same phrase is a repeat: a prefix of a word and another case are words of their own.
+        {"gar garlic Garlic", Outcome::Expression, R"("gar"* "garlic"* "Garlic"*)", {"2024-05-03", "2024-05-04"}},
         {"col:umn (a) ^b +c d*", Outcome::Expression, R"("col umn"* "a"* "b"* "c"* "d"*)", {}},
         {"-", Outcome::Expression, R"("-"*)", {}},
     };
@@ -89,33 +96,83 @@ TEST_F(FtsMatchQueryTest, TypedQueriesBecomeTheirExpressionAndFindTheirEntries) 
 }
 
 // Each query's last word matches no entry: the search finds garlic's entry only when that word
-// is past the bound and left out.
+// is past the bound and left out. The words differ in case alone, so that none is a repeat and
+// every one matches garlic.
 TEST_F(FtsMatchQueryTest, OnlyTheFirstWordsThatKeepACharacterAreSearched) {
-    auto repeated = [](const std::string& word, std::size_t times) {
+    const auto kept = search::kMaxSearchWords;
+    auto spellings = [](std::size_t count, const std::string& between, bool as_terms) {
         std::string text;
-        for (std::size_t i = 0; i < times; ++i) text += word + " ";
+        for (std::size_t mask = 0; mask < count; ++mask) {
+            std::string word = "garlic";
+            for (std::size_t i = 0; i < word.size(); ++i) {
+                if (mask & (std::size_t{1} << i)) word[i] = static_cast<char>(word[i] - 'a' + 'A');
+            }
+            text += as_terms ? "\"" + word + "\"*" : word;
+            text += between;
+        }
         return text;
     };
-    const auto kept = search::kMaxSearchWords;
+    auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::string all_kept = spellings(kept, " ", true);
     const TypedQuery cases[] = {
-        {repeated("garlic", kept - 1) + "zucchini", Outcome::Expression, repeated("\"garlic\"*", kept - 1) + "\"zucchini\"*", {}},
-        {repeated("garlic", kept) + "zucchini", Outcome::Expression, repeated("\"garlic\"*", kept - 1) + "\"garlic\"*", {"2024-05-03", "2024-05-04"}},
-        // Words with nothing left after cleaning are not counted.
-        {repeated("???", 500) + repeated("don't", kept) + "zucchini", Outcome::Expression,
-         repeated("\"don t\"*", kept - 1) + "\"don t\"*", {"2024-05-03"}},
-        {repeated("garlic", 32000), Outcome::Expression, repeated("\"garlic\"*", kept - 1) + "\"garlic\"*", {"2024-05-03", "2024-05-04"}},
-        // FTS5's own syntax within the bound passes unchanged; past it, a quoted phrase of
-        // thousands of words held the core for seconds, so it is read word by word.
-        {"\"" + repeated("garlic", kept - 1) + "garlic\"", Outcome::Expression,
-         "\"" + repeated("garlic", kept - 1) + "garlic\"", {}},
-        {"\"" + repeated("garlic", 32000) + "zucchini\"", Outcome::Expression,
-         repeated("\"garlic\"*", kept - 1) + "\"garlic\"*", {"2024-05-03", "2024-05-04"}},
+        {spellings(kept - 1, " ", false) + "zucchini", Outcome::Expression,
+         spellings(kept - 1, " ", true) + "\"zucchini\"*", {}},
+        {spellings(kept, " ", false) + "zucchini", Outcome::Expression, all_kept.substr(0, all_kept.size() - 1),
+         {"2024-05-03", "2024-05-04"}},
+        // Words with nothing left after cleaning are not counted, nor are repeats.
+        {repeated("??? ", 500) + repeated("garlic ", 500) + spellings(kept, " ", false) + "zucchini", Outcome::Expression,
+         all_kept.substr(0, all_kept.size() - 1), {"2024-05-03", "2024-05-04"}},
+        {repeated("garlic ", 32000), Outcome::Expression, "\"garlic\"*", {"2024-05-03", "2024-05-04"}},
+        // The pieces of one word are words of its phrase: a word of more pieces keeps those that fit.
+        {repeated("no-", kept - 1) + "till", Outcome::Expression, "\"" + repeated("no-", kept - 1) + "till\"*", {}},
+        {repeated("no-", kept) + "till", Outcome::Expression, "\"" + repeated("no-", kept - 1) + "no\"*", {}},
+        {"tried " + repeated("garlic-", 5000), Outcome::Expression,
+         "\"tried\"* \"" + repeated("garlic-", kept - 2) + "garlic\"*", {}},
     };
     for (const auto& c : cases) {
         const auto result = fts_match_query(c.typed);
         EXPECT_EQ(result.outcome, c.outcome) << c.typed.size();
         EXPECT_EQ(result.expression, c.expression) << c.typed.size();
         EXPECT_EQ(found(c.typed), c.found) << c.typed.size();
+    }
+}
+
+// FTS5's own syntax passes unchanged up to the bound; past it, the search is refused with our
+// message, since any part of it would find what the phrase does not hold (the first words of
+// 2024-05-03 and then one that is elsewhere in it, so that the words alone would find it).
+TEST_F(FtsMatchQueryTest, AQuotedQueryIsAPhraseUpToTheBoundAndRefusedPastIt) {
+    const std::string words[] = {"I", "don't", "like", "weeding", "garlic", "or", "onions"};
+    auto quoted = [&](std::size_t count, const std::string& last) {
+        std::string text = "\"";
+        for (std::size_t i = 0; i + 1 < count; ++i) text += words[i % std::size(words)] + " ";
+        return text + last + "\"";
+    };
+    const auto kept = search::kMaxSearchWords;
+    // "don't" is two words, so count - 1 of the list's words make count search words with it
+    // once: 7 listed words are 8 search words.
+    const std::string within = quoted(kept - kept / 8, "I");
+    ASSERT_EQ(search::count_search_words(within), kept);
+    EXPECT_EQ(fts_match_query(within), (search::FtsMatchQuery{Outcome::Expression, within}));
+    EXPECT_EQ(found(within), std::vector<std::string>{});
+    EXPECT_EQ(found("\"I don't like weeding\""), std::vector<std::string>{"2024-05-03"});
+
+    const std::string past = quoted(kept - kept / 8 + 1, "I");
+    ASSERT_EQ(search::count_search_words(past), kept + 1);
+    EXPECT_EQ(fts_match_query(past).outcome, Outcome::QuotedTooLong);
+    std::string hyphenated = "\"a";
+    for (std::size_t i = 0; i < kept; ++i) hyphenated += "-a";
+    hyphenated += "\"";
+    ASSERT_EQ(search::count_search_words(hyphenated), kept + 1);
+    for (const std::string& typed : {past, hyphenated, "\"" + std::string(100000, 'x') + " " + past.substr(1)}) {
+        EXPECT_EQ(fts_match_query(typed).outcome, Outcome::QuotedTooLong) << typed.size();
+        for (const char* command : {"search_journal", "search_maintenance_tasks", "global_search"}) {
+            ipc::Json args = {{"query", typed}};
+            EXPECT_EQ(fail(command, args.dump()), search::kQuotedTooLongMessage) << command;
+        }
     }
 }
 
