@@ -214,5 +214,20 @@ TEST_F(MarkedExcerptTest, MatchesSnippetOverThousandsOfGeneratedDocuments) {
     EXPECT_GT(compared, 20000u);
 }
 
+// Past the matches the excerpt chooses among, the text still gets its excerpt, with every match
+// in it marked, and a window there is never chosen: the later, better window here is left for the
+// one at the text's start.
+TEST_F(MarkedExcerptTest, ATextOfMoreMatchesThanItChoosesAmongGetsAnExcerptAmongTheFirst) {
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += i % 2 ? "onions " : "garlic ";
+    text += "garlic garlic garlic garlic garlic garlic garlic garlic garlic garlic garlic garlic";
+    add_entry(text);
+    const auto hits = ok("search_journal", R"({"query":"garlic"})");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]["snippet"],
+              "<<garlic>> onions <<garlic>> onions <<garlic>> onions <<garlic>> onions <<garlic>> onions "
+              "<<garlic>> onions \u2026 ");
+}
+
 }  // namespace
 }  // namespace fennmoor
