@@ -23,6 +23,13 @@ Result<void> write_all(int fd, std::string_view bytes) {
     return {};
 }
 
+// ".<name>.part" beside the destination.
+std::filesystem::path part_of(const std::filesystem::path& destination) {
+    auto temporary = destination;
+    temporary.replace_filename("." + destination.filename().string() + ".part");
+    return temporary;
+}
+
 }  // namespace
 
 WrittenFiles::~WrittenFiles() {
@@ -33,12 +40,8 @@ WrittenFiles::~WrittenFiles() {
 }
 
 template <class Fill>
-Result<void> WrittenFiles::create(const std::filesystem::path& destination, Fill&& fill) {
-    auto temporary = destination;
-    temporary.replace_filename("." + destination.filename().string() + ".part");
-    // A part left by a write that never finished (the process was killed) is never kept; without
-    // this, a name that is written again (an export of the same day) could not be written at all.
-    ::unlink(temporary.c_str());
+Result<void> WrittenFiles::create(const std::filesystem::path& destination, const std::filesystem::path& temporary,
+                                  Fill&& fill) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return std::unexpected(last_os_error());
     written_.push_back(temporary);
@@ -54,13 +57,13 @@ Result<void> WrittenFiles::create(const std::filesystem::path& destination, Fill
 
 Result<void> WrittenFiles::write_with(const std::filesystem::path& destination,
                                      const std::function<Result<void>(const ByteSink&)>& fill) {
-    return create(destination, [&](int fd) { return fill([fd](std::string_view bytes) { return write_all(fd, bytes); }); });
+    return create(destination, part_of(destination), [&](int fd) { return fill([fd](std::string_view bytes) { return write_all(fd, bytes); }); });
 }
 
-Result<void> WrittenFiles::write_streamed(const std::filesystem::path& destination,
+Result<void> WrittenFiles::write_streamed(const std::filesystem::path& destination, const std::filesystem::path& temporary,
                                          const std::function<Result<bool>(std::string&)>& produce) {
     constexpr std::size_t kBuffer = 1 << 16;
-    return create(destination, [&](int fd) -> Result<void> {
+    return create(destination, temporary, [&](int fd) -> Result<void> {
         std::string buffer;
         buffer.reserve(2 * kBuffer);
         for (;;) {
@@ -76,7 +79,7 @@ Result<void> WrittenFiles::write_streamed(const std::filesystem::path& destinati
 }
 
 Result<void> WrittenFiles::copy(const std::filesystem::path& destination, int source_fd) {
-    return create(destination, [&](int fd) -> Result<void> {
+    return create(destination, part_of(destination), [&](int fd) -> Result<void> {
         std::array<char, 1 << 16> buffer;
         for (;;) {
             const auto n = ::read(source_fd, buffer.data(), buffer.size());

@@ -1,15 +1,20 @@
 #include "backup/backup.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "backup/backup_copy.hpp"
 #include "backup/folder_copy.hpp"
 #include "clock.hpp"
 #include "db/app_dir.hpp"
 #include "db/meta.hpp"
+#include "folders/sync.hpp"
 #include "folders/target_folder.hpp"
+#include "folders/temporaries.hpp"
 #include "text/utf8.hpp"
 
 namespace fennmoor::commands::backup {
@@ -24,28 +29,89 @@ struct BackupNames {
     fs::path attachments;
 };
 
-// The first free names of a backup stamped `stamp`: fennmoor-<stamp>.db with attachments-<stamp>,
-// then fennmoor-<stamp>-2.db with attachments-<stamp>-2, and so on. The attachments folder is the
-// claim: it is made here, and mkdir fails when the name is taken, so two backups in the same
-// minute, of this instance or of another, never take the same names and none replaces an
-// earlier one. A name whose database copy is there without its folder is passed over too.
-Result<BackupNames> claim_names(const fs::path& target, const std::string& stamp) {
+AppError os_error(int error) { return AppError::io(std::error_code(error, std::system_category())); }
+
+BackupNames names_of(const fs::path& target, const std::string& stamp, int n) {
+    const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
+    return {target / ("fennmoor-" + stamp + suffix + ".db"), target / ("attachments-" + stamp + suffix)};
+}
+
+Result<bool> is_taken(const fs::path& name) {
+    // A name that is not there sets the error code too, with the type not_found.
+    std::error_code ec;
+    const auto status = fs::symlink_status(name, ec);
+    if (status.type() == fs::file_type::not_found) return false;
+    if (ec) return std::unexpected(AppError::io(ec));
+    return true;
+}
+
+// Renames without replacing anything: EEXIST when `to` is taken (or ENOTEMPTY, for a folder, on
+// a file system that cannot promise it; there only the look just before guards a file's name).
+int rename_into_free_name(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool taken_error(int error) { return error == EEXIST || error == ENOTEMPTY; }
+
+// Gives the finished copies their names: the first of "<stamp>", "<stamp>-2", ... of which neither
+// the database copy nor the attachments folder is there, so that a backup in the same minute as
+// an earlier one, of this instance or of another, replaces nothing. The folder takes its name
+// first and the database copy last, each made durable, so a database copy under its final name
+// always has its whole folder beside it; a name that another backup takes in between is passed over.
+Result<BackupNames> publish(const fs::path& target, const std::string& stamp, const fs::path& database,
+                            const fs::path& attachments) {
     for (int n = 1;; ++n) {
-        const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
-        BackupNames names{target / ("fennmoor-" + stamp + suffix + ".db"), target / ("attachments-" + stamp + suffix)};
-        if (::mkdir(names.attachments.c_str(), 0777) != 0) {
-            if (errno == EEXIST) continue;
-            return std::unexpected(AppError::io(std::error_code(errno, std::system_category())));
+        auto names = names_of(target, stamp, n);
+        auto database_taken = is_taken(names.database);
+        if (!database_taken) return std::unexpected(std::move(database_taken.error()));
+        auto attachments_taken = is_taken(names.attachments);
+        if (!attachments_taken) return std::unexpected(std::move(attachments_taken.error()));
+        if (*database_taken || *attachments_taken) continue;
+
+        if (const int error = rename_into_free_name(attachments, names.attachments); error != 0) {
+            if (taken_error(error)) continue;
+            return std::unexpected(os_error(error));
         }
-        // A name that is not there sets the error code too, with the type not_found.
-        std::error_code ec;
-        const auto database = fs::symlink_status(names.database, ec);
-        if (database.type() == fs::file_type::not_found) return names;
-        std::error_code ignored;
-        fs::remove(names.attachments, ignored);  // made just now, empty
-        if (ec) return std::unexpected(AppError::io(ec));
+        // Back under its temporary name when the database copy cannot follow, so that no folder
+        // stands for a backup without its database copy; the caller removes it.
+        const auto undo = [&] { ::rename(names.attachments.c_str(), attachments.c_str()); };
+        if (auto synced = folders::sync_folder(target); !synced) {
+            undo();
+            return std::unexpected(std::move(synced.error()));
+        }
+        if (const int error = rename_into_free_name(database, names.database); error != 0) {
+            undo();
+            if (taken_error(error)) continue;
+            return std::unexpected(os_error(error));
+        }
+        if (auto synced = folders::sync_folder(target); !synced) return std::unexpected(std::move(synced.error()));
+        return names;
     }
 }
+
+// The copies under their temporary names, removed unless published.
+class Unfinished {
+public:
+    Unfinished(fs::path database, fs::path attachments) : database_(std::move(database)), attachments_(std::move(attachments)) {}
+    Unfinished(const Unfinished&) = delete;
+    Unfinished& operator=(const Unfinished&) = delete;
+    ~Unfinished() {
+        if (done_) return;
+        std::error_code ignored;
+        fs::remove(database_, ignored);
+        fs::remove_all(attachments_, ignored);
+    }
+    const fs::path& database() const { return database_; }
+    const fs::path& attachments() const { return attachments_; }
+    void published() { done_ = true; }
+
+private:
+    fs::path database_;
+    fs::path attachments_;
+    bool done_ = false;
+};
 
 Result<std::string> chosen_target(db::Db& db, std::optional<std::string> folder) {
     auto stored = db.with_conn([](db::Connection& conn) { return get_backup_folder_impl(conn); });
@@ -91,9 +157,13 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
         return std::unexpected(AppError::other("backup target is not a directory: " + shown_value(target->string())));
     }
 
-    auto names = claim_names(*target, clock::format_local(clock::now(), "%Y-%m-%d-%H%M"));
-    if (!names) return std::unexpected(std::move(names.error()));
-    const auto& [db_copy, attachments_copy] = *names;
+    (void)folders::remove_abandoned_temporaries(*target);
+    auto temporaries = folders::Temporaries::claim(*target);
+    if (!temporaries) return std::unexpected(std::move(temporaries.error()));
+    const std::string stamp = clock::format_local(clock::now(), "%Y-%m-%d-%H%M");
+    Unfinished copies(temporaries->name_for("fennmoor-" + stamp + ".db"), temporaries->name_for("attachments-" + stamp));
+    // Made even when there is nothing to copy into it: every backup has its folder.
+    if (::mkdir(copies.attachments().c_str(), 0777) != 0) return std::unexpected(os_error(errno));
     // The online backup reads through the connection, so it runs under the lock; it copies what
     // is committed, the write-ahead log included, without waiting for readers to let a checkpoint
     // through.
@@ -101,19 +171,22 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
         if (auto stored = db::set_meta(conn, kBackupFolderKey, text::lossy_utf8(target->string())); !stored) {
             return stored;
         }
-        return db::copy_database(conn, db_copy);
+        return db::copy_database(conn, copies.database());
     });
-    if (!copied) {
-        // Nothing was written under the names: they are free again.
-        fs::remove(attachments_copy, ec);
-        return std::unexpected(std::move(copied.error()));
-    }
+    if (!copied) return std::unexpected(std::move(copied.error()));
 
-    const auto size = fs::file_size(db_copy, ec);
+    const auto size = fs::file_size(copies.database(), ec);
     if (ec) return std::unexpected(AppError::io(ec));
 
-    auto files = copy_dir_all(*attachments, attachments_copy);
+    auto files = copy_dir_all(*attachments, copies.attachments());
     if (!files) return std::unexpected(std::move(files.error()));
+    auto synced = *files == 0 ? folders::sync_folder(copies.attachments()) : folders::sync_file_system(copies.attachments());
+    if (!synced) return std::unexpected(std::move(synced.error()));
+
+    auto names = publish(*target, stamp, copies.database(), copies.attachments());
+    if (!names) return std::unexpected(std::move(names.error()));
+    copies.published();
+    const auto& [db_copy, attachments_copy] = *names;
 
     return models::BackupResult{
         .backup_path = text::lossy_utf8(db_copy.string()),

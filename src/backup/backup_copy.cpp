@@ -25,16 +25,6 @@ Result<void> run(sqlite3* conn, const char* sql) {
     return {};
 }
 
-Result<void> sync_folder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(last_os_error());
-    const int synced = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (synced != 0) return std::unexpected(AppError::io(std::error_code(error, std::system_category())));
-    return {};
-}
-
 // One read transaction of the source around every step of the copy, so that the steps together
 // copy one snapshot; without it each step would open and close one of its own.
 class Snapshot {
@@ -108,9 +98,6 @@ public:
     }
 
     Result<void> open() {
-        // A part left by an earlier copy that did not finish is never a database to keep.
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
         const int rc = sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                        sequential_io_vfs());
         if (rc != SQLITE_OK) return std::unexpected(copy_error(conn_, rc));
@@ -175,10 +162,8 @@ Result<void> copy_pages(sqlite3* source, const Destination& copy) {
 
 }  // namespace
 
-Result<void> copy_database(const Connection& source, const std::filesystem::path& destination) {
-    auto temporary = destination;
-    temporary.replace_filename("." + destination.filename().string() + ".part");
-    Destination copy(temporary);
+Result<void> copy_database(const Connection& source, const std::filesystem::path& file) {
+    Destination copy(file);
     if (auto opened = copy.open(); !opened) return opened;
     Snapshot snapshot(source.raw());
     if (auto begun = snapshot.begin(); !begun) return begun;
@@ -186,13 +171,8 @@ Result<void> copy_database(const Connection& source, const std::filesystem::path
     if (auto ended = snapshot.end(); !ended) return ended;
     if (auto closed = copy.close_connection(); !closed) return closed;
     if (auto finished = copy.finish(); !finished) return finished;
-
-    std::error_code ec;
-    std::filesystem::rename(temporary, destination, ec);
-    if (ec) return std::unexpected(AppError::io(ec));
     copy.keep();
-    // The rename is on disk only once the folder that holds it is.
-    return sync_folder(destination.parent_path());
+    return {};
 }
 
 }  // namespace fennmoor::db

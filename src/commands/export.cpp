@@ -8,6 +8,7 @@
 #include "clock.hpp"
 #include "csv/csv_cells.hpp"
 #include "folders/target_folder.hpp"
+#include "folders/temporaries.hpp"
 #include "text/utf8.hpp"
 
 namespace fennmoor::commands::export_csv {
@@ -116,10 +117,14 @@ Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, 
 
     auto stmt = conn.prepare(query_of(*entry));
     if (!stmt) return std::unexpected(std::move(stmt.error()));
-    const auto path = folder / (dataset + "-" + clock::format_local(clock::now(), "%Y-%m-%d") + ".csv");
+    (void)folders::remove_abandoned_temporaries(folder);
+    auto temporaries = folders::Temporaries::claim(folder);
+    if (!temporaries) return std::unexpected(std::move(temporaries.error()));
+    const std::string name = dataset + "-" + clock::format_local(clock::now(), "%Y-%m-%d") + ".csv";
+    const auto path = folder / name;
     std::int64_t rows = -1;  // the header line comes first
     attachments::WrittenFiles files;
-    auto written = files.write_streamed(path, [&](std::string& text) -> Result<bool> {
+    auto written = files.write_streamed(path, temporaries->name_for(name), [&](std::string& text) -> Result<bool> {
         if (rows < 0) {
             (text += entry->header) += '\n';
             rows = 0;

@@ -13,8 +13,9 @@ Result<std::vector<std::string>> list_exportable_datasets();
 
 // Writes the dataset as "<dataset>-<local date>.csv" into `target_dir` (created when missing; an
 // empty or relative folder, or one at or inside the data directory, is refused):
-// the whole text is built first and written under a temporary name, then renamed, so a reader of
-// the folder never sees half a file and a failed export leaves the previous file as it was.
+// the text is written under a temporary name, then renamed, so a reader of the folder never sees
+// half a file and a failed export leaves the previous file as it was. What unfinished backups and
+// exports left in the folder goes first.
 Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, const std::string& dataset,
                                                     const std::string& target_dir);
 

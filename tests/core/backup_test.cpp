@@ -1,7 +1,9 @@
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,15 +146,52 @@ TEST_F(BackupTest, ABackupInTheSameMinuteAsAnEarlierOneTakesTheNextFreeNameAndRe
     EXPECT_EQ(tree_of(target() / "attachments-2026-03-05-2330-4"), std::vector<std::string>{});
 }
 
+// Files that grow past the process's file-size limit fail to grow (SIGXFSZ ignored), even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+};
+
 TEST_F(BackupTest, ABackupWhoseCopyFailsLeavesItsNamesFree) {
-    // A folder that is not empty where the copy's temporary file should go: the copy cannot open it.
-    const auto in_the_way = target() / ".fennmoor-2026-03-05-2330.db.part";
-    fs::create_directories(in_the_way / "something");
-    const auto message = backup_failure(target().string());
-    EXPECT_EQ(message.rfind("io error: ", 0), 0u) << message;
-    EXPECT_EQ(tree_of(target()), (std::vector<std::string>{".fennmoor-2026-03-05-2330.db.part/",
-                                                          ".fennmoor-2026-03-05-2330.db.part/something/"}));
-    fs::remove_all(in_the_way);
+    // About 4 MB of database, and an attachment larger than it.
+    exec_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+             "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.2000c', 'a') FROM n");
+    exec_sql("PRAGMA wal_checkpoint(TRUNCATE)");
+    const auto live_size = fs::file_size(data_dir() / "fennmoor.db");
+    fs::create_directories(data_dir() / "attachments" / "journal_entry");
+    std::ofstream(data_dir() / "attachments" / "journal_entry" / "small.txt") << "small";
+    std::ofstream(data_dir() / "attachments" / "journal_entry" / "large.bin") << std::string(live_size + (2 << 20), 'x');
+    const struct {
+        const char* what;
+        rlim_t limit;
+        const char* message;
+    } cases[] = {
+        {"the database copy", live_size / 2, "io error: disk I/O error"},
+        {"the attachments copy", live_size + (1 << 20), "io error: File too large (os error 27)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string message;
+        {
+            FileSizeLimit limit(c.limit);
+            message = backup_failure(target().string());
+        }
+        EXPECT_EQ(message, c.message);
+        // Neither final names nor any temporary of its own.
+        EXPECT_EQ(tree_of(target()), std::vector<std::string>{});
+    }
     EXPECT_EQ(backup_to(target())["backup_path"], (target() / "fennmoor-2026-03-05-2330.db").string());
 }
 

@@ -3,9 +3,17 @@
 // start must come up on a sound database that holds every write answered before the kill, whole,
 // no all-or-nothing write in part, and no attachment file that no row names. The number of kills
 // is FENNMOOR_CRASH_KILLS (10 unless set; 1000 for the long run).
+// And killed while it backs up hundreds of attachments and exports into the same folder, beside a
+// second instance that keeps backing up there: every database copy under its final name has its
+// whole attachments folder beside it and is sound, every backup of the second instance succeeds,
+// and after one more backup no temporary is left. The number of kills is FENNMOOR_BACKUP_KILLS
+// (20 unless set; 200 for the long run).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -35,9 +43,9 @@ using ipc::Json;
 
 constexpr int kBatch = 5;  // transactions in one bulk import
 
-int kills_wanted() {
-    const char* text = std::getenv("FENNMOOR_CRASH_KILLS");
-    return text ? std::max(1, std::atoi(text)) : 10;
+int kills_wanted(const char* variable, int otherwise) {
+    const char* text = std::getenv(variable);
+    return text ? std::max(1, std::atoi(text)) : otherwise;
 }
 
 // A connection of the test's own to the database file.
@@ -307,7 +315,7 @@ TEST(CrashSafety, EveryStartAfterAKillFindsASoundDatabaseWithEveryAnsweredWrite)
     const auto data_dir = home.path() / "com.brackmerefarm.fennmoor";
     Answered answered;
     std::mt19937 random(20261216);
-    const int kills = kills_wanted();
+    const int kills = kills_wanted("FENNMOOR_CRASH_KILLS", 10);
     for (int round = 0; round <= kills; ++round) {
         SCOPED_TRACE("after kill " + std::to_string(round));
         const int port = free_port();
@@ -334,6 +342,185 @@ TEST(CrashSafety, EveryStartAfterAKillFindsASoundDatabaseWithEveryAnsweredWrite)
                 "%zu annual jobs completed, %zu meals cooked, answered\n",
                 kills, answered.journal.size(), answered.batches.size(), answered.uploads.size(), answered.backups.size(),
                 answered.plantings.size(), answered.completions.size(), answered.cooked.size());
+}
+
+using namespace std::chrono_literals;
+
+constexpr int kAttachments = 400;
+
+// The regular files under `folder`, by their path inside it, with their sizes.
+std::map<std::string, std::uintmax_t> files_under(const fs::path& folder) {
+    std::map<std::string, std::uintmax_t> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file()) files[fs::relative(it->path(), folder).string()] = it->file_size();
+    }
+    return files;
+}
+
+struct BackupFigures {
+    int whole = 0;                // database copies under their final names, each checked
+    int kills_leaving_parts = 0;  // kills that left a backup or an export unfinished
+    int second_instance = 0;      // backups the other instance made meanwhile
+};
+
+// True when no process holds the lock file at `path`: its writer was killed.
+bool is_abandoned(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return taken;
+}
+
+// Checks every database copy under its final name, then removes it with its folder so that the
+// run's disk use stays bounded. Answers how many writers' temporaries are there whose writer is
+// gone, and with `counting`, how many entries of any temporary name there are.
+int check_backups(const fs::path& backups, const std::map<std::string, std::uintmax_t>& attachments, BackupFigures& figures,
+                  bool counting = false) {
+    int parts = 0;
+    for (const auto& entry : fs::directory_iterator(backups)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with('.') && (counting || (name.ends_with(".lock") && is_abandoned(entry.path())))) ++parts;
+        if (!name.starts_with("fennmoor-") || !name.ends_with(".db")) continue;
+        SCOPED_TRACE(name);
+        const auto folder = backups / ("attachments-" + name.substr(9, name.size() - 12));
+        EXPECT_EQ(files_under(folder), attachments) << "a database copy under its name without its whole attachments";
+        {
+            Database copy(entry.path());
+            EXPECT_EQ(copy.rows("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+            EXPECT_EQ(copy.rows("SELECT count(*) FROM attachments"), (std::vector<std::vector<std::string>>{{std::to_string(kAttachments)}}));
+        }
+        ++figures.whole;
+        fs::remove(entry.path());
+        fs::remove_all(folder);
+    }
+    return parts;
+}
+
+// Backs up into `backups` through the server on `port` until `stop` or no reply, `pause` after
+// each, counting in `asked` the backups asked for; with `also_export`, an export into the same
+// folder after each backup. Answers how many backups succeeded.
+int keep_backing_up(int port, const fs::path& backups, bool also_export, std::chrono::milliseconds pause,
+                    const std::atomic<bool>& stop, std::atomic<int>& asked) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(2);
+    client.set_read_timeout(60);
+    const std::string backup = Json{{"folder", backups.string()}}.dump();
+    int made = 0;
+    while (!stop) {
+        ++asked;
+        auto reply = client.Post("/ipc/run_backup", backup, "application/json");
+        if (!reply) return made;
+        EXPECT_EQ(reply->status, 200) << reply->body;
+        const auto answer = ipc::parse_json(reply->body);
+        EXPECT_TRUE(answer && answer->is_object() && answer->value("attachments_copied", 0) == kAttachments) << reply->body;
+        ++made;
+        if (also_export) {
+            auto exported = client.Post("/ipc/export_dataset_csv",
+                                        Json{{"dataset", "journal_entries"}, {"targetDir", backups.string()}}.dump(), "application/json");
+            if (!exported) return made;
+            EXPECT_EQ(exported->status, 200) << exported->body;
+        }
+        std::this_thread::sleep_for(pause);
+    }
+    return made;
+}
+
+TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAndTheNextLeavesNoTemporary) {
+    TempDir home;
+    TempDir outside;
+    const auto sources = outside.path() / "sources";
+    const auto backups = outside.path() / "backups";
+    fs::create_directories(sources);
+    const auto data_dir = home.path() / "com.brackmerefarm.fennmoor";
+    std::mt19937 random(20261217);
+    const int kills = kills_wanted("FENNMOOR_BACKUP_KILLS", 20);
+
+    // Hundreds of attachments of a few kilobytes each, and entries for the export.
+    std::chrono::steady_clock::duration one_backup{};
+    {
+        const int port = free_port();
+        ServerProcess server(FENNMOOR_TEST_SERVER, home.path(), {"--port", std::to_string(port)});
+        ASSERT_FALSE(server.url().empty());
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(60);
+        for (int i = 0; i < kAttachments; ++i) {
+            const auto source = sources / ("note" + std::to_string(i) + ".txt");
+            std::ofstream(source) << std::string(std::uniform_int_distribution(1000, 4000)(random), 'a' + i % 26);
+            auto reply = client.Post("/ipc/upload_attachment",
+                                     Json{{"entityType", "journal_entry"}, {"entityId", 1}, {"sourcePath", source.string()}}.dump(),
+                                     "application/json");
+            ASSERT_TRUE(reply && reply->status == 200) << (reply ? reply->body : "no reply");
+        }
+        // How long a backup takes here sets the range of the kill moments (never checked): the
+        // quickest of three, as the first meets a cold cache.
+        for (int i = 0; i < 3; ++i) {
+            const auto started = std::chrono::steady_clock::now();
+            auto reply = client.Post("/ipc/run_backup", Json{{"folder", (outside.path() / "first").string()}}.dump(), "application/json");
+            const auto took = std::chrono::steady_clock::now() - started;
+            one_backup = i == 0 ? took : std::min(one_backup, took);
+            ASSERT_TRUE(reply && reply->status == 200) << (reply ? reply->body : "no reply");
+        }
+    }
+    const auto attachments = files_under(data_dir / "attachments");
+    ASSERT_EQ(attachments.size(), static_cast<std::size_t>(kAttachments));
+    // Kills from the moment the first backup is asked for to half a backup past its end.
+    const auto latest = std::max<long>(2, 3 * std::chrono::duration_cast<std::chrono::microseconds>(one_backup).count() / 2);
+
+    // The other instance backs up into the same folder all along, and is never killed.
+    const int steady_port = free_port();
+    ServerProcess steady(FENNMOOR_TEST_SERVER, home.path(), {"--port", std::to_string(steady_port)});
+    ASSERT_FALSE(steady.url().empty());
+    std::atomic<bool> stop_steady{false};
+    int steady_made = 0;
+    std::atomic<int> steady_asked{0};
+    std::thread steady_backups([&] { steady_made = keep_backing_up(steady_port, backups, false, 300ms, stop_steady, steady_asked); });
+
+    BackupFigures figures;
+    for (int round = 0; round < kills && !::testing::Test::HasFailure(); ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        const int port = free_port();
+        ServerProcess server(FENNMOOR_TEST_SERVER, home.path(), {"--port", std::to_string(port)});
+        ASSERT_FALSE(server.url().empty()) << "the start after a kill failed";
+        const std::atomic<bool> never{false};
+        std::atomic<int> asked{0};
+        std::thread backing_up([&] { keep_backing_up(port, backups, true, 0ms, never, asked); });
+        while (asked == 0) std::this_thread::sleep_for(100us);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(1, latest)(random)));
+        server.kill_now();
+        backing_up.join();
+        figures.kills_leaving_parts += check_backups(backups, attachments, figures) > 0 ? 1 : 0;
+    }
+    stop_steady = true;
+    steady_backups.join();
+    figures.second_instance = steady_made;
+
+    // One more backup, with no other writer: it leaves nothing of any backup or export before it.
+    {
+        const int port = free_port();
+        ServerProcess server(FENNMOOR_TEST_SERVER, home.path(), {"--port", std::to_string(port)});
+        ASSERT_FALSE(server.url().empty());
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(60);
+        auto reply = client.Post("/ipc/run_backup", Json{{"folder", backups.string()}}.dump(), "application/json");
+        ASSERT_TRUE(reply && reply->status == 200) << (reply ? reply->body : "no reply");
+    }
+    EXPECT_EQ(check_backups(backups, attachments, figures, true), 0) << "a temporary left after the next backup";
+    // A kill between the folder's rename and the database copy's leaves a folder without its copy:
+    // plainly unfinished, under its final name, so it stays.
+    int folders_alone = 0;
+    for (const auto& entry : fs::directory_iterator(backups)) {
+        const std::string name = entry.path().filename().string();
+        folders_alone += name.starts_with("attachments-") ? 1 : 0;
+        EXPECT_TRUE(name.starts_with("attachments-") || name.ends_with(".csv")) << name;
+    }
+
+    RecordProperty("kills", kills);
+    RecordProperty("whole_backups", figures.whole);
+    std::printf("%d kills with %d attachments: %d whole backups checked (%d by the other instance), %d kills left a "
+                "backup or export unfinished, no temporary after the next backup; %d attachments folders without "
+                "their database copy\n",
+                kills, kAttachments, figures.whole, figures.second_instance, figures.kills_leaving_parts, folders_alone);
 }
 
 }  // namespace
