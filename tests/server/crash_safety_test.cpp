@@ -505,7 +505,8 @@ TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAn
         auto reply = client.Post("/ipc/run_backup", Json{{"folder", backups.string()}}.dump(), "application/json");
         ASSERT_TRUE(reply && reply->status == 200) << (reply ? reply->body : "no reply");
     }
-    EXPECT_EQ(check_backups(backups, attachments, figures, true), 0) << "a temporary left after the next backup";
+    const int parts_after = check_backups(backups, attachments, figures, true);
+    EXPECT_EQ(parts_after, 0) << "a temporary left after the next backup";
     // A kill between the folder's rename and the database copy's leaves a folder without its copy:
     // plainly unfinished, under its final name, so it stays.
     int folders_alone = 0;
@@ -518,9 +519,10 @@ TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAn
     RecordProperty("kills", kills);
     RecordProperty("whole_backups", figures.whole);
     std::printf("%d kills with %d attachments: %d whole backups checked (%d by the other instance), %d kills left a "
-                "backup or export unfinished, no temporary after the next backup; %d attachments folders without "
+                "backup or export unfinished, %d temporaries after the next backup; %d attachments folders without "
                 "their database copy\n",
-                kills, kAttachments, figures.whole, figures.second_instance, figures.kills_leaving_parts, folders_alone);
+                kills, kAttachments, figures.whole, figures.second_instance, figures.kills_leaving_parts, parts_after,
+                folders_alone);
 }
 
 }  // namespace
