@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -180,6 +179,7 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
 
     auto files = copy_dir_all(*attachments, copies.attachments());
     if (!files) return std::unexpected(std::move(files.error()));
+    // Every copied file and folder on disk before any name says the backup is whole.
     auto synced = *files == 0 ? folders::sync_folder(copies.attachments()) : folders::sync_file_system(copies.attachments());
     if (!synced) return std::unexpected(std::move(synced.error()));
 
