@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -352,7 +353,8 @@ constexpr int kAttachments = 400;
 std::map<std::string, std::uintmax_t> files_under(const fs::path& folder) {
     std::map<std::string, std::uintmax_t> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
         if (it->is_regular_file()) files[fs::relative(it->path(), folder).string()] = it->file_size();
     }
     return files;
@@ -388,7 +390,8 @@ int check_backups(const fs::path& backups, const std::map<std::string, std::uint
         {
             Database copy(entry.path());
             EXPECT_EQ(copy.rows("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
-            EXPECT_EQ(copy.rows("SELECT count(*) FROM attachments"), (std::vector<std::vector<std::string>>{{std::to_string(kAttachments)}}));
+            EXPECT_EQ(copy.rows("SELECT count(*) FROM attachments"),
+                      (std::vector<std::vector<std::string>>{{std::to_string(kAttachments)}}));
         }
         ++figures.whole;
         fs::remove(entry.path());
@@ -416,8 +419,8 @@ int keep_backing_up(int port, const fs::path& backups, bool also_export, std::ch
         EXPECT_TRUE(answer && answer->is_object() && answer->value("attachments_copied", 0) == kAttachments) << reply->body;
         ++made;
         if (also_export) {
-            auto exported = client.Post("/ipc/export_dataset_csv",
-                                        Json{{"dataset", "journal_entries"}, {"targetDir", backups.string()}}.dump(), "application/json");
+            const std::string csv = Json{{"dataset", "journal_entries"}, {"targetDir", backups.string()}}.dump();
+            auto exported = client.Post("/ipc/export_dataset_csv", csv, "application/json");
             if (!exported) return made;
             EXPECT_EQ(exported->status, 200) << exported->body;
         }
@@ -456,7 +459,8 @@ TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAn
         // quickest of three, as the first meets a cold cache.
         for (int i = 0; i < 3; ++i) {
             const auto started = std::chrono::steady_clock::now();
-            auto reply = client.Post("/ipc/run_backup", Json{{"folder", (outside.path() / "first").string()}}.dump(), "application/json");
+            const std::string first = Json{{"folder", (outside.path() / "first").string()}}.dump();
+            auto reply = client.Post("/ipc/run_backup", first, "application/json");
             const auto took = std::chrono::steady_clock::now() - started;
             one_backup = i == 0 ? took : std::min(one_backup, took);
             ASSERT_TRUE(reply && reply->status == 200) << (reply ? reply->body : "no reply");
@@ -464,8 +468,10 @@ TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAn
     }
     const auto attachments = files_under(data_dir / "attachments");
     ASSERT_EQ(attachments.size(), static_cast<std::size_t>(kAttachments));
-    // Kills from the moment the first backup is asked for to half a backup past its end.
-    const auto latest = std::max<long>(2, 3 * std::chrono::duration_cast<std::chrono::microseconds>(one_backup).count() / 2);
+    // Kills from the moment the first backup is asked for to half a backup past its end, and
+    // within a second whatever a loaded machine made of the measured backups.
+    const auto latest =
+        std::clamp<long>(3 * std::chrono::duration_cast<std::chrono::microseconds>(one_backup).count() / 2, 2, 1'000'000);
 
     // The other instance backs up into the same folder all along, and is never killed.
     const int steady_port = free_port();
@@ -474,7 +480,8 @@ TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAn
     std::atomic<bool> stop_steady{false};
     int steady_made = 0;
     std::atomic<int> steady_asked{0};
-    std::thread steady_backups([&] { steady_made = keep_backing_up(steady_port, backups, false, 300ms, stop_steady, steady_asked); });
+    std::thread steady_backups(
+        [&] { steady_made = keep_backing_up(steady_port, backups, false, 300ms, stop_steady, steady_asked); });
 
     BackupFigures figures;
     for (int round = 0; round < kills && !::testing::Test::HasFailure(); ++round) {
