@@ -58,9 +58,10 @@ bool taken_error(int error) { return error == EEXIST || error == ENOTEMPTY; }
 // the database copy nor the attachments folder is there, so that a backup in the same minute as
 // an earlier one, of this instance or of another, replaces nothing. The folder takes its name
 // first and the database copy last, each made durable, so a database copy under its final name
-// always has its whole folder beside it; a name that another backup takes in between is passed over.
-Result<BackupNames> publish(const fs::path& target, const std::string& stamp, const fs::path& database,
-                            const fs::path& attachments) {
+// always has its whole folder beside it (a folder left without its copy by a kill is removed by the
+// next backup, as the lock file names it); a name that another backup takes in between is passed over.
+Result<BackupNames> publish(const folders::Temporaries& temporaries, const fs::path& target, const std::string& stamp,
+                            const fs::path& database, const fs::path& attachments) {
     for (int n = 1;; ++n) {
         auto names = names_of(target, stamp, n);
         auto database_taken = is_taken(names.database);
@@ -68,6 +69,10 @@ Result<BackupNames> publish(const fs::path& target, const std::string& stamp, co
         auto attachments_taken = is_taken(names.attachments);
         if (!attachments_taken) return std::unexpected(std::move(attachments_taken.error()));
         if (*database_taken || *attachments_taken) continue;
+
+        if (auto noted = temporaries.note_published_folder(names.attachments.filename().string()); !noted) {
+            return std::unexpected(std::move(noted.error()));
+        }
 
         if (const int error = rename_into_free_name(attachments, names.attachments); error != 0) {
             if (taken_error(error)) continue;
@@ -183,7 +188,7 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
     auto synced = *files == 0 ? folders::sync_folder(copies.attachments()) : folders::sync_file_system(copies.attachments());
     if (!synced) return std::unexpected(std::move(synced.error()));
 
-    auto names = publish(*target, stamp, copies.database(), copies.attachments());
+    auto names = publish(*temporaries, *target, stamp, copies.database(), copies.attachments());
     if (!names) return std::unexpected(std::move(names.error()));
     copies.published();
     const auto& [db_copy, attachments_copy] = *names;

@@ -103,6 +103,27 @@ std::optional<std::string> lock_token(std::string_view name) {
     return is_token(token) ? std::optional<std::string>(token) : std::nullopt;
 }
 
+// The database copy that completes the published attachments folder `folder_name`
+// ("attachments-<stamp>" or "attachments-<stamp>-<n>" → "fennmoor-<stamp>[-<n>].db"), or none when
+// the name is not of that form.
+std::optional<std::string> database_beside(std::string_view folder_name) {
+    constexpr std::string_view kAttachments = "attachments-";
+    constexpr std::size_t kStampSize = 15;
+    if (!folder_name.starts_with(kAttachments)) return std::nullopt;
+    const auto rest = folder_name.substr(kAttachments.size());
+    if (rest.size() < kStampSize || !is_stamp(rest.substr(0, kStampSize))) return std::nullopt;
+    const auto suffix = rest.substr(kStampSize);
+    if (!suffix.empty() && (suffix.size() < 2 || suffix[0] != '-' || !is_digits(suffix.substr(1)))) return std::nullopt;
+    return "fennmoor-" + std::string(rest) + ".db";
+}
+
+// What note_published_folder wrote into the lock file open as `fd`.
+std::string noted_folder(int fd) {
+    char buffer[64];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
 std::string lock_name(std::string_view token) { return std::string(kLockStart) + std::string(token) + std::string(kLockEnd); }
 
 // ".<written file>.part", without a token: what a build before the tokens wrote.
@@ -183,6 +204,15 @@ fs::path Temporaries::name_for(std::string_view final_name) const {
     return folder_ / ("." + std::string(final_name) + "." + token_ + std::string(kPartEnd));
 }
 
+Result<void> Temporaries::note_published_folder(std::string_view folder_name) const {
+    // Not synced: it guards against a killed process, whose written pages the system keeps.
+    if (::ftruncate(fd_, 0) != 0 ||
+        ::pwrite(fd_, folder_name.data(), folder_name.size(), 0) != static_cast<ssize_t>(folder_name.size())) {
+        return std::unexpected(AppError::io(std::error_code(errno, std::system_category())));
+    }
+    return {};
+}
+
 std::uint64_t remove_abandoned_temporaries(const fs::path& folder) {
     Listing listing(folder);
     if (!listing.get()) return 0;
@@ -210,6 +240,17 @@ std::uint64_t remove_abandoned_temporaries(const fs::path& folder) {
         if (::fstat(fd, &info) == 0 && is_kind(info, Kind::file) && lock(fd, LOCK_EX | LOCK_NB) == 0 &&
             still_named(at, lock_file.c_str(), fd)) {
             bool all_gone = true;
+            // Its folder took its final name, its database copy never followed: a backup that
+            // is not whole, which no other name marks as unfinished.
+            const auto published = noted_folder(fd);
+            if (const auto database = database_beside(published)) {
+                struct stat beside{};
+                if (::fstatat(at, database->c_str(), &beside, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+                    const bool gone = remove_entry(at, folder, published, Kind::folder);
+                    removed += gone ? 1 : 0;
+                    all_gone = all_gone && gone;
+                }
+            }
             for (const auto& [name, kind] : temporaries) {
                 const bool gone = remove_entry(at, folder, name, kind);
                 removed += gone ? 1 : 0;

@@ -28,6 +28,11 @@ public:
     // "<folder>/.<final name>.<token>.part": the name under which `final_name` is written.
     std::filesystem::path name_for(std::string_view final_name) const;
 
+    // Records in the lock file that the backup's attachments folder is about to take the final
+    // name `folder_name` ("attachments-<stamp>[-<n>]") ahead of its database copy: should the
+    // writer be killed between the two renames, the cleaner then knows that folder for its own.
+    Result<void> note_published_folder(std::string_view folder_name) const;
+
 private:
     Temporaries(std::filesystem::path folder, std::string token, int fd)
         : folder_(std::move(folder)), token_(std::move(token)), fd_(fd) {}
@@ -37,10 +42,11 @@ private:
 };
 
 // Removes from `folder` the temporaries of backups and exports whose writer is gone, with their
-// lock files, and the ".<name>.part" files that builds before the tokens left (the database copy
-// "fennmoor-<stamp>.db", a CSV file "<dataset>-<date>.csv"). Only names of exactly these forms are
-// touched; a temporary whose lock is held, or whose lock file is missing, stays. Logs and answers
-// how many entries went.
+// lock files, the attachments folder that such a writer published without its database copy (as
+// its lock file notes), and the ".<name>.part" files that builds before the tokens left (the
+// database copy "fennmoor-<stamp>.db", a CSV file "<dataset>-<date>.csv"). Only names of exactly
+// these forms are touched; a temporary whose lock is held, or whose lock file is missing, stays.
+// Logs and answers how many entries went.
 std::uint64_t remove_abandoned_temporaries(const std::filesystem::path& folder);
 
 }  // namespace fennmoor::folders

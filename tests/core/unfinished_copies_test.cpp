@@ -108,6 +108,40 @@ TEST_F(UnfinishedCopiesTest, WhatAWriterThatStillRunsIsWritingStaysAndWhatAKille
     }
 }
 
+// A backup killed between its two renames: its attachments folder has its final name, its
+// database copy never followed, and its lock file names the folder.
+TEST_F(UnfinishedCopiesTest, AFolderPublishedWithoutItsDatabaseCopyGoesOnlyWhenItsWriterIsGone) {
+    const struct Case {
+        const char* folder;
+        bool database_beside;
+        bool writer_runs;
+        bool removed;
+    } cases[] = {
+        {"attachments-2026-03-01-0800", false, false, true},
+        {"attachments-2026-03-01-0800-3", false, false, true},
+        {"attachments-2026-03-01-0800", true, false, false},
+        {"attachments-2026-03-01-0800", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + (c.database_beside ? " beside its database" : "") +
+                     (c.writer_runs ? " of a running writer" : ""));
+        fs::remove_all(folder());
+        fs::create_directories(folder() / c.folder / "journal_entry");
+        std::ofstream(folder() / c.folder / "journal_entry" / "a.jpg") << "jpeg";
+        const std::string database = "fennmoor-" + std::string(c.folder).substr(12) + ".db";
+        if (c.database_beside) std::ofstream(folder() / database) << "a database";
+        {
+            WriterLock writer(folder(), kToken);
+            ASSERT_TRUE(writer.hold());
+            std::ofstream(folder() / (".fennmoor-" + std::string(kToken) + ".lock")) << c.folder;
+            if (!c.writer_runs) writer.release();
+            ok("run_backup", ipc::Json{{"folder", folder().string()}}.dump());
+        }
+        EXPECT_EQ(fs::exists(folder() / c.folder), !c.removed);
+        EXPECT_EQ(fs::exists(folder() / database), c.database_beside);
+    }
+}
+
 TEST_F(UnfinishedCopiesTest, OnlyTheNamesOfTheWritersOwnFormsAreRemoved) {
     const std::string t = kToken;
     const std::string other = "7c9e6679-7425-40de-944b-e07fc1f90ae7";

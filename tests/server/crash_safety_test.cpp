@@ -514,13 +514,13 @@ TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAn
     }
     const int parts_after = check_backups(backups, attachments, figures, true);
     EXPECT_EQ(parts_after, 0) << "a temporary left after the next backup";
-    // A kill between the folder's rename and the database copy's leaves a folder without its copy:
-    // plainly unfinished, under its final name, so it stays.
+    // A kill between the folder's rename and the database copy's left a folder without its copy;
+    // the next backup removed it, as its writer's lock file named it.
     int folders_alone = 0;
     for (const auto& entry : fs::directory_iterator(backups)) {
         const std::string name = entry.path().filename().string();
         folders_alone += name.starts_with("attachments-") ? 1 : 0;
-        EXPECT_TRUE(name.starts_with("attachments-") || name.ends_with(".csv")) << name;
+        EXPECT_TRUE(name.ends_with(".csv")) << name;
     }
 
     RecordProperty("kills", kills);
