@@ -19,6 +19,7 @@
 #include "clock.hpp"
 #include "ipc/json.hpp"
 #include "pinned_paths.hpp"
+#include "support/db_snapshot.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -60,21 +61,12 @@ void write_sources(const fs::path& folder) {
     g_object_unref(image);
 }
 
-void copy_database(sqlite3* to, sqlite3* from) {
-    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-    if (!backup) stop(sqlite3_errmsg(to));
-    const int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) stop(std::string("restoring the database: ") + sqlite3_errstr(rc));
-}
-
 struct Harness {
     testing::TempDir tmp;
     App app;
     ipc::CommandTable table = build_command_table();
     fuzz::PinnedPlaces places;
-    sqlite3* pristine = nullptr;
-    sqlite3_int64 changes_at_restore = -1;
+    testing::DbSnapshot pristine;
 
     Harness() {
         const auto root = tmp.path();
@@ -89,16 +81,15 @@ struct Harness {
                   .backups = root / "backups",
                   .sources = root / "sources"};
         write_sources(places.sources);
-        if (sqlite3_open(":memory:", &pristine) != SQLITE_OK) stop("no snapshot database");
-        app.db->with_conn([&](db::Connection& conn) { copy_database(pristine, conn.raw()); });
+        app.db->with_conn([&](db::Connection& conn) {
+            if (const auto failed = pristine.take(conn.raw())) stop("no snapshot database: " + *failed);
+        });
     }
 
     // Only after an input that wrote: most inputs are refused before any write.
     void restore() {
         app.db->with_conn([&](db::Connection& conn) {
-            if (sqlite3_total_changes64(conn.raw()) == changes_at_restore) return;
-            copy_database(conn.raw(), pristine);
-            changes_at_restore = sqlite3_total_changes64(conn.raw());
+            if (const auto failed = pristine.restore(conn.raw())) stop("restoring the database: " + *failed);
         });
         std::error_code ignored;
         for (const auto& folder : {places.attachments, places.exports, places.backups, places.root / "upload-source"}) {
