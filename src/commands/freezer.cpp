@@ -84,12 +84,18 @@ Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db
 namespace {
 
 // The summary's figures, and its items written as the list writes them (`items_json`).
-Result<models::FreezerSummary> summary_figures(const db::Connection& conn, std::string& items_json) {
+// Counts are any 64-bit integer as sent; a sum beyond that is no figure (`packages_overflow`).
+struct Figures {
+    models::FreezerSummary summary{};
+    bool packages_overflow = false;
+};
+
+Result<Figures> summary_figures(const db::Connection& conn, std::string& items_json) {
     const auto today = clock::utc_today();
     // The items are written straight from their rows, as the list writes them, and summed on the
     // way; the other fields of the summary are written around them from the record.
-    models::FreezerSummary summary{};
-    bool overflow = false;
+    Figures figures;
+    auto& summary = figures.summary;
     auto items = db::query_json<models::FreezerItem>(
         conn, list_sql(), db::derived_by([&](const db::Statement& row, models::FreezerItem& item) -> Result<void> {
             auto weight = row.get_double(db::column_of<models::FreezerItem>("weight_lbs"));
@@ -97,17 +103,16 @@ Result<models::FreezerSummary> summary_figures(const db::Connection& conn, std::
             auto packages = row.get_int(db::column_of<models::FreezerItem>("package_count"));
             if (!packages) return std::unexpected(std::move(packages.error()));
             summary.total_weight_lbs += *weight;
-            // Counts are any 64-bit integer as sent; a sum beyond that fails as SQLite's SUM does.
-            overflow = overflow || __builtin_add_overflow(summary.total_packages, *packages, &summary.total_packages);
+            figures.packages_overflow = figures.packages_overflow ||
+                                        __builtin_add_overflow(summary.total_packages, *packages, &summary.total_packages);
             return derive_age(row, item, today);
         }));
     if (!items) return std::unexpected(std::move(items.error()));
-    if (overflow) return std::unexpected(AppError::database("integer overflow"));
     auto stored = db::get_meta(conn, kCapacityKey);
     if (!stored) return std::unexpected(std::move(stored.error()));
     summary.capacity_lbs = (*stored ? read_capacity(**stored) : std::nullopt).value_or(kDefaultCapacityLbs);
     items_json = std::move(items->json);
-    return summary;
+    return figures;
 }
 
 }  // namespace
@@ -116,7 +121,9 @@ Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& 
     std::string items;
     auto figures = summary_figures(conn, items);
     if (!figures) return std::unexpected(std::move(figures.error()));
-    const auto& summary = *figures;
+    // As SQLite's SUM fails.
+    if (figures->packages_overflow) return std::unexpected(AppError::database("integer overflow"));
+    const auto& summary = figures->summary;
     ipc::Encoded<models::FreezerSummary> out;
     ipc::NonFinite found;
     char open = '{';
@@ -138,17 +145,19 @@ Result<ipc::Encoded<models::FreezerSummary>> get_freezer_summary(db::Db& db) {
     return db.with_conn([](db::Connection& conn) { return summary_impl(conn); });
 }
 
+Result<void> check_summary(const db::Connection& conn) {
+    std::string items;
+    const auto figures = summary_figures(conn, items);
+    if (!figures) return {};
+    if (figures->packages_overflow) return std::unexpected(ipc::integer_overflow_write("total_packages"));
+    return ipc::check_finite(figures->summary);
+}
+
 Result<models::FreezerItem> upsert_freezer_item(db::Db& db, const ipc::PayloadArgs<models::FreezerItemUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) {
         return db::write_checked(
             conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso(), item_row()); },
-            // A weight that would make the freezer's total overflow. A summary that fails for
-            // another reason (package counts beyond 64 bits) says so itself when it is read.
-            [&](const auto&) -> Result<void> {
-                std::string items;
-                auto figures = summary_figures(conn, items);
-                return figures ? ipc::check_finite(*figures) : Result<void>{};
-            });
+            [&](const auto&) { return check_summary(conn); });
     });
 }
 

@@ -18,6 +18,10 @@ FENNMOOR_ARGS(SetFreezerCapacityArgs, (double, capacity_lbs));
 Result<void> set_freezer_capacity(db::Db& db, const SetFreezerCapacityArgs& args);
 
 Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& conn);
+// Refuses the write just made when the summary would then fail on it: a total weight that is not
+// finite, a package total beyond 64 bits. A summary that fails for another reason (an item's own
+// weight that is not finite, a column of the wrong type) says so itself when it is read.
+Result<void> check_summary(const db::Connection& conn);
 // Refuses a negative or non-finite capacity, else stores it as its plain decimal text.
 Result<void> set_capacity_impl(const db::Connection& conn, double capacity_lbs);
 

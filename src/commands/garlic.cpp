@@ -1,10 +1,13 @@
 #include "commands/garlic.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "clock.hpp"
+#include "commands/planning.hpp"
 #include "db/checked_write.hpp"
 #include "db/query.hpp"
 
@@ -74,11 +77,20 @@ Result<models::GarlicRecord> upsert_garlic_record(db::Db& db,
             [&] {
                 return db::upsert_read_back(conn, args.payload, clock::now_iso(), row_record, {}, models::kGradeText);
             },
-            // Weights that would make their variety's totals overflow; summaries that fail for
+            // Weights that would make their variety's totals overflow, or the record's own row
+            // of its year at a glance, which adds its weight in the month of its planting and in
+            // that of its harvest: only a weight of half the largest number can overflow that
+            // row, and only such a weight costs the year at a glance. Reads that fail for
             // another reason say so themselves when they are read.
-            [&](const auto&) {
+            [&](const models::GarlicRecord& record) -> Result<void> {
+                constexpr double kHalfTheLargest = std::numeric_limits<double>::max() / 2;
                 const auto summaries = variety_summaries_impl(conn);
-                return summaries ? ipc::check_finite(*summaries) : Result<void>{};
+                if (summaries) {
+                    if (auto checked = ipc::check_finite(*summaries); !checked) return checked;
+                }
+                if (std::abs(record.harvest_weight_lbs) < kHalfTheLargest) return {};
+                const auto glance = planning::year_at_a_glance_impl(conn, record.year);
+                return glance ? ipc::check_finite(*glance) : Result<void>{};
             });
     });
 }

@@ -1,17 +1,23 @@
 #include "commands/meals.hpp"
 
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "clock.hpp"
 #include "commands/freezer.hpp"
 #include "commands/pantry.hpp"
+#include "db/checked_write.hpp"
 #include "db/query.hpp"
 
 namespace fennmoor::commands::meals {
 namespace {
 
-// The stock moves and the meal's own update, on the caller's open transaction.
-Result<void> cook(const db::Connection& conn, std::int64_t id) {
+using Ingredients = std::vector<std::tuple<std::string, std::int64_t, double>>;
+
+// The stock moves and the meal's own update, on the caller's open transaction; the ingredients
+// that moved stock.
+Result<Ingredients> cook(const db::Connection& conn, std::int64_t id) {
     auto ingredients = db::query_rows(conn, "SELECT source_type, source_id, quantity FROM meal_ingredients WHERE meal_id = ?1",
                                       db::read_columns<std::string, std::int64_t, double>, id);
     if (!ingredients) return std::unexpected(std::move(ingredients.error()));
@@ -21,9 +27,27 @@ Result<void> cook(const db::Connection& conn, std::int64_t id) {
         if (source_type == "pantry") deducted = pantry::decrement_impl(conn, source_id, quantity);
         else if (source_type == "freezer") deducted = freezer::deduct_impl(conn, source_id, quantity, now);
         else return std::unexpected(AppError::other("unknown ingredient source_type: " + shown_value(source_type)));
-        if (!deducted) return deducted;
+        if (!deducted) return std::unexpected(std::move(deducted.error()));
     }
-    return db::execute(conn, "UPDATE meals SET consumed = 1, consumed_at = ?1, updated_at = ?1 WHERE id = ?2", now, id);
+    auto marked = db::execute(conn, "UPDATE meals SET consumed = 1, consumed_at = ?1, updated_at = ?1 WHERE id = ?2", now, id);
+    if (!marked) return std::unexpected(std::move(marked.error()));
+    return std::move(*ingredients);
+}
+
+// An amount may be negative and so raise stock: stock raised past the largest number is refused,
+// for the pantry's list, the freezer's list and its summary would fail on it. Any other amount
+// lowers stock towards 0 and cannot.
+Result<void> check_stock(const db::Connection& conn, const Ingredients& moved) {
+    bool from_freezer = false;
+    for (const auto& [source_type, source_id, quantity] : moved) {
+        if (quantity >= 0) continue;
+        const bool freezer = source_type == "freezer";
+        auto checked = freezer ? db::check_row<models::FreezerItem>(conn, source_id)
+                               : db::check_row<models::PantryItem>(conn, source_id);
+        if (!checked) return checked;
+        from_freezer = from_freezer || freezer;
+    }
+    return from_freezer ? freezer::check_summary(conn) : Result<void>{};
 }
 
 }  // namespace
@@ -59,15 +83,18 @@ Result<models::Meal> set_consumed_impl(const db::Connection& conn, std::int64_t 
     if (!stored) return std::unexpected(std::move(stored.error()));
     const bool cooked = *stored != 0;
     if (consumed != cooked) {
-        auto tx = db::Transaction::begin(conn);
-        if (!tx) return std::unexpected(std::move(tx.error()));
-        auto changed = consumed ? cook(conn, id)
-                                : db::execute(conn,
-                                              "UPDATE meals SET consumed = 0, consumed_at = NULL, updated_at = ?1 "
-                                              "WHERE id = ?2",
-                                              clock::now_iso(), id);
+        auto changed = db::write_checked(
+            conn,
+            [&]() -> Result<Ingredients> {
+                if (consumed) return cook(conn, id);
+                auto marked = db::execute(
+                    conn, "UPDATE meals SET consumed = 0, consumed_at = NULL, updated_at = ?1 WHERE id = ?2",
+                    clock::now_iso(), id);
+                if (!marked) return std::unexpected(std::move(marked.error()));
+                return Ingredients{};
+            },
+            [&](const Ingredients& moved) { return check_stock(conn, moved); });
         if (!changed) return std::unexpected(std::move(changed.error()));
-        if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
     }
     return db::read_by_id<models::Meal>(conn, id);
 }

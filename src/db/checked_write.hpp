@@ -2,23 +2,40 @@
 // A write that a check after it may refuse: the check reads what the write made (a summary that
 // the written row enters) and refuses it when a reply would then hold a number that is not
 // finite, for that reply would fail until the row was changed again.
+#include <type_traits>
 #include <utility>
 
 #include "db/handle.hpp"
+#include "db/query.hpp"
+#include "ipc/json_text.hpp"
 
 namespace fennmoor::db {
 
-// Runs `write()` (a Result) and then `check(written value)` (a Result<void>) in one transaction,
-// which commits only when both succeed: a refused write stores nothing.
+// Runs `write()` (a Result) and then `check(written value)`, or `check()` for a Result<void>
+// (a Result<void> either way), in one transaction, which commits only when both succeed: a
+// refused write stores nothing.
 template <class Write, class Check>
 auto write_checked(const Connection& conn, Write write, Check check) -> decltype(write()) {
     auto tx = Transaction::begin(conn);
     if (!tx) return std::unexpected(std::move(tx.error()));
     auto written = write();
     if (!written) return written;
-    if (auto checked = check(*written); !checked) return std::unexpected(std::move(checked.error()));
+    Result<void> checked;
+    if constexpr (std::is_void_v<typename decltype(written)::value_type>) checked = check();
+    else checked = check(*written);
+    if (!checked) return std::unexpected(std::move(checked.error()));
     if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
     return written;
+}
+
+// The check of a write that changed the row `id` by arithmetic in a statement: refused when the
+// row, as its list reads it, would hold a number that is not finite. No such row, or one that
+// does not read: nothing to refuse, the list says so itself.
+template <class Record>
+Result<void> check_row(const Connection& conn, std::int64_t id) {
+    const auto found = find_by_id<Record>(conn, id);
+    if (!found || !*found) return {};
+    return ipc::check_finite(**found);
 }
 
 }  // namespace fennmoor::db

@@ -92,6 +92,10 @@ AppError non_finite_write(NonFinite where) {
                            " must be a finite number");
 }
 
+AppError integer_overflow_write(std::string_view field) {
+    return AppError::other(std::string(field) + " must be a 64-bit integer");
+}
+
 void append_json_string(std::string& out, std::string_view text) {
     // Most stored texts (dates, names, timestamps) need neither repair nor escape: a scan eight
     // bytes at a time tells, and they are written, quotes and all, in one step.

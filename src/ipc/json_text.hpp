@@ -39,6 +39,9 @@ private:
 AppError non_finite_reply(NonFinite where);
 // A write whose stored values would make a reply hold one: "<field> must be a finite number".
 AppError non_finite_write(NonFinite where);
+// A write whose stored integers would carry a reply's sum past the 64-bit range, where the reply
+// fails rather than wrap: "<field> must be a 64-bit integer".
+AppError integer_overflow_write(std::string_view field);
 
 // A JSON string; bytes that are not valid UTF-8 are written as U+FFFD.
 void append_json_string(std::string& out, std::string_view text);

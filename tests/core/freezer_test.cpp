@@ -169,9 +169,10 @@ TEST_F(FreezerTest, AStoredCapacityThatIsNotWhollyAFiniteDecimalNumberReadsAs300
     }
 }
 
+// Rows another program wrote: a second item of ours that would pass 64 bits is refused.
 TEST_F(FreezerTest, PackageTotalsBeyondA64BitIntegerFailRatherThanWrap) {
     add_freezer("Beef", 1, std::numeric_limits<std::int64_t>::max());
-    add_freezer("Pork", 1, 1);
+    exec_sql("INSERT INTO freezer_items (cut, source, weight_lbs, package_count) VALUES ('Pork', 'farmer', 1, 1)");
     EXPECT_EQ(fail("get_freezer_summary"), "database error: integer overflow");
 }
 

@@ -3,12 +3,12 @@
 // would make one is refused and stores nothing.
 #include <string>
 
-#include "support/core_test.hpp"
+#include "support/household_test.hpp"
 
 namespace fennmoor::testing {
 namespace {
 
-class NonFiniteTest : public CoreTest {
+class NonFiniteTest : public HouseholdTest {
 protected:
     std::string session(double start, double end, double fuel) {
         return R"({"payload":{"date":"2025-06-01","hours_start":)" + ipc::dump_json(ipc::Json(start)) +
@@ -19,13 +19,19 @@ protected:
         return R"({"payload":{"date":"2025-06-01","hours_at_service":10,"service_type":"oil","parts":"","cost":)" +
                ipc::dump_json(ipc::Json(cost)) + R"(,"notes":""}})";
     }
-    static std::string freezer_item(double weight) {
+    static std::string freezer_item(double weight, std::int64_t packages = 1) {
         return R"({"payload":{"cut":"roast","source":"farm","source_name":"","weight_lbs":)" + ipc::dump_json(ipc::Json(weight)) +
-               R"(,"package_count":1,"notes":""}})";
+               R"(,"package_count":)" + std::to_string(packages) + R"(,"notes":""}})";
     }
-    static std::string garlic(std::int64_t year, double weight) {
+    // `more`: further members of the payload, as JSON text.
+    static std::string garlic(std::int64_t year, double weight, const std::string& more = "") {
         return R"({"payload":{"year":)" + std::to_string(year) + R"(,"variety":"Music","cloves_planted":10,"harvest_weight_lbs":)" +
-               ipc::dump_json(ipc::Json(weight)) + R"(,"cured_weight_lbs":1,"replant_cloves":0,"size_grade_distribution":{},"notes":""}})";
+               ipc::dump_json(ipc::Json(weight)) + R"(,"cured_weight_lbs":1,"replant_cloves":0,"size_grade_distribution":{},"notes":"")" +
+               more + "}}";
+    }
+    static std::string harvest(double quantity) {
+        return R"({"payload":{"planting_id":1,"date":"2025-07-04","quantity":)" + ipc::dump_json(ipc::Json(quantity)) +
+               R"(,"unit":"lbs","disposition":"fresh","notes":""}})";
     }
     static std::string transaction(const std::string& date, double amount) {
         return R"({"date":")" + date + R"(","amount":)" + ipc::dump_json(ipc::Json(amount)) +
@@ -35,6 +41,8 @@ protected:
 
 TEST_F(NonFiniteTest, AWriteThatWouldMakeAReplyOverflowIsRefusedAndStoresNothing) {
     const double huge = 1.7e308;
+    add_planting(add_crop("Beans"), 2025);
+    const std::string in_july = R"(,"planting_date":"2024-07-01","harvest_date":"2024-07-30")";
     const struct {
         const char* what;
         const char* command;
@@ -53,6 +61,12 @@ TEST_F(NonFiniteTest, AWriteThatWouldMakeAReplyOverflowIsRefusedAndStoresNothing
          "total_weight_lbs must be a finite number", "freezer_items"},
         {"a garlic variety whose harvests overflow", "upsert_garlic_record", garlic(2024, huge), garlic(2025, huge),
          "total_harvest_lbs must be a finite number", "garlic_records"},
+        {"a garlic record whose month at a glance holds its weight twice", "upsert_garlic_record", garlic(2023, 1),
+         garlic(2024, huge, in_july), "months must be a finite number", "garlic_records"},
+        {"a freezer whose packages pass 64 bits", "upsert_freezer_item", freezer_item(1, std::int64_t{1} << 62),
+         freezer_item(1, std::int64_t{1} << 62), "total_packages must be a 64-bit integer", "freezer_items"},
+        {"a month of harvests that overflows", "upsert_harvest_event", harvest(huge), harvest(huge),
+         "quantity must be a finite number", "harvest_events"},
         {"a year's spending that overflows", "upsert_financial_transaction",
          R"({"payload":)" + transaction("2025-01-05", huge) + "}", R"({"payload":)" + transaction("2025-12-30", huge) + "}",
          "total_out must be a finite number", "financial_transactions"},
@@ -81,6 +95,35 @@ TEST_F(NonFiniteTest, AWriteWhoseSummaryFailsForAnotherReasonIsStoredAsBefore) {
     EXPECT_EQ(refused.rfind("database error: Invalid column type", 0), 0u) << refused;
     ok("upsert_financial_transaction", R"({"payload":)" + transaction("2025-03-01", 20) + "}");
     EXPECT_EQ(query_text("SELECT count(*) FROM financial_transactions"), "2");
+}
+
+TEST_F(NonFiniteTest, CookingThatWouldRaiseStockPastTheLargestNumberIsRefusedAndChangesNoStock) {
+    const double huge = 1.7e308;
+    const struct {
+        const char* what;
+        const char* source;
+        double stock;
+        double other_stock;  // a second freezer item's weight
+        const char* message;
+    } cases[] = {
+        {"a pantry quantity", "pantry", huge, 0, "quantity must be a finite number"},
+        {"a freezer item's weight", "freezer", huge, 0, "weight_lbs must be a finite number"},
+        {"the freezer's total weight", "freezer", 0, huge, "total_weight_lbs must be a finite number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"meals", "pantry_items", "freezer_items"}) exec_sql(std::string("DELETE FROM ") + table);
+        const bool pantry = std::string_view(c.source) == "pantry";
+        const auto item = (pantry ? add_pantry("Beans", c.stock) : add_freezer("roast", c.stock, 2))["id"].get<std::int64_t>();
+        if (!pantry) add_freezer("ham", c.other_stock, 1);
+        const auto meal = add_meal("2025-07-04", "dinner")["id"].get<std::int64_t>();
+        add_ingredient(meal, c.source, item, -1e308);
+        const auto before = stock();
+        EXPECT_EQ(fail("set_meal_consumed", args({{"id", meal}, {"consumed", true}})), c.message);
+        EXPECT_EQ(stock(), before);
+        EXPECT_EQ(query_text("SELECT consumed FROM meals"), "0");
+        ok("get_freezer_summary");
+    }
 }
 
 // Rows that another program wrote, which no write of ours would have let in.
