@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "folders/listing.hpp"
+
 namespace fennmoor::commands::backup {
 namespace {
 
@@ -38,20 +40,6 @@ public:
 
 private:
     int fd_;
-};
-
-class Listing {
-public:
-    explicit Listing(DIR* dir) : dir_(dir) {}
-    Listing(const Listing&) = delete;
-    Listing& operator=(const Listing&) = delete;
-    ~Listing() {
-        if (dir_) ::closedir(dir_);
-    }
-    DIR* get() const { return dir_; }
-
-private:
-    DIR* dir_;
 };
 
 // The bytes move from file to file inside the system, as cp moves them, without passing through
@@ -96,7 +84,7 @@ Descriptor open_folder(int at, const char* name) {
 }
 
 Result<std::uint64_t> copy_folder(Descriptor from, int to) {
-    Listing listing(::fdopendir(from.get()));
+    folders::Listing listing(::fdopendir(from.get()));
     if (!listing.get()) return std::unexpected(os_error(errno));
     const int from_fd = from.release();
     std::uint64_t copied = 0;

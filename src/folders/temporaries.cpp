@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "folders/listing.hpp"
 #include "log/logging.hpp"
 #include "uuid.hpp"
 
@@ -161,20 +162,6 @@ bool remove_entry(int at, const fs::path& folder, const std::string& name, Kind 
     return !ec;
 }
 
-class Listing {
-public:
-    explicit Listing(const fs::path& folder) : dir_(::opendir(folder.c_str())) {}
-    Listing(const Listing&) = delete;
-    Listing& operator=(const Listing&) = delete;
-    ~Listing() {
-        if (dir_) ::closedir(dir_);
-    }
-    DIR* get() const { return dir_; }
-
-private:
-    DIR* dir_;
-};
-
 }  // namespace
 
 Result<Temporaries> Temporaries::claim(const fs::path& folder) {
@@ -214,7 +201,7 @@ Result<void> Temporaries::note_published_folder(std::string_view folder_name) co
 }
 
 std::uint64_t remove_abandoned_temporaries(const fs::path& folder) {
-    Listing listing(folder);
+    Listing listing(::opendir(folder.c_str()));
     if (!listing.get()) return 0;
     const int at = ::dirfd(listing.get());
     std::map<std::string, std::vector<std::pair<std::string, Kind>>> by_token;
