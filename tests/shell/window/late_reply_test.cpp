@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "shell/window/app_window_support.hpp"
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 // longer holds.
 int contexts_made = 0;
 int contexts_made_while_handing_over = 0;
+// When WebKit last used its context for a reply: each one counts as use, and the 10 s run from it.
+std::chrono::steady_clock::time_point last_reply = std::chrono::steady_clock::now();
 
 template <class F>
 F real(const char* name) {
@@ -34,6 +38,7 @@ extern "C" void webkit_script_message_reply_return_value(WebKitScriptMessageRepl
         real<void (*)(WebKitScriptMessageReply*, JSCValue*)>("webkit_script_message_reply_return_value");
     const int before = contexts_made;
     hand_over(reply, value);
+    last_reply = std::chrono::steady_clock::now();
     if (contexts_made != before) ++contexts_made_while_handing_over;
 }
 
@@ -56,8 +61,11 @@ TEST_F(LateReplyTest, AChooserAnsweredAfterWebKitLetItsContextGoIsRepliedInTheCo
         << "the folder chooser opens";
 
     // Nothing reaches the page or comes from it while the chooser is open, as when a person looks
-    // for a folder; the main loop keeps turning.
-    spin_for(kQuiet);
+    // for a folder; the main loop keeps turning. The quiet is counted from the page's last reply,
+    // not from the chooser: on a loaded machine the page's first reads were still being answered
+    // after it opened, and WebKit then kept its context past a fixed wait.
+    ASSERT_TRUE(spin_until([] { return std::chrono::steady_clock::now() - last_reply >= kQuiet; }, 5 * kQuiet))
+        << "the page kept asking while the chooser was open";
     const int made_before_answer = contexts_made;
     contexts_made_while_handing_over = 0;
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
