@@ -307,13 +307,20 @@ void check_after_restart(const fs::path& data_dir, Answered& answered) {
     }
 }
 
-TEST(CrashSafety, EveryStartAfterAKillFindsASoundDatabaseWithEveryAnsweredWrite) {
+// The folders of a kill run: the data home the server starts on, and beside it, outside the
+// data directory, the upload sources and the backup and export folder.
+struct KillFolders {
     TempDir home;
     TempDir outside;
-    const auto sources = outside.path() / "sources";
-    const auto backups = outside.path() / "backups";
-    fs::create_directories(sources);
-    const auto data_dir = home.path() / "com.brackmerefarm.fennmoor";
+    fs::path sources = outside.path() / "sources";
+    fs::path backups = outside.path() / "backups";
+    fs::path data_dir = home.path() / "com.brackmerefarm.fennmoor";
+    KillFolders() { fs::create_directories(sources); }
+};
+
+TEST(CrashSafety, EveryStartAfterAKillFindsASoundDatabaseWithEveryAnsweredWrite) {
+    const KillFolders folders;
+    const auto& [home, outside, sources, backups, data_dir] = folders;
     Answered answered;
     std::mt19937 random(20261216);
     const int kills = kills_wanted("FENNMOOR_CRASH_KILLS", 10);
@@ -430,12 +437,8 @@ int keep_backing_up(int port, const fs::path& backups, bool also_export, std::ch
 }
 
 TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAndTheNextLeavesNoTemporary) {
-    TempDir home;
-    TempDir outside;
-    const auto sources = outside.path() / "sources";
-    const auto backups = outside.path() / "backups";
-    fs::create_directories(sources);
-    const auto data_dir = home.path() / "com.brackmerefarm.fennmoor";
+    const KillFolders folders;
+    const auto& [home, outside, sources, backups, data_dir] = folders;
     std::mt19937 random(20261217);
     const int kills = kills_wanted("FENNMOOR_BACKUP_KILLS", 20);
 
