@@ -27,6 +27,8 @@ std::string shown_value(std::string_view value) {
 
 AppError AppError::io(const std::error_code& ec) { return io(os_error_text(ec)); }
 
+AppError AppError::os(int error) { return io(std::error_code(error, std::system_category())); }
+
 std::string AppError::message() const {
     switch (kind_) {
         case Kind::Database: return "database error: " + detail_;

@@ -17,6 +17,8 @@ public:
     static AppError io(std::string system_message) { return {Kind::Io, std::move(system_message)}; }
     // A file error as the system words it: "<message> (os error <n>)".
     static AppError io(const std::error_code& ec);
+    // The same for a system call's error number (errno, read before anything else can change it).
+    static AppError os(int error);
     static AppError app_data_dir_missing() { return {Kind::AppDataDirMissing, {}}; }
     static AppError other(std::string message) { return {Kind::Other, std::move(message)}; }
 

@@ -21,8 +21,6 @@ AppError database_file(const std::string& path) {
     return AppError::other("source is one of the database's own files: " + shown_value(path));
 }
 
-AppError system_error() { return AppError::io(std::error_code(errno, std::system_category())); }
-
 }  // namespace
 
 Result<SourceFile> SourceFile::open(const std::string& path, const std::filesystem::path& database) {
@@ -37,14 +35,14 @@ Result<SourceFile> SourceFile::open(const std::string& path, const std::filesyst
     // O_NONBLOCK: should the path be swapped for a FIFO after the check, opening it must not wait
     // for a writer; the check on the descriptor below then refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(system_error());
+    if (fd < 0) return std::unexpected(AppError::os(errno));
     SourceFile file(fd);
-    if (::fstat(fd, &info) != 0) return std::unexpected(system_error());
+    if (::fstat(fd, &info) != 0) return std::unexpected(AppError::os(errno));
     if (!S_ISREG(info.st_mode)) return std::unexpected(not_regular(path));
     file.size_ = static_cast<std::uint64_t>(info.st_size);
     // Reads of a regular file never block; plain blocking reads keep the copy loop simple.
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        return std::unexpected(system_error());
+        return std::unexpected(AppError::os(errno));
     }
     return file;
 }

@@ -9,14 +9,12 @@
 namespace fennmoor::attachments {
 namespace {
 
-AppError last_os_error() { return AppError::io(std::error_code(errno, std::system_category())); }
-
 Result<void> write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::unexpected(last_os_error());
+            return std::unexpected(AppError::os(errno));
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -43,10 +41,10 @@ template <class Fill>
 Result<void> WrittenFiles::create(const std::filesystem::path& destination, const std::filesystem::path& temporary,
                                   Fill&& fill) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return std::unexpected(last_os_error());
+    if (fd < 0) return std::unexpected(AppError::os(errno));
     written_.push_back(temporary);
     Result<void> filled = fill(fd);
-    if (::close(fd) != 0 && filled) filled = std::unexpected(last_os_error());
+    if (::close(fd) != 0 && filled) filled = std::unexpected(AppError::os(errno));
     if (!filled) return filled;
     std::error_code ec;
     std::filesystem::rename(temporary, destination, ec);
@@ -85,7 +83,7 @@ Result<void> WrittenFiles::copy(const std::filesystem::path& destination, int so
             const auto n = ::read(source_fd, buffer.data(), buffer.size());
             if (n < 0) {
                 if (errno == EINTR) continue;
-                return std::unexpected(last_os_error());
+                return std::unexpected(AppError::os(errno));
             }
             if (n == 0) return {};
             if (auto r = write_all(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n))); !r) return r;

@@ -28,8 +28,6 @@ struct BackupNames {
     fs::path attachments;
 };
 
-AppError os_error(int error) { return AppError::io(std::error_code(error, std::system_category())); }
-
 BackupNames names_of(const fs::path& target, const std::string& stamp, int n) {
     const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
     return {target / ("fennmoor-" + stamp + suffix + ".db"), target / ("attachments-" + stamp + suffix)};
@@ -76,7 +74,7 @@ Result<BackupNames> publish(const folders::Temporaries& temporaries, const fs::p
 
         if (const int error = rename_into_free_name(attachments, names.attachments); error != 0) {
             if (taken_error(error)) continue;
-            return std::unexpected(os_error(error));
+            return std::unexpected(AppError::os(error));
         }
         // Back under its temporary name when the database copy cannot follow, so that no folder
         // stands for a backup without its database copy; the caller removes it.
@@ -88,7 +86,7 @@ Result<BackupNames> publish(const folders::Temporaries& temporaries, const fs::p
         if (const int error = rename_into_free_name(database, names.database); error != 0) {
             undo();
             if (taken_error(error)) continue;
-            return std::unexpected(os_error(error));
+            return std::unexpected(AppError::os(error));
         }
         if (auto synced = folders::sync_folder(target); !synced) return std::unexpected(std::move(synced.error()));
         return names;
@@ -167,7 +165,7 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
     const std::string stamp = clock::format_local(clock::now(), "%Y-%m-%d-%H%M");
     Unfinished copies(temporaries->name_for("fennmoor-" + stamp + ".db"), temporaries->name_for("attachments-" + stamp));
     // Made even when there is nothing to copy into it: every backup has its folder.
-    if (::mkdir(copies.attachments().c_str(), 0777) != 0) return std::unexpected(os_error(errno));
+    if (::mkdir(copies.attachments().c_str(), 0777) != 0) return std::unexpected(AppError::os(errno));
     // The online backup reads through the connection, so it runs under the lock; it copies what
     // is committed, the write-ahead log included, without waiting for readers to let a checkpoint
     // through.

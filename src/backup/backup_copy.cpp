@@ -16,8 +16,6 @@ AppError copy_error(sqlite3* conn, int code) {
     return AppError::io(conn ? std::string(sqlite3_errmsg(conn)) : std::string(sqlite3_errstr(code)));
 }
 
-AppError last_os_error() { return AppError::io(std::error_code(errno, std::system_category())); }
-
 Result<void> run(sqlite3* conn, const char* sql) {
     if (int rc = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
         return std::unexpected(copy_error(conn, rc));
@@ -108,7 +106,7 @@ public:
             return set;
         }
         fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd_ < 0) return std::unexpected(last_os_error());
+        if (fd_ < 0) return std::unexpected(AppError::os(errno));
         // The copy writes the file from its first page to its last: its pages go out in large
         // writes on threads of their own, and the disk makes them durable while the copy goes on.
         writes_ = std::make_unique<WriteBehind>(fd_);
@@ -126,13 +124,13 @@ public:
     // versions) at 1 say rollback journal, as the journal mode DELETE would write them.
     Result<void> finish() const {
         if (const int error = writes_->finish(); error != 0) {
-            return std::unexpected(AppError::io(std::error_code(error, std::system_category())));
+            return std::unexpected(AppError::os(error));
         }
         constexpr unsigned char kRollbackJournal[2] = {1, 1};
         if (::pwrite(fd_, kRollbackJournal, sizeof kRollbackJournal, 18) != sizeof kRollbackJournal) {
-            return std::unexpected(last_os_error());
+            return std::unexpected(AppError::os(errno));
         }
-        if (::fdatasync(fd_) != 0) return std::unexpected(last_os_error());
+        if (::fdatasync(fd_) != 0) return std::unexpected(AppError::os(errno));
         return {};
     }
     sqlite3* conn() const { return conn_; }

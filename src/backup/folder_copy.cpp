@@ -18,8 +18,6 @@ namespace {
 // As much as one call moves: the rest of any attachment.
 constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
 
-AppError os_error(int error) { return AppError::io(std::error_code(error, std::system_category())); }
-
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -34,7 +32,7 @@ public:
     int release() { return std::exchange(fd_, -1); }
     // A failed close of a written file can be its first report of a lost write.
     Result<void> close() {
-        if (::close(std::exchange(fd_, -1)) != 0) return std::unexpected(os_error(errno));
+        if (::close(std::exchange(fd_, -1)) != 0) return std::unexpected(AppError::os(errno));
         return {};
     }
 
@@ -56,7 +54,7 @@ Result<void> copy_bytes(int in, int out) {
             in_place = false;
             continue;
         }
-        return std::unexpected(os_error(errno));
+        return std::unexpected(AppError::os(errno));
     }
 }
 
@@ -68,12 +66,12 @@ Result<bool> copy_file(int from, const char* name, int to) {
     // for a link or a FIFO is neither followed nor waited on, and the check on the descriptor
     // skips it.
     Descriptor in(::openat(from, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!in.valid()) return errno == ELOOP ? Result<bool>(false) : std::unexpected(os_error(errno));
+    if (!in.valid()) return errno == ELOOP ? Result<bool>(false) : std::unexpected(AppError::os(errno));
     struct stat info{};
-    if (::fstat(in.get(), &info) != 0) return std::unexpected(os_error(errno));
+    if (::fstat(in.get(), &info) != 0) return std::unexpected(AppError::os(errno));
     if (!S_ISREG(info.st_mode)) return false;
     Descriptor out(::openat(to, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 07777));
-    if (!out.valid()) return std::unexpected(os_error(errno));
+    if (!out.valid()) return std::unexpected(AppError::os(errno));
     if (auto copied = copy_bytes(in.get(), out.get()); !copied) return std::unexpected(std::move(copied.error()));
     if (auto closed = out.close(); !closed) return std::unexpected(std::move(closed.error()));
     return true;
@@ -85,14 +83,14 @@ Descriptor open_folder(int at, const char* name) {
 
 Result<std::uint64_t> copy_folder(Descriptor from, int to) {
     folders::Listing listing(::fdopendir(from.get()));
-    if (!listing.get()) return std::unexpected(os_error(errno));
+    if (!listing.get()) return std::unexpected(AppError::os(errno));
     const int from_fd = from.release();
     std::uint64_t copied = 0;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(listing.get());
         if (!entry) {
-            if (errno != 0) return std::unexpected(os_error(errno));
+            if (errno != 0) return std::unexpected(AppError::os(errno));
             return copied;
         }
         const char* name = entry->d_name;
@@ -100,7 +98,7 @@ Result<std::uint64_t> copy_folder(Descriptor from, int to) {
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
             struct stat info{};
-            if (::fstatat(from_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(os_error(errno));
+            if (::fstatat(from_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(AppError::os(errno));
             type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
         }
         if (type == DT_REG) {
@@ -108,15 +106,15 @@ Result<std::uint64_t> copy_folder(Descriptor from, int to) {
             if (!file) return std::unexpected(std::move(file.error()));
             copied += *file ? 1 : 0;
         } else if (type == DT_DIR) {
-            if (::mkdirat(to, name, 0777) != 0 && errno != EEXIST) return std::unexpected(os_error(errno));
+            if (::mkdirat(to, name, 0777) != 0 && errno != EEXIST) return std::unexpected(AppError::os(errno));
             Descriptor source = open_folder(from_fd, name);
             // Swapped for something else since it was listed: not a folder to copy.
             if (!source.valid()) {
                 if (errno == ENOTDIR || errno == ELOOP) continue;
-                return std::unexpected(os_error(errno));
+                return std::unexpected(AppError::os(errno));
             }
             Descriptor target = open_folder(to, name);
-            if (!target.valid()) return std::unexpected(os_error(errno));
+            if (!target.valid()) return std::unexpected(AppError::os(errno));
             auto nested = copy_folder(std::move(source), target.get());
             if (!nested) return nested;
             copied += *nested;
@@ -130,13 +128,13 @@ Result<std::uint64_t> copy_dir_all(const std::filesystem::path& source, const st
     Descriptor from(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!from.valid()) {
         if (errno == ENOENT) return std::uint64_t{0};
-        return std::unexpected(os_error(errno));
+        return std::unexpected(AppError::os(errno));
     }
     std::error_code ec;
     std::filesystem::create_directories(destination, ec);
     if (ec) return std::unexpected(AppError::io(ec));
     Descriptor to(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!to.valid()) return std::unexpected(os_error(errno));
+    if (!to.valid()) return std::unexpected(AppError::os(errno));
     return copy_folder(std::move(from), to.get());
 }
 

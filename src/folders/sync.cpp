@@ -8,16 +8,14 @@
 namespace fennmoor::folders {
 namespace {
 
-AppError os_error(int error) { return AppError::io(std::error_code(error, std::system_category())); }
-
 template <class Sync>
 Result<void> with_folder(const std::filesystem::path& folder, Sync sync) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(os_error(errno));
+    if (fd < 0) return std::unexpected(AppError::os(errno));
     const int synced = sync(fd);
     const int error = errno;
     ::close(fd);
-    if (synced != 0) return std::unexpected(os_error(error));
+    if (synced != 0) return std::unexpected(AppError::os(error));
     return {};
 }
 

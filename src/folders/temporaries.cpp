@@ -172,7 +172,7 @@ Result<Temporaries> Temporaries::claim(const fs::path& folder) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return std::unexpected(AppError::io(std::error_code(errno, std::system_category())));
+            return std::unexpected(AppError::os(errno));
         }
         // Waits only while a cleaner that found the file first looks at it; it then removes it.
         if (lock(fd, LOCK_EX) == 0 && still_named(AT_FDCWD, path.c_str(), fd)) return Temporaries(folder, std::move(*token), fd);
@@ -195,7 +195,7 @@ Result<void> Temporaries::note_published_folder(std::string_view folder_name) co
     // Not synced: it guards against a killed process, whose written pages the system keeps.
     if (::ftruncate(fd_, 0) != 0 ||
         ::pwrite(fd_, folder_name.data(), folder_name.size(), 0) != static_cast<ssize_t>(folder_name.size())) {
-        return std::unexpected(AppError::io(std::error_code(errno, std::system_category())));
+        return std::unexpected(AppError::os(errno));
     }
     return {};
 }
