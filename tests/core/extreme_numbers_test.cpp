@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/db_snapshot.hpp"
+#include "shapes/plain_arguments.hpp"
 #include "support/household_test.hpp"
 
 namespace fennmoor::testing {
@@ -25,52 +26,17 @@ namespace {
 using ipc::Json;
 using Tag = ipc::Kind::Tag;
 using Pointer = Json::json_pointer;
+using tools::kPlainDate;
+using tools::kPlainYear;
+using tools::with_free_texts;
 
 // Each number a field is given, as the page's JSON text holds it: magnitudes that two of overflow
 // a sum, an integer that two of carry past 64 bits, negative zero, the smallest subnormal.
 constexpr std::string_view kExtremes[] = {"1e308", "-1e308", "4611686018427387904", "-0", "5e-324"};
 
-// The date every date field holds, and its year: the year and the day the reads ask for.
-constexpr std::string_view kDate = "2025-07-15";
-constexpr std::int64_t kYear = 2025;
-
-// Texts the core checks, by key: the first is sent, and each other one also, as cases of their
-// own (an ingredient from the freezer deducts from other rows than one from the pantry).
-const std::map<std::string_view, std::vector<std::string_view>> kCheckedTexts = {
-    {"source_type", {"pantry", "freezer"}},
-    {"season", {"summer"}},
-    {"entityType", {"journal_entry"}},
-};
-
 // Commands that copy the database and its files elsewhere: not run, so that a case costs no
 // copy. They take no number and change no row.
 constexpr std::string_view kCopiers[] = {"run_backup", "export_dataset_csv"};
-
-bool is_date(std::string_view key) {
-    static const std::set<std::string_view> ranges = {"start", "end", "weekStart", "weekEnd", "expiration",
-                                                      "expected_harvest_start", "expected_harvest_end"};
-    return key.find("date") != std::string_view::npos || key.ends_with("_at") || ranges.contains(key);
-}
-
-// A command's plain arguments: every key and field filled as the page fills it, ids naming the
-// first row of their table, with the places of its numbers and of its checked texts' others.
-struct Body {
-    Json json;
-    std::vector<Pointer> numbers;
-    std::vector<std::pair<Pointer, std::string_view>> other_texts;
-};
-
-// A text the core does not check: each call sends its own, so that a second insert meets no
-// unique key of the first (a variety of one year, a crop's name and variety).
-const std::string kFreeText = "\x02free";
-
-// `body` with each free text in it replaced by what `text()` gives.
-template <class Text>
-std::string with_free_texts(std::string body, Text text) {
-    static const std::string quoted = ipc::dump_json(Json(kFreeText));
-    for (auto at = body.find(quoted); at != std::string::npos; at = body.find(quoted, at)) body.replace(at, quoted.size(), text());
-    return body;
-}
 
 // `body` with the JSON text `number` at `at`, exactly as written (so "-0" stays "-0").
 std::string with_number(const Json& body, const Pointer& at, std::string_view number) {
@@ -97,7 +63,7 @@ class ExtremeNumbersTest : public HouseholdTest {
 protected:
     struct Classified {
         const ipc::Command* command;
-        Body body;
+        tools::PlainBody body;
         bool removes_rows = false;
     };
 
@@ -148,52 +114,9 @@ protected:
         return version;
     }
 
-    Json plain(std::string_view key, const ipc::Kind& kind, const Pointer& at, Body& body) {
-        switch (kind.tag) {
-            case Tag::Optional:
-                // An upsert without an id inserts; every other optional field is sent.
-                if (key == "id") {
-                    body.numbers.push_back(at);
-                    return nullptr;
-                }
-                return plain(key, *kind.parts[0], at, body);
-            case Tag::Record: {
-                Json object = Json::object();
-                for (const auto& field : kind.fields) {
-                    const std::string name(field.name);
-                    object[name] = plain(field.name, *field.kind, at / name, body);
-                }
-                return object;
-            }
-            case Tag::List: return Json::array({plain(key, *kind.parts[0], at / 0, body)});
-            case Tag::Integer:
-            case Tag::Count: body.numbers.push_back(at); return key == "year" ? kYear : 1;
-            case Tag::Number: body.numbers.push_back(at); return 1.0;
-            case Tag::Any: body.numbers.push_back(at); return Json::object();
-            case Tag::Boolean: return true;
-            case Tag::Text: return plain_text(key, at, body);
-            case Tag::Nothing:
-            case Tag::Pair: break;
-        }
-        ADD_FAILURE() << "no plain value for the key " << key;
-        return nullptr;
-    }
-
-    Json plain_text(std::string_view key, const Pointer& at, Body& body) {
-        if (const auto checked = kCheckedTexts.find(key); checked != kCheckedTexts.end()) {
-            for (std::size_t i = 1; i < checked->second.size(); ++i) body.other_texts.emplace_back(at, checked->second[i]);
-            return checked->second.front();
-        }
-        if (is_date(key)) return kDate;
-        if (key == "sourcePath") return (base() / "source.txt").string();
-        if (key == "folder") return base().string();
-        return kFreeText;
-    }
-
-    Body plain_body(const ipc::Command& command) {
-        Body body;
-        body.json = Json::object();
-        for (const auto& key : command.signature.keys) body.json[key.name] = plain(key.name, *key.kind, Pointer() / key.name, body);
+    tools::PlainBody plain_body(const ipc::Command& command) {
+        auto body = tools::plain_body(command, {base() / "source.txt", base()});
+        for (const auto& key : body.unbuilt) ADD_FAILURE() << "no plain value for the key " << key;
         return body;
     }
 
@@ -205,11 +128,11 @@ protected:
         const auto bed = add_bed("North");
         const auto crop = add_crop("Beans");
         const auto planting =
-            add_planting(crop, kYear, {{"bed_id", bed}, {"planting_date", kDate}, {"expected_harvest_end", "2025-09-01"}});
-        add_harvest(planting, std::string(kDate), 3);
+            add_planting(crop, kPlainYear, {{"bed_id", bed}, {"planting_date", kPlainDate}, {"expected_harvest_end", "2025-09-01"}});
+        add_harvest(planting, std::string(kPlainDate), 3);
         const auto pantry = add_pantry("Beans", 5)["id"].get<std::int64_t>();
-        const auto freezer = add_freezer("roast", 4, 3, kDate)["id"].get<std::int64_t>();
-        const auto meal = add_meal(std::string(kDate), "dinner")["id"].get<std::int64_t>();
+        const auto freezer = add_freezer("roast", 4, 3, kPlainDate)["id"].get<std::int64_t>();
+        const auto meal = add_meal(std::string(kPlainDate), "dinner")["id"].get<std::int64_t>();
         add_ingredient(meal, "pantry", pantry, 1);
         add_ingredient(meal, "freezer", freezer, 1.5);
         std::vector<const ipc::Command*> pending;

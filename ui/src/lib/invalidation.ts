@@ -1,11 +1,15 @@
-// Which cached reads each write makes stale, as data: a page's write calls `markStale` with its
-// command once the reply has arrived, so that the reads it causes see the write. Writes that put
-// their reply straight into the cache (the day's journal entry, the farm profile) do that
-// themselves; the reads that no write marks refresh through the cache's freshness.
+// Which cached reads each write makes stale: a page's write calls `markStale` with its command
+// once the reply has arrived, so that the reads it causes see the write. Every read that reads a
+// table the write writes is marked, in all its parameter variants, as the core's statements name
+// their tables (generated/tables.ts, triggers and cascades included); the table below adds what
+// the tables cannot tell (the keys of a setting kept outside the database) and is the least each
+// write marks. Writes that put their reply straight into the cache (the day's journal entry)
+// leave that read unmarked.
 import type { QueryClient, QueryKey } from '@tanstack/react-query';
 
+import { commandTables } from './generated/tables';
 import type { Command } from './invoke';
-import { queryKeys as k } from './queryKeys';
+import { cachedReads, dataSetKeys, queryKeys as k, type Read } from './queryKeys';
 
 interface AttachmentOwner {
   entityType: string;
@@ -95,12 +99,30 @@ export const staleAfterWrite = {
 
 export type Write = keyof typeof staleAfterWrite;
 
+/** The reads whose cached result a write's page replaces with the write's reply. */
+export const updatedFromReply: { [C in Command]?: readonly Read[] } = {
+  upsert_journal_entry: ['get_journal_entry_by_date'],
+  delete_journal_entry: ['get_journal_entry_by_date'],
+};
+
+/** The reads whose rows `write` can change: those that read a table it writes. */
+export function readsChangedBy(write: Command): Read[] {
+  const written = new Set<string>(commandTables[write].writes);
+  const replaced = updatedFromReply[write] ?? [];
+  return cachedReads.filter(
+    (read) => !replaced.includes(read) && commandTables[read].reads.some((table) => written.has(table)),
+  );
+}
+
 /** Marks stale every cached read that `write` changes; reads that a mounted page shows reload. */
 export function markStale<W extends Write>(
   client: QueryClient,
   write: W,
   ...context: Parameters<(typeof staleAfterWrite)[W]>
 ): Promise<void> {
-  const stale = (staleAfterWrite[write] as (c?: unknown) => QueryKey[])(context[0]);
-  return Promise.all(stale.map((queryKey) => client.invalidateQueries({ queryKey }))).then(() => undefined);
+  const changed = readsChangedBy(write).flatMap(dataSetKeys);
+  const whole = new Set(changed.map(([dataSet]) => dataSet));
+  // A key of the table within a data set marked whole is marked with it.
+  const listed = (staleAfterWrite[write] as (c?: unknown) => QueryKey[])(context[0]).filter(([dataSet]) => !whole.has(dataSet));
+  return Promise.all([...changed, ...listed].map((queryKey) => client.invalidateQueries({ queryKey }))).then(() => undefined);
 }

@@ -110,6 +110,15 @@ for (const rule of Object.values(dataSets)) {
 }
 export const queryKeys = builders as QueryKeys;
 
+/** The keys that match every cached result of `read`: its data sets alone. */
+export function dataSetKeys(read: Read): QueryKey[] {
+  const { dataSet, nullIn } = departureOf(dataSets[read]);
+  return nullIn === undefined ? [[dataSet]] : [[dataSet], [nullIn]];
+}
+
+/** Every read that pages cache. */
+export const cachedReads = Object.keys(dataSets) as Read[];
+
 /** The key that `command` read with `args` is cached under. */
 export function readKey<C extends Read>(command: C, ...[args]: Args<C>): QueryKey {
   const { dataSet, keyed = argumentKeys[command], nullAs, nullIn } = departureOf(dataSets[command]);

@@ -29,7 +29,7 @@ describe('a page write', () => {
     expect(stale()).toEqual([queryKeys.beds()]);
   });
 
-  it('marks the keys of its command for the year of its reply, after telling the page', async () => {
+  it('marks the keys of its command, after telling the page', async () => {
     const { wrapper, stale } = clientWith(queryKeys.plantings(2025), queryKeys.plantings(2026), queryKeys.beds());
     const told: unknown[][] = [];
     const { result } = renderHook(
@@ -42,7 +42,7 @@ describe('a page write', () => {
     );
     await act(() => result.current.mutateAsync(7));
     expect(told).toEqual([[{ cropId: 7, year: 2026 }, 7, []]]);
-    expect(stale()).toEqual([queryKeys.plantings(2026)]);
+    expect(stale()).toEqual([queryKeys.plantings(2025), queryKeys.plantings(2026)]);
   });
 
   it('marks nothing and tells nothing when the core refuses it', async () => {
