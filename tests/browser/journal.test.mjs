@@ -243,7 +243,12 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
       uploads.map((u) => u.finishedBefore),
       [0, 1],
     );
-    assert.deepEqual(sent, ["shell/dialog_open", "ipc/upload_attachment", "ipc/upload_attachment", "ipc/list_attachments"], "the grid reloads once, after the last");
+    // The days' indicators count photos too.
+    assert.deepEqual(
+      sent,
+      ["shell/dialog_open", "ipc/upload_attachment", "ipc/upload_attachment", "ipc/list_journal_day_indicators", "ipc/list_attachments"],
+      "the grid and the days' indicators reload once, after the last",
+    );
 
     const images = page.locator("img[alt]");
     assert.deepEqual(await images.evaluateAll((all) => all.map((img) => img.alt)), ["barn.png", "hens.PNG"]);
