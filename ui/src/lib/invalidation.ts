@@ -1,10 +1,9 @@
 // Which cached reads each write makes stale: a page's write calls `markStale` with its command
 // once the reply has arrived, so that the reads it causes see the write. Every read that reads a
 // table the write writes is marked, in all its parameter variants, as the core's statements name
-// their tables (generated/tables.ts, triggers and cascades included); the table below adds what
-// the tables cannot tell (the keys of a setting kept outside the database) and is the least each
-// write marks. Writes that put their reply straight into the cache (the day's journal entry)
-// leave that read unmarked.
+// their tables (generated/tables.ts: joins, triggers and cascades included); the table below is
+// the least each write marks, whatever its tables say. Writes that put their reply straight into
+// the cache (the day's journal entry) leave that read to it.
 import type { QueryClient, QueryKey } from '@tanstack/react-query';
 
 import { commandTables } from './generated/tables';
