@@ -32,24 +32,6 @@ long read_hex4(const char* p, const char* end) {
     return value;
 }
 
-void append_utf8(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Bytes a string holds as they are, with no check beyond this table: printable ASCII but the
 // quote and the backslash.
 constexpr auto kPlain = [] {
@@ -346,7 +328,7 @@ std::string_view JsonValue::text(std::string& scratch) const {
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     p += 6;
                 }
-                append_utf8(scratch, cp);
+                text::append_utf8(scratch, static_cast<char32_t>(cp));
                 break;
             }
             default: scratch += p[-1]; break;  // '"', '\\' and '/' stand for themselves

@@ -17,6 +17,9 @@ Utf8Step utf8_step(std::string_view bytes, std::size_t at);
 // The length of the longest prefix of `bytes` that is valid UTF-8: the whole text when it is valid.
 std::size_t valid_utf8_prefix(std::string_view bytes);
 
+// Appends the UTF-8 form of the code point `c` (at most U+10FFFF).
+void append_utf8(std::string& out, char32_t c);
+
 // The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 
