@@ -77,7 +77,7 @@ describe("the finance and equipment pages", () => {
     assert.equal(await form.getByLabel("Description column").inputValue(), "Payee");
     assert.equal(await form.getByLabel("Amount column").inputValue(), "Debit/Credit");
     assert.equal(await form.getByTestId("csv-preview").innerText(), "Preview: 10000 of 10001 rows ready to import.");
-    assert.equal(await form.getByTestId("csv-left-out").innerText(), "1 left out: amount of 0 1 (line 4).");
+    assert.equal(await form.getByTestId("csv-left-out").innerText(), "1 left out: an amount of 0 on line 4.");
     assert.equal(await form.getByTestId("csv-date-order").innerText(), "Dates read month/day/year: 06/03/2025 is 2025-06-03.");
     await form.getByLabel("Default category").selectOption({ label: "Food" });
     await page.screenshot({ path: resolve(artifacts, "finance-csv-import.png") });
@@ -186,7 +186,7 @@ describe("the finance and equipment pages", () => {
     assert.equal(await form.getByTestId("csv-preview").innerText(), "Preview: 4 of 7 rows ready to import.");
     assert.equal(
       await form.getByTestId("csv-left-out").innerText(),
-      "3 left out: no date 1 (line 6), no amount 1 (line 7), amount not understood 1 (line 8).",
+      "3 left out: no date on line 6; no amount on line 7; an unreadable amount on line 8.",
     );
     await page.screenshot({ path: resolve(artifacts, "finance-csv-import-left-out.png") });
     await button("Import 4 rows", form).click();
@@ -195,13 +195,13 @@ describe("the finance and equipment pages", () => {
     // Debits and credits in columns of their own, one column at a time.
     await importStatement("debit-credit.csv", "Posting Date,Payee,Debit,Credit\n14/12/2023,Co-op,45.00,\n01/12/2023,Market,,80.00\n", 2);
     assert.equal(await form.getByLabel("Amount column").inputValue(), "Debit");
-    assert.equal(await form.getByTestId("csv-left-out").innerText(), "1 left out: no amount 1 (line 3).");
+    assert.equal(await form.getByTestId("csv-left-out").innerText(), "1 left out: no amount on line 3.");
     assert.equal(await form.getByTestId("csv-date-order").innerText(), "Dates read day/month/year: 14/12/2023 is 2023-12-14.");
     await button("Import 1 rows", form).click();
     await form.waitFor({ state: "detached" });
     await button("Import CSV").click();
     await form.getByLabel("Amount column").selectOption("Credit");
-    assert.equal(await form.getByTestId("csv-left-out").innerText(), "1 left out: no amount 1 (line 2).");
+    assert.equal(await form.getByTestId("csv-left-out").innerText(), "1 left out: no amount on line 2.");
     await button("Import 1 rows", form).click();
     await form.waitFor({ state: "detached" });
 

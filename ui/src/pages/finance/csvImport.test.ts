@@ -7,6 +7,7 @@ import {
   guessColumns,
   headerDirection,
   leftOutSummary,
+  lineList,
   normaliseCsvDate,
   parseCsv,
   parseCsvAmount,
@@ -362,13 +363,13 @@ describe('files in the forms banks export', () => {
     const made = plan(text, 'Amount');
     expect(made.items).toEqual([['2026-01-05', 1, 'in', 'Kept']]);
     expect(made.leftOut).toBe(
-      '6 left out: no date 1 (line 2), date not understood 1 (line 6), no amount 2 (lines 3, 9), amount not understood 1 (line 5), amount of 0 1 (line 7).',
+      '6 left out: no date on line 2; an unreadable date on line 6; no amount on lines 3 and 9; an unreadable amount on line 5; an amount of 0 on line 7.',
     );
   });
 
   it('names the first five lines of a reason and counts the rest', () => {
     const text = 'Date,Payee,Amount\n' + Array.from({ length: 8 }, (_, i) => `2026-01-0${i + 1},Row ${i},`).join('\n');
-    expect(plan(text, 'Amount').leftOut).toBe('8 left out: no amount 8 (lines 2, 3, 4, 5, 6 and 3 more).');
+    expect(plan(text, 'Amount').leftOut).toBe('8 left out: no amount on lines 2, 3, 4, 5, 6 and 3 more.');
   });
 
   it('says nothing of rows left out when none is', () => {
@@ -386,5 +387,26 @@ describe('a refused import', () => {
     ['and one whose date no row was sent with', "invalid date '2026-13-01'", "invalid date '2026-13-01'"],
   ])('%s', (_name, message, shown) => {
     expect(refusalWithLine(message, made, file.lines)).toBe(shown);
+  });
+});
+
+describe('the lines of the rows left out', () => {
+  it.each([
+    ['one line', 'line 4', [4]],
+    ['two lines', 'lines 2 and 3', [2, 3]],
+    ['three lines', 'lines 2, 3 and 5', [2, 3, 5]],
+    ['five lines', 'lines 2, 3, 4, 5 and 6', [2, 3, 4, 5, 6]],
+    ['six lines', 'lines 2, 3, 4, 5, 6 and 1 more', [2, 3, 4, 5, 6, 7]],
+    ['a thousand lines', 'lines 2, 3, 4, 5, 6 and 995 more', Array.from({ length: 1000 }, (_, i) => i + 2)],
+  ])('%s read as "%s"', (_name, text, lines) => {
+    expect(lineList(lines)).toBe(text);
+  });
+
+  it('reads as a sentence for each reason, one row and more', () => {
+    const file = parseCsv('Date,Description,Amount\n,A,1\n,B,1\nsoon,C,1\n2026-01-01,D,x\n2026-01-02,E,x\n2026-01-03,F,0\n2026-01-04,G,0\n2026-01-05,H,\n');
+    const made = planImport(file.rows, { date: 'Date', description: 'Description', amount: 'Amount' }, 'other', 'auto');
+    expect(leftOutSummary(made.leftOut, file.lines)).toBe(
+      '8 left out: no date on lines 2 and 3; an unreadable date on line 4; no amount on line 9; unreadable amounts on lines 5 and 6; amounts of 0 on lines 7 and 8.',
+    );
   });
 });

@@ -272,23 +272,38 @@ export function planImport(
   return plan;
 }
 
+// Each reason as it reads before "on line …": for one row, and for more.
+const reasonPhrases: Record<LeftOutReason, readonly [string, string]> = {
+  'no date': ['no date', 'no date'],
+  'date not understood': ['an unreadable date', 'unreadable dates'],
+  'no amount': ['no amount', 'no amount'],
+  'amount not understood': ['an unreadable amount', 'unreadable amounts'],
+  'amount of 0': ['an amount of 0', 'amounts of 0'],
+};
+
 const shownLines = 5;
 
+/** "line 4", "lines 2 and 3", "lines 2, 3 and 5"; past five, the first five and "and 3 more". */
+export function lineList(lines: readonly number[]): string {
+  if (lines.length === 1) return `line ${lines[0]}`;
+  const shown = lines.slice(0, shownLines);
+  const last = lines.length > shownLines ? `${lines.length - shownLines} more` : String(shown.pop());
+  return `lines ${shown.join(', ')} and ${last}`;
+}
+
 /**
- * What the preview says of the rows left out: their number, then each reason with its count and
- * the file lines it applies to, the first five of them ("2 left out: no date 1 (line 4), no amount
- * 1 (line 7)."); null when none is left out.
+ * What the preview says of the rows left out: their number, then each reason with the file
+ * lines it applies to ("3 left out: no date on line 4; no amount on lines 7 and 9."); null when
+ * none is left out.
  */
 export function leftOutSummary(leftOut: ImportPlan['leftOut'], lines: readonly number[]): string | null {
   if (leftOut.length === 0) return null;
   const parts = leftOutReasons.flatMap((reason) => {
     const at = leftOut.filter((r) => r.reason === reason).map((r) => lines[r.row]);
     if (at.length === 0) return [];
-    const listed = at.slice(0, shownLines).join(', ');
-    const more = at.length > shownLines ? ` and ${at.length - shownLines} more` : '';
-    return [`${reason} ${at.length} (line${at.length === 1 ? '' : 's'} ${listed}${more})`];
+    return [`${reasonPhrases[reason][at.length === 1 ? 0 : 1]} on ${lineList(at)}`];
   });
-  return `${leftOut.length} left out: ${parts.join(', ')}.`;
+  return `${leftOut.length} left out: ${parts.join('; ')}.`;
 }
 
 /**
