@@ -3,7 +3,7 @@
 #include "db/app_dir.hpp"
 #include "error.hpp"
 #include "shell/file_bytes.hpp"
-#include "text/utf8.hpp"
+#include "shell/text_file.hpp"
 
 namespace fennmoor::shell {
 namespace {
@@ -66,7 +66,7 @@ ipc::Reply ShellServices::read_text_file(const ReadTextFileArgs& args) const {
     if (!database) return ipc::error_reply(database.error().message());
     auto bytes = read_file_bytes(args.path, *database);
     if (!bytes) return ipc::error_reply(bytes.error().message());
-    return value_reply(text::lossy_utf8(*bytes));
+    return value_reply(read_text(*bytes));
 }
 
 }  // namespace fennmoor::shell

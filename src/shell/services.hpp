@@ -1,6 +1,6 @@
 #pragma once
 // The window shell's own services for the page (not core commands): the open dialog, reading a
-// text file that an open dialog returned, and setting the window title. Every other name is
+// text file that an open dialog returned (shell/text_file.hpp), and setting the window title. Every other name is
 // refused as the page's permissions do not grant it. Shared by the window and the test server;
 // only the platform side (GTK dialogs and title, or the test server's stand-ins) differs.
 #include <functional>

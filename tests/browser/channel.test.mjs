@@ -87,7 +87,10 @@ describe("the test server", () => {
       [statement, "/tmp/b.csv"],
     ]);
     assert.deepEqual(await post("/shell/dialog_open", { directory: true, multiple: false }), [200, null]);
-    assert.deepEqual(await post("/shell/read_text_file", { path: statement }), [200, "date,amount\n2025-06-01,12.5\n"]);
+    assert.deepEqual(await post("/shell/read_text_file", { path: statement }), [
+      200,
+      { text: "date,amount\n2025-06-01,12.5\n", encoding: "utf-8", unreadable_line: null },
+    ]);
   });
 
   it("keeps the last title the page set", async () => {

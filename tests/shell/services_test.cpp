@@ -117,12 +117,54 @@ TEST_F(ShellServicesTest, ReadsTheTextOfAFileOnlyWhenADialogReturnedIt) {
     auto after = call("read_text_file", R"({"path":")" + picked + R"("})");
     ASSERT_TRUE(after);
     EXPECT_TRUE(after->ok);
-    EXPECT_EQ(after->json, R"("date,amount\n2024-01-02,3.5\n")");
+    EXPECT_EQ(after->json, R"({"text":"date,amount\n2024-01-02,3.5\n","encoding":"utf-8","unreadable_line":null})");
 
     auto refused = call("read_text_file", R"({"path":")" + other + R"("})");
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->ok);
     EXPECT_NE(refused->json.find("forbidden path"), std::string::npos);
+}
+
+// A statement in another code page must not reach the page with its accented letters replaced
+// by U+FFFD; bytes that are text in neither encoding come back as no text and their line.
+TEST_F(ShellServicesTest, ReadsAFileAsUtf8ElseAsWindows1252AndNamesTheLineOfBytesThatAreNeither) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        ipc::Json reply;
+    };
+    const auto text = [](std::string t, const char* encoding) {
+        return ipc::Json{{"text", std::move(t)}, {"encoding", encoding}, {"unreadable_line", nullptr}};
+    };
+    const auto unreadable = [](int line) {
+        return ipc::Json{{"text", nullptr}, {"encoding", nullptr}, {"unreadable_line", line}};
+    };
+    const Case cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "Date,Payee\r\n2025-05-01,Caf\xC3\xA9\r\n",
+         text("\xEF\xBB\xBF" "Date,Payee\r\n2025-05-01,Caf\xC3\xA9\r\n", "utf-8")},
+        {"an empty file", "", text("", "utf-8")},
+        {"Windows-1252 letters of Latin-1", "Caf\xE9 M\xFCller;\xA3", text("Caf\xC3\xA9 M\xC3\xBCller;\xC2\xA3", "windows-1252")},
+        {"Windows-1252 signs between 0x80 and 0x9F", "\x80\x92\x96\x9F",
+         text("\xE2\x82\xAC\xE2\x80\x99\xE2\x80\x93\xC5\xB8", "windows-1252")},
+        {"the undefined byte 0x81, on line 3", "a\nb\n\xE9\x81\n", unreadable(3)},
+        {"the undefined byte 0x8D", "\xE9\n\x8D", unreadable(2)},
+        {"the undefined byte 0x8F", "\xE9\n\x8F", unreadable(2)},
+        {"the undefined byte 0x90", "\xE9\n\x90", unreadable(2)},
+        {"the undefined byte 0x9D", "\xE9\n\x9D", unreadable(2)},
+        {"a NUL in UTF-8 text", std::string("a\nb\0c", 5), unreadable(2)},
+        {"a NUL in Windows-1252 text", std::string("\xE9\n\n\0", 4), unreadable(3)},
+        {"UTF-16 with its byte-order mark", std::string("\xFF\xFE" "D\0a\0", 6), unreadable(1)},
+    };
+    const auto path = (tmp_.path() / "statement.csv").string();
+    pick({path});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        auto reply = call("read_text_file", ipc::dump_json(ipc::Json{{"path", path}}));
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->ok);
+        EXPECT_EQ(reply->json, ipc::dump_json(c.reply));
+    }
 }
 
 TEST_F(ShellServicesTest, APickedFifoIsRefusedWithoutBeingRead) {

@@ -20,9 +20,10 @@ export const dstWeeks = {
 /**
  * A page of its own context at `path`: in `zone.timezoneId` (the machine's zone without one) with
  * its clock fixed at `zone.now` (running without one), in US English and a window of `viewport`.
+ * `bypassCSP` lets a test inject scripts of its own (axe), which the page's policy refuses.
  */
-export async function openPage(browser, server, zone, path, { viewport = { width: 1400, height: 900 } } = {}) {
-  const context = await browser.newContext({ timezoneId: zone.timezoneId, locale: "en-US", acceptDownloads: true, viewport });
+export async function openPage(browser, server, zone, path, { viewport = { width: 1400, height: 900 }, bypassCSP = false } = {}) {
+  const context = await browser.newContext({ timezoneId: zone.timezoneId, locale: "en-US", acceptDownloads: true, viewport, bypassCSP });
   const page = await context.newPage();
   if (zone.now) await page.clock.setFixedTime(new Date(zone.now));
   await page.goto(`${server.url}/#${path}`);

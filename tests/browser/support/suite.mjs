@@ -9,16 +9,16 @@ import { openPage } from "./pages.mjs";
 
 /**
  * Registers the suite's hooks: a test server whose core's day is `today`, a browser, and a page at
- * `path` in `zone` (see openPage), handed to `opened` as { server, browser, page }. `artifacts` is
- * the folder the suite keeps its pictures in.
+ * `path` in `zone` (see openPage, which also takes `bypassCSP`), handed to `opened` as { server,
+ * browser, page }. `artifacts` is the folder the suite keeps its pictures in.
  */
-export function pageSuite({ artifacts, today, zone, path }, opened) {
+export function pageSuite({ artifacts, today, zone, path, bypassCSP }, opened) {
   const running = {};
   before(async () => {
     await mkdir(artifacts, { recursive: true });
     running.server = await startTestServer({ today });
     running.browser = await launchBrowser();
-    running.page = await openPage(running.browser, running.server, zone, path);
+    running.page = await openPage(running.browser, running.server, zone, path, { bypassCSP });
     opened(running);
   });
   after(async () => {

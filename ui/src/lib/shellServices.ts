@@ -21,9 +21,17 @@ export function openDialog(options: OpenDialogOptions): Promise<string | string[
   return callShell('dialog_open', { ...options }) as Promise<string | string[] | null>;
 }
 
+/** The encodings the shell reads a text file in: UTF-8 when the bytes are that, else Windows-1252. */
+export type TextEncoding = 'utf-8' | 'windows-1252';
+
+/** A read text file: its text and encoding, or, for bytes that are text in neither, the line that shows it. */
+export type TextFileRead =
+  | { text: string; encoding: TextEncoding; unreadable_line: null }
+  | { text: null; encoding: null; unreadable_line: number };
+
 /** The text of a file that an open dialog returned in this session. */
-export function readTextFile(path: string): Promise<string> {
-  return callShell('read_text_file', { path }) as Promise<string>;
+export function readTextFile(path: string): Promise<TextFileRead> {
+  return callShell('read_text_file', { path }) as Promise<TextFileRead>;
 }
 
 export async function setWindowTitle(title: string): Promise<void> {

@@ -3,16 +3,17 @@ import { useMemo, useState } from 'react';
 
 import { errorMessage } from '../../lib/errors';
 import type { FinancialTransactionUpsert } from '../../lib/shapes';
-import { openDialog, readTextFile } from '../../lib/shellServices';
+import { openDialog, readTextFile, type TextEncoding } from '../../lib/shellServices';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
 import { ChoiceField } from '../../widgets/ChoiceField';
 import { Modal } from '../../widgets/Modal';
 import {
   type ColumnChoice,
+  type Delimiter,
   type DirectionMode,
   fileNameOf,
-  guessColumns,
+  guessFileColumns,
   leftOutSummary,
   normaliseCsvDate,
   type ParsedCsv,
@@ -30,14 +31,22 @@ const directionModes = [
 ];
 
 const noColumns: ColumnChoice = { date: '', description: '', amount: '' };
-const noFile: ParsedCsv = { headers: [], rows: [], lines: [] };
+const noFile: ParsedCsv = { headers: [], rows: [], lines: [], delimiter: ',', headerLine: true };
+
+const encodingNames: Record<TextEncoding, string> = { 'utf-8': 'UTF-8', 'windows-1252': 'Windows-1252 (the file is not UTF-8)' };
+const delimiterNames: Record<Delimiter, string> = { ',': 'commas', ';': 'semicolons', '\t': 'tabs' };
+
+type Statement = { text: string; encoding: TextEncoding } | { unreadableLine: number };
 
 /** Picks one CSV file and reads it; null when the pick was cancelled or the file could not be read. */
-async function pickStatement(): Promise<{ name: string; text: string } | null> {
+async function pickStatement(): Promise<{ name: string; statement: Statement } | null> {
   const path = await openDialog({ directory: false, multiple: false, filters: [{ name: 'CSV', extensions: ['csv'] }] });
   if (typeof path !== 'string') return null;
   try {
-    return { name: fileNameOf(path), text: withoutByteOrderMark(await readTextFile(path)) };
+    const reply = await readTextFile(path);
+    const statement: Statement =
+      reply.text === null ? { unreadableLine: reply.unreadable_line } : { text: withoutByteOrderMark(reply.text), encoding: reply.encoding };
+    return { name: fileNameOf(path), statement };
   } catch {
     return null;
   }
@@ -46,6 +55,7 @@ async function pickStatement(): Promise<{ name: string; text: string } | null> {
 // The dialog stays mounted with its page, so the file and the choices survive closing it.
 export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () => void }) {
   const [fileName, setFileName] = useState<string | null>(null);
+  const [statement, setStatement] = useState<Statement | null>(null);
   const [file, setFile] = useState<ParsedCsv>(noFile);
   const [columns, setColumns] = useState<ColumnChoice>(noColumns);
   const [category, setCategory] = useState('other');
@@ -60,15 +70,21 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
   const [refusal, setRefusal] = useState<string | null>(null);
   const leftOut = leftOutSummary(plan.leftOut, file.lines);
 
+  // The file read again as the user says of its first line guesses the columns again too.
+  const read = (parsed: ParsedCsv) => {
+    setFile(parsed);
+    setColumns((previous) => guessFileColumns(parsed, previous));
+  };
+  const readable = statement && 'text' in statement ? statement : null;
+
   const choose = async () => {
     const picked = await pickStatement();
     if (!picked) return;
-    const parsed = parseCsv(picked.text);
     // A refusal names a line of the file it was given, not of this one.
     setRefusal(null);
     setFileName(picked.name);
-    setFile(parsed);
-    setColumns((previous) => guessColumns(parsed.headers, previous));
+    setStatement(picked.statement);
+    read('text' in picked.statement ? parseCsv(picked.statement.text) : noFile);
   };
 
   // A refusal belongs to the import that was tried; the dialog reopens without it.
@@ -123,8 +139,17 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
             </span>
           ) : null}
         </div>
-        {file.headers.length > 0 ? (
+        {statement && 'unreadableLine' in statement ? (
+          <p role="alert" className="text-xs text-destructive" data-testid="csv-unreadable">
+            {fileName} cannot be imported: line {statement.unreadableLine} is neither UTF-8 nor Windows-1252 text.
+          </p>
+        ) : null}
+        {readable && file.headers.length > 0 ? (
           <>
+            <label className="flex items-center gap-2 text-sm">
+              <input type="checkbox" checked={file.headerLine} onChange={(e) => read(parseCsv(readable.text, e.target.checked))} />
+              First line is a header
+            </label>
             <div className="grid grid-cols-3 gap-3">
               <ChoiceField label="Date column" value={columns.date} choices={headerChoices('— pick —')} onChange={column('date')} />
               <ChoiceField
@@ -143,6 +168,12 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
               <p data-testid="csv-preview">
                 Preview: {items.length} of {rowCount} row{rowCount === 1 ? '' : 's'} ready to import.
               </p>
+              <p data-testid="csv-format">
+                Read as {encodingNames[readable.encoding]}, fields separated by {delimiterNames[file.delimiter]}.
+              </p>
+              {file.headerLine ? null : (
+                <p data-testid="csv-no-header">No header line: line {file.lines[0]} is imported as a row, and the columns are named by number.</p>
+              )}
               {leftOut ? <p data-testid="csv-left-out">{leftOut}</p> : null}
               {plan.dateOrder ? (
                 <p data-testid="csv-date-order">

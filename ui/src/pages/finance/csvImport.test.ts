@@ -3,8 +3,10 @@ import { afterEach, describe, expect, it } from 'vitest';
 import {
   dateOrderOf,
   decimalMarkOf,
+  delimiterOf,
   fileNameOf,
   guessColumns,
+  guessFileColumns,
   headerDirection,
   leftOutSummary,
   lineList,
@@ -387,6 +389,71 @@ describe('a refused import', () => {
     ['and one whose date no row was sent with', "invalid date '2026-13-01'", "invalid date '2026-13-01'"],
   ])('%s', (_name, message, shown) => {
     expect(refusalWithLine(message, made, file.lines)).toBe(shown);
+  });
+});
+
+describe('the delimiter a file is written with', () => {
+  it.each([
+    ['commas', ['Date,Payee,Amount', '2025-01-02,Co-op,5'], ','],
+    ['semicolons, with decimal commas in some lines', ['Date;Payee;Amount', '01.12.2026;Tyres;-1.234,56', '02.12.2026;Eggs;3'], ';'],
+    ['semicolons on a single line with a decimal comma', ['01/05/2025;Feed;-42,50'], ';'],
+    ['tabs, with commas in descriptions', ['Date\tPayee\tAmount', '2025-01-02\tSmith, J\t5', '2025-01-03\tMill\t6'], '\t'],
+    ['commas, with a quoted semicolon', ['Date,Payee,Amount', '2025-01-02,"Feed; hay",5'], ','],
+    ['semicolons, with quoted commas in every line', ['"A,1";"B,2";"C,3"', '"x,1";"y,2";"z,3"'], ';'],
+    ['a comma in a file of one column', ['Amount', '5'], ','],
+  ] as const)('%s', (_name, lines, delimiter) => {
+    expect(delimiterOf(lines)).toBe(delimiter);
+  });
+
+  it.each([
+    ['a semicolon', ';', '01.12.2026;"Tyres; front";-1.234,56', 'Tyres; front'],
+    ['a tab', '\t', '01.12.2026\t"Tyres\tfront"\t-1.234,56', 'Tyres\tfront'],
+  ] as const)('keeps %s inside a quoted field', (_name, delimiter, line, payee) => {
+    expect(splitCsvLine(line, delimiter)).toEqual(['01.12.2026', payee, '-1.234,56']);
+    expect(parseCsv(`Date${delimiter}Payee${delimiter}Amount\n${line}`)).toMatchObject({ delimiter, rows: [{ Payee: payee }] });
+  });
+});
+
+describe('a file without a header line', () => {
+  const headerless = '01/05/2025,Feed,-42.50\n01/07/2025,Egg sales,18\n';
+
+  it.each([
+    ['a first line with a date and an amount where the other lines have them', headerless, false],
+    ['a single line with a date and an amount', '2025-01-05;Feed;-42,50', false],
+    ['a first line of dates written day.month.year', '01.12.2026;Tyres;-1.234,56\n02.12.2026;Eggs;12,50', false],
+    ['a header line', 'Date,Description,Amount\n01/05/2025,Feed,-42.50', true],
+    ['a header of one line alone', 'Date,Amount', true],
+    ['a first line whose amount stands where the others have none', '2025-01-05,Feed,5\n2025-01-06,5,Feed\n2025-01-07,6,Hay', true],
+    ['a first line with a date but no amount', '2025-01-05,Opening balance,\n2025-01-06,Feed,5', true],
+    ['a header whose words the platform reads as dates', 'Row 1,Feed 2,Amount\n2025-01-05,Feed,5', true],
+  ])('%s: header %s', (_name, text, header) => {
+    expect(parseCsv(text).headerLine).toBe(header);
+  });
+
+  it('imports its first line as a row, with the columns named by number', () => {
+    const file = parseCsv(headerless);
+    expect(file.headers).toEqual(['Column 1', 'Column 2', 'Column 3']);
+    expect(file.lines).toEqual([1, 2]);
+    const columns = guessFileColumns(file, { date: '', description: '', amount: '' });
+    expect(columns).toEqual({ date: 'Column 1', description: 'Column 2', amount: 'Column 3' });
+    expect(importItems(file.rows, columns, 'other', 'auto').map((i) => [i.date, i.description, i.amount, i.direction])).toEqual([
+      ['2025-01-05', 'Feed', 42.5, 'out'],
+      ['2025-01-07', 'Egg sales', 18, 'in'],
+    ]);
+  });
+
+  it('names as many columns as its widest line has fields', () => {
+    expect(parseCsv('2025-01-05,Feed,5\n2025-01-06,Hay,6,note\n').headers).toEqual(['Column 1', 'Column 2', 'Column 3', 'Column 4']);
+  });
+
+  it('is read as the user says of its first line', () => {
+    expect(parseCsv(headerless, true)).toMatchObject({ headerLine: true, headers: ['01/05/2025', 'Feed', '-42.50'], lines: [2] });
+    expect(parseCsv('Date,Amount\n2025-01-05,1', false)).toMatchObject({ headerLine: false, headers: ['Column 1', 'Column 2'], lines: [1, 2] });
+  });
+
+  it('keeps the earlier choice of a column its rows show none of', () => {
+    const file = parseCsv('2025-01-05,5\n2025-01-06,6');
+    expect(guessFileColumns(file, { date: 'Date', description: 'Memo', amount: 'Amount' })).toEqual({ date: 'Column 1', description: 'Memo', amount: 'Column 2' });
   });
 });
 

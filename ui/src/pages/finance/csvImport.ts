@@ -3,17 +3,23 @@
 import type { FinancialTransactionUpsert } from '../../lib/shapes';
 import { toIsoDate } from '../../lib/dates';
 
+/** The character that separates a line's fields. */
+export type Delimiter = ',' | ';' | '\t';
+
 export interface ParsedCsv {
   headers: string[];
   rows: Record<string, string>[];
   /** Each row's line in the file, counting from 1 with the header line and blank lines. */
   lines: number[];
+  delimiter: Delimiter;
+  /** Whether the first line names the columns; without it they are named by number, "Column 1" on. */
+  headerLine: boolean;
 }
 
 export type DirectionMode = 'auto' | 'out' | 'in';
 
-/** One line's fields. Quoted fields may hold commas and doubled quotes; every field is trimmed. */
-export function splitCsvLine(line: string): string[] {
+/** One line's fields. Quoted fields may hold the delimiter and doubled quotes; every field is trimmed. */
+export function splitCsvLine(line: string, delimiter: Delimiter = ','): string[] {
   const fields: string[] = [];
   let field = '';
   let quoted = false;
@@ -30,7 +36,7 @@ export function splitCsvLine(line: string): string[] {
       }
     } else if (c === '"') {
       quoted = true;
-    } else if (c === ',') {
+    } else if (c === delimiter) {
       fields.push(field.trim());
       field = '';
     } else {
@@ -43,24 +49,79 @@ export function splitCsvLine(line: string): string[] {
 
 const unquoteHeader = (header: string) => header.replace(/^"/, '').replace(/"$/, '');
 
-/** The first non-blank line names the columns; every further non-blank line is one row. */
-export function parseCsv(text: string): ParsedCsv {
+const delimiters: readonly Delimiter[] = [',', ';', '\t'];
+
+/**
+ * The delimiter that splits the most lines into the same number of fields, more than one; among
+ * equals, the one that gives more fields, then a comma before a semicolon before a tab. A
+ * semicolon file's decimal commas split only some of its lines, and never the header.
+ */
+export function delimiterOf(lines: readonly string[]): Delimiter {
+  let best = { delimiter: ',' as Delimiter, lines: 0, fields: 0 };
+  for (const delimiter of delimiters) {
+    const tally = new Map<number, number>();
+    for (const line of lines) {
+      const fields = splitCsvLine(line, delimiter).length;
+      tally.set(fields, (tally.get(fields) ?? 0) + 1);
+    }
+    for (const [fields, count] of tally) {
+      if (fields > 1 && (count > best.lines || (count === best.lines && fields > best.fields))) best = { delimiter, lines: count, fields };
+    }
+  }
+  return best.delimiter;
+}
+
+// Only the written-out numeric forms count as dates here: the platform's general parser reads
+// "Feed 2" and "1" as dates too.
+const writtenDate = (field: string) => isoDate.test(field) || slashDate.test(field) || dotDate.test(field);
+const writtenAmount = (field: string) => 'value' in readCsvAmount(field);
+
+/**
+ * The columns (by position) that hold dates, and those that hold amounts, in more than half of
+ * `lines`; every column qualifies when there are no lines to go by.
+ */
+function transactionColumns(width: number, lines: readonly string[][]): { dates: number[]; amounts: number[] } {
+  const holding = (reads: (field: string) => boolean) =>
+    Array.from({ length: width }, (_, i) => i).filter(
+      (i) => lines.length === 0 || lines.filter((fields) => reads(fields[i] ?? '')).length * 2 > lines.length,
+    );
+  return { dates: holding(writtenDate), amounts: holding(writtenAmount) };
+}
+
+/** Whether the first line is a transaction: a date and an amount in columns where the other lines have them. */
+function readsAsTransaction([first, ...others]: readonly string[][]): boolean {
+  const { dates, amounts } = transactionColumns(first.length, others);
+  return dates.some((d) => writtenDate(first[d]) && amounts.some((a) => a !== d && writtenAmount(first[a])));
+}
+
+const numberedColumn = (index: number) => `Column ${index + 1}`;
+
+/**
+ * The first non-blank line names the columns unless it reads as a transaction, and every further
+ * non-blank line is one row; `headerLine` overrides the guess. The delimiter is the file's own.
+ */
+export function parseCsv(text: string, headerLine?: boolean): ParsedCsv {
   const lines = text
     .split(/\r?\n/)
     .map((line, i) => ({ line, number: i + 1 }))
     .filter(({ line }) => line.trim() !== '');
-  if (lines.length === 0) return { headers: [], rows: [], lines: [] };
-  const headers = splitCsvLine(lines[0].line).map(unquoteHeader);
-  const rows = lines.slice(1).map(({ line }) => {
-    const fields = splitCsvLine(line);
+  if (lines.length === 0) return { headers: [], rows: [], lines: [], delimiter: ',', headerLine: headerLine ?? true };
+  const delimiter = delimiterOf(lines.map(({ line }) => line));
+  const fields = lines.map(({ line }) => splitCsvLine(line, delimiter));
+  const header = headerLine ?? !readsAsTransaction(fields);
+  const headers = header
+    ? fields[0].map(unquoteHeader)
+    : Array.from({ length: fields.reduce((widest, f) => Math.max(widest, f.length), 0) }, (_, i) => numberedColumn(i));
+  const body = header ? 1 : 0;
+  const rows = fields.slice(body).map((line) => {
     // No prototype, so that a column named "constructor" or "__proto__" is a column like any other.
     const row: Record<string, string> = Object.create(null);
-    headers.forEach((header, i) => {
-      row[header] = fields[i] ?? '';
+    headers.forEach((name, i) => {
+      row[name] = line[i] ?? '';
     });
     return row;
   });
-  return { headers, rows, lines: lines.slice(1).map(({ number }) => number) };
+  return { headers, rows, lines: lines.slice(body).map(({ number }) => number), delimiter, headerLine: header };
 }
 
 /** Which part of a date written n/n/yyyy (or n-n-yyyy) is the month. */
@@ -202,6 +263,23 @@ export function guessColumns(headers: readonly string[], previous: ColumnChoice)
   const guess = (column: keyof ColumnChoice) =>
     headers.find((h) => guessWords[column].some((word) => h.toLowerCase().includes(word))) ?? previous[column];
   return { date: guess('date'), description: guess('description'), amount: guess('amount') };
+}
+
+/**
+ * The columns of a parsed file: by the header's words, or in a file without a header by what
+ * the rows hold: the first column of dates, the first other column of amounts, and the first
+ * column of neither that holds any text. A column without a match keeps `previous`.
+ */
+export function guessFileColumns(file: ParsedCsv, previous: ColumnChoice): ColumnChoice {
+  if (file.headerLine) return guessColumns(file.headers, previous);
+  const fields = file.rows.map((row) => file.headers.map((h) => row[h]));
+  const { dates, amounts } = transactionColumns(file.headers.length, fields);
+  const date = dates[0];
+  const amount = amounts.find((a) => a !== date);
+  const description = file.headers.findIndex((_, i) => !dates.includes(i) && !amounts.includes(i) && fields.some((f) => f[i] !== ''));
+  const named = (index: number | undefined, column: keyof ColumnChoice) =>
+    index === undefined || index < 0 ? previous[column] : numberedColumn(index);
+  return { date: named(date, 'date'), description: named(description, 'description'), amount: named(amount, 'amount') };
 }
 
 /**
