@@ -107,4 +107,96 @@ inBothZones("the garlic and seed pages", dstWeeks, (zone) => {
     await page.getByPlaceholder("Filter by crop, variety, or source…").fill("pepper");
     await table.getByText("No packets match the filter.").waitFor();
   });
+
+  // Each dialog with a record of its own stored beside the one it fails to add, so that it can be
+  // reopened on another record.
+  const keptFailures = [
+    {
+      dialog: "garlic record",
+      path: "/garlic",
+      store: () =>
+        command(server, "upsert_garlic_record", {
+          payload: {
+            id: null, year: 2019, variety: "Chesnok Red", cloves_planted: 30, planting_date: null, bed_id: null,
+            harvest_date: null, harvest_weight_lbs: 6, cured_weight_lbs: 5, replant_cloves: 0, size_grade_distribution: {}, notes: "",
+          },
+        }),
+      opener: "New record",
+      title: "New Garlic Record",
+      other: { opener: "Edit record of Chesnok Red, 2019", title: "Edit 2019 Chesnok Red" },
+      saveLabel: "Save record",
+      fail: async (dialog) => {
+        await dialog.getByLabel("Year").fill("2019");
+        await dialog.getByLabel("Variety").fill("Chesnok Red");
+      },
+      message: "database error: UNIQUE constraint failed: garlic_records.year, garlic_records.variety",
+      mend: async (dialog) => {
+        await dialog.getByLabel("Year").fill("2018");
+        await dialog.getByLabel("Variety").fill("Chesnok Red");
+      },
+    },
+    {
+      dialog: "seed packet",
+      path: "/seeds",
+      store: async () => {
+        const [crop] = await command(server, "list_crops");
+        await command(server, "upsert_seed_packet", {
+          payload: {
+            id: null, crop_id: crop.id, source: "Saved seed", purchase_date: null, quantity_remaining: 3, quantity_unit: "seeds",
+            viability_notes: "",
+          },
+        });
+      },
+      opener: "Add packet",
+      title: "Add seed packet",
+      other: { opener: "Edit packet of Tomato — Spanish Roja", title: "Edit seed packet" },
+      saveLabel: "Save",
+      fail: (dialog) => dialog.getByLabel("Quantity remaining").fill("-2"),
+      message: "quantity_remaining must be a non-negative number",
+      mend: (dialog) => dialog.getByLabel("Quantity remaining").fill("2"),
+    },
+  ];
+
+  for (const { dialog: kind, path, store, opener, title, other, saveLabel, fail, message, mend } of keptFailures) {
+    it(`keeps the ${kind} dialog's failed save across closing and reopening until the next save`, async () => {
+      await store();
+      // Loaded afresh, so that the page reads the record stored from outside it.
+      await page.goto(`${server.url}/#${path}`);
+      await page.reload();
+      const open = async (button, name) => {
+        // Any row of that name is another record than a new one.
+        await page.getByRole("button", { name: button, exact: true }).first().click();
+        const dialog = page.getByRole("dialog", { name });
+        await dialog.waitFor();
+        return dialog;
+      };
+      const close = async (dialog) => {
+        await dialog.getByRole("button", { name: "Cancel" }).click();
+        await dialog.waitFor({ state: "detached" });
+      };
+      const failureShown = async (dialog, when) => {
+        const failure = dialog.getByRole("alert");
+        await failure.getByText(message, { exact: true }).waitFor();
+        assert.equal(await dialog.getAttribute("aria-describedby"), await failure.getAttribute("id"), when);
+      };
+
+      let dialog = await open(opener, title);
+      await fail(dialog);
+      await dialog.getByRole("button", { name: saveLabel, exact: true }).click();
+      await failureShown(dialog, "after the failed save");
+      for (const [button, name] of [[opener, title], [other.opener, other.title], [opener, title]]) {
+        await close(dialog);
+        dialog = await open(button, name);
+        await failureShown(dialog, `reopened as ${name}`);
+      }
+
+      await mend(dialog);
+      await dialog.getByRole("button", { name: saveLabel, exact: true }).click();
+      await dialog.waitFor({ state: "detached" });
+      dialog = await open(opener, title);
+      assert.equal(await dialog.getByRole("alert").count(), 0, "no failure after the save that followed it");
+      assert.equal(await dialog.getAttribute("aria-describedby"), null);
+      await close(dialog);
+    });
+  }
 });

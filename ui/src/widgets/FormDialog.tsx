@@ -8,7 +8,7 @@ import { Modal, type ModalProps } from './Modal';
 interface DialogWrite {
   mutate: () => void;
   isPending: boolean;
-  /** The last save's failure, shown above the fields until the next save or opening. */
+  /** The last save's failure, shown above the fields until the next save (or opening, see `keepsFailure`). */
   error: unknown;
   reset: () => void;
 }
@@ -25,6 +25,8 @@ interface FormDialogProps extends Omit<ModalProps, 'footer' | 'failure' | 'failu
   deleting?: boolean;
   /** The failure line's look beyond its colour (a box, for some dialogs). */
   errorClassName?: string;
+  /** The last save's failure stays across closing and reopening, until the next save starts. */
+  keepsFailure?: boolean;
 }
 
 /**
@@ -39,14 +41,16 @@ export function FormDialog({
   onDelete,
   deleting = false,
   errorClassName,
+  keepsFailure = false,
   onClose,
   children,
   ...modal
 }: FormDialogProps) {
   // A failure belongs to the attempt that made it: an opening starts without it, before it is
-  // drawn. A save still under way when the dialog was closed keeps its answer to come.
+  // drawn, unless the dialog keeps it for the user to mend. A save still under way when the
+  // dialog was closed keeps its answer to come.
   useLayoutEffect(() => {
-    if (modal.open && !save.isPending) save.reset();
+    if (modal.open && !keepsFailure && !save.isPending) save.reset();
   }, [modal.open]); // on opening only, not on each new state of the write
   return (
     <Modal

@@ -275,6 +275,17 @@ describe('FormDialog', () => {
     expect(screen.getByRole('dialog').getAttribute('aria-describedby')).toBe(alert.id);
   });
 
+  it('keeps a failed save on reopening when the dialog keeps its failure', () => {
+    const save = { isPending: false, mutate: vi.fn(), error: 'quantity_remaining must be a non-negative number', reset: vi.fn() };
+    const dialog = (open: boolean) => <FormDialog open={open} onClose={() => {}} title="Packet" save={save} canSave keepsFailure />;
+    const { rerender } = render(dialog(true));
+    rerender(dialog(false));
+    rerender(dialog(true));
+    expect(save.reset).not.toHaveBeenCalled();
+    expect(screen.getByRole('dialog').getAttribute('aria-describedby')).toBe(screen.getByRole('alert').id);
+    expect(screen.getByRole('alert').textContent).toBe(save.error);
+  });
+
   it('keeps the answer of a save still under way when it opens again', () => {
     const save = { isPending: true, mutate: vi.fn(), error: null, reset: vi.fn() };
     render(<FormDialog open onClose={() => {}} title="Crop" save={save} canSave />);

@@ -83,6 +83,7 @@ export function GarlicRecordDialog({ open, onClose, record, beds }: Props) {
       save={save}
       canSave={fields.variety.trim() !== ''}
       saveLabel="Save record"
+      keepsFailure
     >
       <div className="flex flex-col gap-4">
         <div className="grid grid-cols-2 gap-3">

@@ -51,6 +51,7 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
       title={packet ? 'Edit seed packet' : 'Add seed packet'}
       save={save}
       canSave={fields.cropId !== ''}
+      keepsFailure
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Crop">
