@@ -1,7 +1,8 @@
 // The tasks that a mouse does, done by keyboard alone against the real core: the skip link past
 // the sidebar, placing a crop on a bed and moving a planting on the garden planner (with what a
 // screen reader hears on the way), removing a planting with Delete, opening a succession bar with
-// Enter and shifting it a week with the arrows, and planning a meal from an empty cell.
+// Enter and shifting it a week with the arrows, planning a meal from an empty cell, and the one
+// focus ring that every control shows.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 
@@ -53,6 +54,7 @@ describe("by keyboard alone", { concurrency: 1 }, () => {
     assert.equal(await focusedName(page), "Skip to page");
     await page.keyboard.press("Enter");
     assert.equal(await page.evaluate(() => document.activeElement?.tagName), "MAIN");
+    assert.equal(await page.getByRole("main", { name: "Daily Journal", exact: true }).evaluate((main) => main === document.activeElement), true, "the page is named by its heading");
     await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement?.closest("main") !== null), true, "the next stop is on the page");
   });
@@ -157,5 +159,26 @@ describe("by keyboard alone", { concurrency: 1 }, () => {
     assert.equal(await shown(), "1");
     await page.keyboard.press("Enter");
     await page.getByRole("dialog").waitFor();
+  });
+
+  it("rings a focused sidebar link and theme button in the page's green, as every control, in both schemes", async () => {
+    await page.goto(`${server.url}/#/settings`);
+    await page.getByRole("heading", { name: "Settings", level: 1 }).waitFor();
+    for (const scheme of ["light", "dark"]) {
+      await page.emulateMedia({ colorScheme: scheme });
+      for (const control of [page.getByRole("link", { name: "Pantry", exact: true }), page.getByRole("button", { name: "Light", exact: true })]) {
+        await control.focus();
+        const ring = await control.evaluate((el) => {
+          const probe = document.body.appendChild(document.createElement("span"));
+          probe.style.color = "var(--color-ring)";
+          const green = getComputedStyle(probe).color;
+          probe.remove();
+          const { outlineStyle, outlineWidth, outlineColor } = getComputedStyle(el);
+          return { focusVisible: el.matches(":focus-visible"), outline: `${outlineWidth} ${outlineStyle}`, isGreen: outlineColor === green };
+        });
+        assert.deepEqual(ring, { focusVisible: true, outline: "2px solid", isGreen: true }, `${scheme}: ${await control.textContent()}`);
+      }
+    }
+    await page.emulateMedia({ colorScheme: "light" });
   });
 });

@@ -1,6 +1,7 @@
 // The top bar's search against the real core: hits of each kind grouped in their order, the
 // matched words marked, the keyboard shortcut and Escape, and choosing a hit by keyboard or mouse
-// opens its page and empties the field. A picture of the open list is kept in test-artifacts/.
+// opens its page (the keyboard's focus on it) and empties the field. A picture of the open list is
+// kept in test-artifacts/.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { resolve } from "node:path";
@@ -109,6 +110,9 @@ describe("the global search box", () => {
     await page.keyboard.press("Enter");
     await page.waitForURL(/#\/journal\?date=2025-05-03$/);
     await page.getByRole("main").getByText("Tried no-till beds along the east fence", { exact: false }).first().waitFor();
+    // The hit went with the list: the focus is on the page it opened, named by its heading.
+    const journal = page.getByRole("main", { name: "Daily Journal", exact: true });
+    await page.waitForFunction((main) => main === document.activeElement, await journal.elementHandle());
     assert.equal(await page.getByLabel("Date", { exact: true }).inputValue(), "2025-05-03");
     assert.equal(await field().inputValue(), "");
     assert.equal(await results().count(), 0);

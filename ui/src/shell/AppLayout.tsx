@@ -1,11 +1,17 @@
-import { Suspense, useRef } from 'react';
-import { Outlet } from 'react-router-dom';
+import { Suspense, useEffect, useRef } from 'react';
+import { Outlet, useLocation } from 'react-router-dom';
 
+import { arrivesWithFocus, pageHeadingId } from '../lib/pageFocus';
 import { Sidebar } from './Sidebar';
 import { TopBar } from './TopBar';
 
 export function AppLayout() {
   const main = useRef<HTMLElement>(null);
+  const location = useLocation();
+  // After the page it leads to is shown, so that the focus takes that page's name.
+  useEffect(() => {
+    if (arrivesWithFocus(location.state)) main.current?.focus();
+  }, [location]);
   return (
     <div className="flex h-full overflow-hidden">
       {/* The first stop of Tab, shown only when focused: past the sidebar's 26 links to the page.
@@ -20,10 +26,12 @@ export function AppLayout() {
       <Sidebar />
       <div className="flex min-w-0 flex-1 flex-col">
         <TopBar />
-        {/* In the tab order: the page scrolls by the keyboard's arrows once it has the focus. */}
+        {/* In the tab order: the page scrolls by the keyboard's arrows once it has the focus. It
+            is named by the page's heading. */}
         <main
           ref={main}
           tabIndex={0}
+          aria-labelledby={pageHeadingId}
           className="min-h-0 flex-1 overflow-y-auto focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-ring"
         >
           {/* A page not shown before loads its module first; a navigation keeps the page it

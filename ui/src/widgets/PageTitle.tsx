@@ -2,6 +2,7 @@ import type { LucideIcon } from 'lucide-react';
 import { Plus } from 'lucide-react';
 import type { ReactNode } from 'react';
 
+import { pageHeadingId } from '../lib/pageFocus';
 import { Button } from './Button';
 
 /**
@@ -13,7 +14,7 @@ export function PageTitle({ icon: Icon, title, children }: { icon: LucideIcon; t
   return (
     <div className="flex flex-wrap items-center gap-2">
       <Icon className="size-6 text-primary" />
-      <h1 className="text-2xl font-semibold">{title}</h1>
+      <h1 id={pageHeadingId} className="text-2xl font-semibold">{title}</h1>
       {children}
     </div>
   );

@@ -4,6 +4,7 @@ import { Link } from 'react-router-dom';
 
 import { formatByteSize } from '../../lib/byteSize';
 import { errorMessage } from '../../lib/errors';
+import { pageHeadingId } from '../../lib/pageFocus';
 import { appInfoQuery } from '../../lib/queries/settings';
 import { useFarmProfile } from '../../shell/useFarmProfile';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
@@ -18,7 +19,7 @@ export function DashboardPage() {
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-6 p-6">
       <div className="flex flex-col gap-2">
-        <h1 className="text-3xl font-semibold">Welcome to {farmName}</h1>
+        <h1 id={pageHeadingId} className="text-3xl font-semibold">Welcome to {farmName}</h1>
         <p className="text-muted-foreground">
           {description ?? "Your fennmoor's single source of truth. Everything local, nothing synced."}
         </p>

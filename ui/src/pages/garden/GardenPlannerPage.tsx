@@ -2,6 +2,7 @@ import { DndContext, type DragEndEvent, type DragStartEvent, useSensor, useSenso
 import { Download, LayoutGrid, Leaf, Plus, ZoomIn, ZoomOut } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 
+import { pageHeadingId } from '../../lib/pageFocus';
 import type { Bed, Crop, Planting } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Button } from '../../widgets/Button';
@@ -110,10 +111,11 @@ export function GardenPlannerPage() {
       <div className="flex h-full flex-col">
         <div className="flex items-center gap-3 border-b px-4 py-2">
           <LayoutGrid className="size-5 text-primary" />
-          <h1 className="text-lg font-semibold">Garden Planning</h1>
+          <h1 id={pageHeadingId} className="text-lg font-semibold">Garden Planning</h1>
+          {/* The caption alone names the drop-down: the label's own text adds the chosen option. */}
           <label className="ml-4 flex items-center gap-2 text-xs text-muted-foreground">
             Year
-            <Select className="h-8 w-24" value={year} onChange={(e) => setYear(Number(e.target.value))}>
+            <Select aria-label="Year" className="h-8 w-24" value={year} onChange={(e) => setYear(Number(e.target.value))}>
               {plannerYears.map((y) => (
                 <option key={y} value={y}>
                   {y}

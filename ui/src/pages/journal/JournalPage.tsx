@@ -6,6 +6,7 @@ import { useBlocker, useSearchParams, type Location } from 'react-router-dom';
 
 import { parseIsoDate, shiftIsoDate } from '../../lib/calendar';
 import { todayIsoDate } from '../../lib/dates';
+import { pageHeadingId } from '../../lib/pageFocus';
 import { journalEntryQuery, journalIndicatorsQuery } from '../../lib/queries/journal';
 import type { JournalEntryUpsert } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -122,7 +123,7 @@ export function JournalPage() {
 
   return (
     <div className="mx-auto flex max-w-[56rem] flex-col gap-6 p-6">
-      <h1 className="flex items-center gap-2 text-2xl font-semibold">
+      <h1 id={pageHeadingId} className="flex items-center gap-2 text-2xl font-semibold">
         <Calendar className="size-6" />
         Daily Journal
       </h1>

@@ -8,6 +8,7 @@ import { monthGrid } from '../../lib/calendar';
 import { mergeClassNames } from '../../lib/classNames';
 import { toIsoDate, todayIsoDate } from '../../lib/dates';
 import { journalIndicatorsQuery } from '../../lib/queries/journal';
+import { pageHeadingId } from '../../lib/pageFocus';
 import type { JournalDayIndicator } from '../../lib/shapes';
 import { Button } from '../../widgets/Button';
 import { dayCellLabel } from './dayCellLabel';
@@ -87,7 +88,7 @@ export function MonthCalendarPage() {
 
   return (
     <div className="mx-auto flex max-w-[72rem] flex-col gap-6 p-6">
-      <h1 className="flex items-center gap-2 text-2xl font-semibold">
+      <h1 id={pageHeadingId} className="flex items-center gap-2 text-2xl font-semibold">
         <CalendarDays className="size-6" />
         Monthly Calendar
       </h1>

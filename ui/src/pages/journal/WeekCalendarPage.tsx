@@ -7,6 +7,7 @@ import { useNavigate } from 'react-router-dom';
 import { weekOf } from '../../lib/calendar';
 import { mergeClassNames } from '../../lib/classNames';
 import { toIsoDate, todayIsoDate } from '../../lib/dates';
+import { pageHeadingId } from '../../lib/pageFocus';
 import { journalRangeQuery } from '../../lib/queries/journal';
 import type { JournalEntry } from '../../lib/shapes';
 import { Badge } from '../../widgets/Badge';
@@ -102,7 +103,7 @@ export function WeekCalendarPage() {
 
   return (
     <div className="mx-auto flex max-w-[80rem] flex-col gap-6 p-6">
-      <h1 className="flex items-center gap-2 text-2xl font-semibold">
+      <h1 id={pageHeadingId} className="flex items-center gap-2 text-2xl font-semibold">
         <CalendarRange className="size-6" />
         Weekly Calendar
       </h1>

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 
 import type { GlobalSearchHit } from '../../lib/shapes';
+import { focusPageOnArrival } from '../../lib/pageFocus';
 import { globalSearchQuery, searchMinLength } from '../../lib/queries/search';
 import { highlightSegments } from './highlightSegments';
 import { searchKindMeta } from './searchKindMeta';
@@ -43,7 +44,8 @@ export function GlobalSearch() {
   const choose = (hit: GlobalSearchHit) => {
     setOpen(false);
     setText('');
-    if (hit.path.startsWith('/')) navigate(hit.path);
+    // The chosen hit goes with the list: the focus moves on to the page it opens.
+    if (hit.path.startsWith('/')) navigate(hit.path, { state: focusPageOnArrival });
     else window.location.hash = hit.path;
   };
 
