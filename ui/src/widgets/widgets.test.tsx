@@ -103,6 +103,24 @@ describe('components', () => {
     );
     expect(screen.getByLabelText('Farm name').tagName).toBe('INPUT');
   });
+
+  it.each([
+    ['a number and its value', <Input type="number" value="0" readOnly />, 'spinbutton'],
+    ['a text and its placeholder', <Input placeholder="What was this for?" />, 'textbox'],
+    [
+      'a drop-down and its choice',
+      <Select value="b" onChange={() => {}}>
+        <option value="b">Bed</option>
+      </Select>,
+      'combobox',
+    ],
+  ])('names %s by the FieldLabel caption alone', (_what, control, role) => {
+    // WebKit names a control by the text of a label around it together with the control's value
+    // or placeholder ("Amount ($) 0"); a name taken from the caption element is the caption alone.
+    render(<FieldLabel label="Amount ($)">{control}</FieldLabel>);
+    const named = screen.getByRole(role, { name: 'Amount ($)' });
+    expect(document.getElementById(named.getAttribute('aria-labelledby') ?? '')?.textContent).toBe('Amount ($)');
+  });
 });
 
 describe('Modal', () => {

@@ -1,5 +1,5 @@
-import type { ComponentProps, MouseEvent } from 'react';
-import Markdown, { type Components } from 'react-markdown';
+import { createContext, useContext, type ComponentProps, type MouseEvent } from 'react';
+import Markdown, { type Components, type ExtraProps } from 'react-markdown';
 import remarkGfm from 'remark-gfm';
 
 import './MarkdownPreview.css';
@@ -22,7 +22,39 @@ function PreviewLink({ node: _node, href, ...props }: ComponentProps<'a'> & { no
   return <a href={href} target="_blank" rel="noreferrer" {...props} />;
 }
 
-const components: Components = { a: PreviewLink };
+type MarkdownNode = NonNullable<ExtraProps['node']>['children'][number];
+
+/** The text of a list item's own line: its words, not those of the lists nested in it. */
+function ownText(nodes: readonly MarkdownNode[]): string {
+  return nodes
+    .map((node) => {
+      if (node.type === 'text') return node.value;
+      if (node.type !== 'element' || node.tagName === 'ul' || node.tagName === 'ol') return '';
+      return ownText(node.children);
+    })
+    .join('')
+    .replace(/\s+/g, ' ')
+    .trim();
+}
+
+// A task's check box is named by its task: a box without a name reads only as "checkbox".
+const TaskText = createContext<string | undefined>(undefined);
+
+function PreviewItem({ node, ...props }: ComponentProps<'li'> & ExtraProps) {
+  if (!props.className?.includes('task-list-item')) return <li {...props} />;
+  return (
+    <TaskText.Provider value={ownText(node?.children ?? [])}>
+      <li {...props} />
+    </TaskText.Provider>
+  );
+}
+
+function PreviewInput({ node: _node, ...props }: ComponentProps<'input'> & ExtraProps) {
+  const task = useContext(TaskText);
+  return <input aria-label={props.type === 'checkbox' ? task : undefined} {...props} />;
+}
+
+const components: Components = { a: PreviewLink, li: PreviewItem, input: PreviewInput };
 
 export function MarkdownPreview({ text }: { text: string }) {
   return (

@@ -1,6 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { LayoutPanelLeft, Sparkles } from 'lucide-react';
-import { useState } from 'react';
+import { useId, useState } from 'react';
 
 import { bedsQuery, cropsQuery, plantingsQuery } from '../../lib/queries/garden';
 import type { Bed, Crop, Planting } from '../../lib/shapes';
@@ -29,14 +29,16 @@ export function SuccessionPlannerPage() {
   const crops = useQuery(cropsQuery).data ?? noCrops;
   const beds = useQuery(bedsQuery).data ?? noBeds;
   const count = plantings.data?.length ?? 0;
+  const chartTitleId = useId();
 
   return (
     <div className="mx-auto flex max-w-[1600px] flex-col gap-4 p-8">
       <PageTitle icon={LayoutPanelLeft} title="Crop Succession Planner">
         <div className="ml-auto flex items-center gap-3">
+          {/* The caption alone names the drop-down: the label's own text adds the chosen option. */}
           <label className="flex items-center gap-2 text-sm text-muted-foreground">
             Group by
-            <Select className="h-8 w-28" value={grouping} onChange={(e) => setGrouping(e.target.value as Grouping)}>
+            <Select aria-label="Group by" className="h-8 w-28" value={grouping} onChange={(e) => setGrouping(e.target.value as Grouping)}>
               <option value="bed">Bed</option>
               <option value="crop">Crop</option>
             </Select>
@@ -51,7 +53,7 @@ export function SuccessionPlannerPage() {
 
       <Card>
         <CardHeader>
-          <CardTitle>Gantt view</CardTitle>
+          <CardTitle id={chartTitleId}>Gantt view</CardTitle>
           <CardDescription>
             {
               'Each bar: seed-start → planting → harvest window. Click a bar to edit the planting. Drag a bar horizontally to shift all its dates by whole weeks.'
@@ -62,7 +64,14 @@ export function SuccessionPlannerPage() {
           {plantings.isLoading ? (
             <p className="text-sm text-muted-foreground">Loading…</p>
           ) : (
-            <div className="overflow-x-auto rounded-md border">
+            // A year without bars has nothing in the chart to focus, so the keyboard reaches its
+            // sideways scroll through the chart itself.
+            <div
+              className="overflow-x-auto rounded-md border"
+              role={count === 0 ? 'region' : undefined}
+              aria-labelledby={count === 0 ? chartTitleId : undefined}
+              tabIndex={count === 0 ? 0 : undefined}
+            >
               <SuccessionGantt
                 year={year}
                 plantings={plantings.data ?? []}
