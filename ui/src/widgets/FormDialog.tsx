@@ -29,6 +29,10 @@ interface FormDialogProps extends Omit<ModalProps, 'footer' | 'failure' | 'failu
   keepsFailure?: boolean;
 }
 
+// The footer's muted background leaves the destructive colour at 4.1 : 1 in both schemes; its
+// text takes a darker red in the light scheme and a lighter one in the dark (5.5 and 5.7 : 1).
+const deleteText = 'text-red-700 dark:text-red-400';
+
 /**
  * A dialog that edits one record: a failed save's message, its fields, then "Cancel" and the save
  * button ("Delete" first when given).
@@ -61,7 +65,7 @@ export function FormDialog({
       footer={
         <>
           {onDelete ? (
-            <Button type="button" variant="ghost" className="mr-auto text-destructive" disabled={deleting} onClick={onDelete}>
+            <Button type="button" variant="ghost" className={`mr-auto ${deleteText}`} disabled={deleting} onClick={onDelete}>
               Delete
             </Button>
           ) : null}

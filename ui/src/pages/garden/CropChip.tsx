@@ -18,7 +18,8 @@ export function CropChip({ crop }: { crop: Crop }) {
       {...listeners}
       className={mergeClassNames(
         'flex min-w-0 flex-1 cursor-grab touch-none items-center gap-2 rounded-md border bg-card px-2 py-1.5 select-none hover:border-primary',
-        isDragging && 'opacity-40',
+        // Outlined rather than faded while lifted, which would take its text below 4.5 : 1.
+        isDragging && 'border-dashed border-primary',
       )}
     >
       <span className="size-2.5 shrink-0 rounded-full" style={{ backgroundColor: crop.color }} />

@@ -18,6 +18,10 @@ export interface PlantingDrag {
 const chipClasses =
   'flex max-w-full min-w-0 cursor-grab touch-none items-center gap-1 rounded px-1.5 py-0.5 text-xs shadow-edge select-none';
 
+// A lifted chip is outlined rather than faded (at 40 % opacity its text fell to 2.6 : 1); the
+// ground keeps its light colours in the dark scheme too, so the outline stays dark.
+const liftedChip = 'outline-2 outline-offset-1 outline-dashed outline-neutral-900';
+
 export const PlantingChip = memo(function PlantingChip({ planting, onRemove }: { planting: Planting; onRemove: (planting: Planting) => void }) {
   const drag: PlantingDrag = { kind: 'planting', planting };
   const { setNodeRef, listeners, attributes, isDragging } = useDraggable({ id: `planting-${planting.id}`, data: drag });
@@ -58,7 +62,7 @@ export const PlantingChip = memo(function PlantingChip({ planting, onRemove }: {
         event.preventDefault();
         if (askRemoval()) onRemove(planting);
       }}
-      className={isDragging ? `${chipClasses} opacity-40` : chipClasses}
+      className={isDragging ? `${chipClasses} ${liftedChip}` : chipClasses}
       style={{ backgroundColor: planting.crop_color, color: textOnFill(planting.crop_color) }}
     >
       <span className="truncate font-medium">{planting.crop_name}</span>
