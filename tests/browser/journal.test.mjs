@@ -74,7 +74,7 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
   const tagField = () => page.getByRole("textbox", { name: "New tag" });
   const chips = () =>
     page.getByRole("button", { name: /^Remove / }).evaluateAll((all) => all.map((b) => b.getAttribute("aria-label")));
-  const shownDateLabel = () => page.locator("span", { hasText: /^\w+day, \w+ \d+, \d{4}$/ }).textContent();
+  const shownDateLabel = () => page.getByText(/^\w+day, \w+ \d+, \d{4}$/).textContent();
   const dateParam = () => new URL(page.url()).hash;
 
   it("opens today without a date and steps days in place of the history step", async () => {

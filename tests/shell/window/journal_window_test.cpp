@@ -23,7 +23,7 @@ TEST_F(JournalWindowTest, SavesAnEntryAndShowsItsPhotoThroughTheAttachmentScheme
       Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(text, 'Lambing started');
       text.dispatchEvent(new Event('input', { bubbles: true }));
       (await waitFor(() => button('Save'))).click();
-      await waitFor(() => [...document.querySelectorAll('span')].find((s) => s.textContent === 'Entry exists'));
+      await waitFor(() => [...document.querySelectorAll('div')].find((s) => s.textContent === 'Entry exists'));
       const stored = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(
         { cmd: 'get_journal_entry_by_date', args: { date: '2024-05-01' } }));
       return [stored.value.text, document.querySelector('[aria-label="Entry"]').value];
@@ -82,7 +82,7 @@ TEST_F(JournalWindowTest, TheDateFieldTakesATypedDayAndRefusesOneAfterToday) {
         std::string shown;
         spin_until([&] {
             shown = in_page(R"(
-              const label = [...document.querySelectorAll('span')].find((s) => /^\w+day, /.test(s.textContent));
+              const label = [...document.querySelectorAll('div')].find((d) => !d.childElementCount && /^\w+day, /.test(d.textContent));
               return [document.querySelector('input[aria-label="Date"]').value, location.hash, label.textContent];)");
             return shown == expected;
         }, 5s);

@@ -116,8 +116,8 @@ function DatabaseCard() {
 function Fact({ label, value }: { label: string; value: string }) {
   return (
     <div className="flex justify-between gap-4">
-      <span className="text-muted-foreground">{label}</span>
-      <span className="font-mono">{value}</span>
+      <div className="text-muted-foreground">{label}</div>
+      <div className="font-mono">{value}</div>
     </div>
   );
 }

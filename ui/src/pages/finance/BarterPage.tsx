@@ -27,7 +27,7 @@ export function BarterPage() {
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-4 p-6">
       <PageTitle icon={Handshake} title="Barter Log">
-        <span className="text-sm text-muted-foreground">Relationship memory — not for tax purposes</span>
+        <div className="text-sm text-muted-foreground">Relationship memory — not for tax purposes</div>
         <AddButton onClick={() => setDialog({ exchange: null })}>New exchange</AddButton>
       </PageTitle>
 

@@ -50,7 +50,7 @@ export function TractorPage() {
   return (
     <div className="mx-auto flex max-w-6xl flex-col gap-4 p-6">
       <PageTitle icon={Tractor} title="Tractor Log">
-        <span className="text-sm text-muted-foreground">Kubota L2501 · 250 / 500 / 1000 hr intervals</span>
+        <div className="text-sm text-muted-foreground">Kubota L2501 · 250 / 500 / 1000 hr intervals</div>
         <div className="ml-auto flex gap-2">
           <Button variant="outline" size="sm" onClick={() => setServiceDialog({ service: null })}>
             <Wrench className="size-4" />

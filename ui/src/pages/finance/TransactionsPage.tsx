@@ -63,12 +63,12 @@ export function TransactionsPage() {
         <Button variant="ghost" onClick={() => setMonth(new Date())}>
           This month
         </Button>
-        <span className="text-sm text-muted-foreground">
+        <div className="text-sm text-muted-foreground">
           Out: <span className="font-mono" data-testid="sum-out">${dollars2(sums.out)}</span>
-        </span>
-        <span className="text-sm text-muted-foreground">
+        </div>
+        <div className="text-sm text-muted-foreground">
           In: <span className="font-mono" data-testid="sum-in">${dollars2(sums.in)}</span>
-        </span>
+        </div>
         <Input
           className="ml-auto w-72"
           placeholder="Filter description/method/notes…"

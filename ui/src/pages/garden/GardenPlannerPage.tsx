@@ -127,9 +127,9 @@ export function GardenPlannerPage() {
             <Button variant="ghost" size="icon" aria-label="Zoom out" onClick={() => setZoom(zoomOut)}>
               <ZoomOut className="size-4" />
             </Button>
-            <span className="w-12 text-center text-sm tabular-nums" data-testid="zoom">
+            <div className="w-12 text-center text-sm tabular-nums" data-testid="zoom">
               {zoomPercent(zoom)}
-            </span>
+            </div>
             <Button variant="ghost" size="icon" aria-label="Zoom in" onClick={() => setZoom(zoomIn)}>
               <ZoomIn className="size-4" />
             </Button>

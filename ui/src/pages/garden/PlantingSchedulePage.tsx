@@ -30,7 +30,7 @@ export function PlantingSchedulePage() {
         <Button variant="ghost" size="sm" onClick={() => setAnchor(new Date())}>
           This week
         </Button>
-        <span className="ml-auto text-xs text-muted-foreground">Derived from planting records · read-only for now</span>
+        <div className="ml-auto text-xs text-muted-foreground">Derived from planting records · read-only for now</div>
       </div>
       <div className="grid gap-4 md:grid-cols-2">
         <ScheduleListCard

@@ -67,12 +67,12 @@ export function FreezerPage() {
         </CardHeader>
         <CardContent className="flex flex-col gap-3">
           <div className="flex items-baseline justify-between text-sm">
-            <span className="font-mono" data-testid="freezer-weight">
+            <div className="font-mono" data-testid="freezer-weight">
               {total.toFixed(1)} / {capacity.toFixed(0)} lbs
-            </span>
-            <span className="text-muted-foreground" data-testid="freezer-fill">
+            </div>
+            <div className="text-muted-foreground" data-testid="freezer-fill">
               {meter.percentText}% full · {summary?.total_packages ?? 0} packages
-            </span>
+            </div>
           </div>
           <div className="h-3 w-full overflow-hidden rounded-full bg-muted">
             <div

@@ -139,8 +139,8 @@ export function JournalPage() {
         <Button variant="ghost" size="sm" disabled={shown === today} onClick={() => show(todayIsoDate())}>
           Today
         </Button>
-        <span className="text-sm text-muted-foreground">{longDate(shownDay)}</span>
-        {entryExists ? <span className="ml-auto text-xs text-muted-foreground">Entry exists</span> : null}
+        <div className="text-sm text-muted-foreground">{longDate(shownDay)}</div>
+        {entryExists ? <div className="ml-auto text-xs text-muted-foreground">Entry exists</div> : null}
       </div>
 
       {entryQuery.isPending ? (

@@ -97,7 +97,7 @@ export function MonthCalendarPage() {
         <Button variant="outline" size="sm" aria-label="Previous month" onClick={() => setMonth(addMonths(month, -1))}>
           <ChevronLeft className="size-4" />
         </Button>
-        <span className="min-w-[11rem] text-center font-medium">{format(month, 'MMMM yyyy')}</span>
+        <div className="min-w-[11rem] text-center font-medium">{format(month, 'MMMM yyyy')}</div>
         <Button variant="outline" size="sm" aria-label="Next month" onClick={() => setMonth(addMonths(month, 1))}>
           <ChevronRight className="size-4" />
         </Button>

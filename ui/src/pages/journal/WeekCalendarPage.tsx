@@ -112,9 +112,9 @@ export function WeekCalendarPage() {
         <Button variant="outline" size="sm" aria-label="Previous week" onClick={() => setAnchor(addDays(anchor, -7))}>
           <ChevronLeft className="size-4" />
         </Button>
-        <span className="min-w-[16rem] text-center font-medium">
+        <div className="min-w-[16rem] text-center font-medium">
           {format(week.start, 'MMM d')} – {format(week.end, 'MMM d, yyyy')}
-        </span>
+        </div>
         <Button variant="outline" size="sm" aria-label="Next week" onClick={() => setAnchor(addDays(anchor, 7))}>
           <ChevronRight className="size-4" />
         </Button>

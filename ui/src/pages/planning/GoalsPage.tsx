@@ -51,7 +51,7 @@ function GoalCard({ goal, onEdit }: { goal: AnnualGoal; onEdit: () => void }) {
           </div>
           <div className="flex items-center gap-3">
             <ProgressBar percent={goal.progress_percent} color={goal.progress_percent >= 100 ? undefined : color} />
-            <span className="w-10 text-right text-xs text-muted-foreground">{goal.progress_percent}%</span>
+            <div className="w-10 text-right text-xs text-muted-foreground">{goal.progress_percent}%</div>
           </div>
           {goal.notes !== '' ? <p className="text-xs text-muted-foreground">{goal.notes}</p> : null}
         </div>
@@ -112,7 +112,7 @@ export function GoalsPage() {
         <SummaryCard label="Goals">{summary.count}</SummaryCard>
         <SummaryCard label="Complete">{summary.complete}</SummaryCard>
         <SummaryCard label="Average progress">
-          <span>{summary.averageProgress}%</span>
+          <div>{summary.averageProgress}%</div>
           <ProgressBar percent={summary.averageProgress} />
         </SummaryCard>
       </div>

@@ -46,13 +46,13 @@ export function BackupCard() {
         <div className="flex items-center gap-2 text-sm">
           <FolderOpen className="size-4 shrink-0 text-muted-foreground" />
           {folder ? (
-            <span data-testid="backup-folder" className="truncate font-mono">
+            <div data-testid="backup-folder" className="truncate font-mono">
               {folder}
-            </span>
+            </div>
           ) : (
-            <span data-testid="backup-folder" className="text-muted-foreground italic">
+            <div data-testid="backup-folder" className="text-muted-foreground italic">
               No default folder set
-            </span>
+            </div>
           )}
         </div>
         <div className="flex flex-wrap gap-2">

@@ -31,8 +31,8 @@ export function StorageLocationsCard() {
         <StoragePathRow icon={HardDrive} label="Attachments" value={info?.attachments_dir ?? '?'} />
         <div data-testid="storage-facts" className="flex flex-wrap items-center gap-3 text-xs text-muted-foreground">
           <Badge variant="muted">Schema V{info?.schema_version ?? '?'}</Badge>
-          <span>App version {info?.app_version ?? '?'}</span>
-          <span>DB size {info ? formatByteSize(info.db_size_bytes) : '?'}</span>
+          <div>App version {info?.app_version ?? '?'}</div>
+          <div>DB size {info ? formatByteSize(info.db_size_bytes) : '?'}</div>
         </div>
       </CardContent>
     </Card>
