@@ -9,6 +9,7 @@ packages=(
   libwebkit2gtk-4.1-dev libvips-dev libvips-tools libicu-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev sqlite3
   xvfb xauth libxtst-dev chromium nodejs npm gdb
+  dbus-bin dbus-daemon at-spi2-core libatspi2.0-dev
   clang-19 libclang-rt-19-dev
   librsvg2-bin dpkg-dev file desktop-file-utils appstream
 )
