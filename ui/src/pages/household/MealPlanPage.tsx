@@ -41,16 +41,16 @@ export function MealPlanPage() {
         <Button variant="outline" size="sm" aria-label="Previous week" onClick={() => setReference(shiftWeeks(reference, -1))}>
           <ChevronLeft className="size-4" />
         </Button>
-        <span className="min-w-64 text-center font-medium" data-testid="week-label">
+        <div className="min-w-64 text-center font-medium" data-testid="week-label">
           {week.label}
-        </span>
+        </div>
         <Button variant="outline" size="sm" aria-label="Next week" onClick={() => setReference(shiftWeeks(reference, 1))}>
           <ChevronRight className="size-4" />
         </Button>
         <Button variant="ghost" size="sm" onClick={() => setReference(new Date())}>
           This week
         </Button>
-        <span className="ml-auto text-xs text-muted-foreground">Check a meal as cooked to deduct ingredients from inventory</span>
+        <div className="ml-auto text-xs text-muted-foreground">Check a meal as cooked to deduct ingredients from inventory</div>
       </div>
 
       <Card className="overflow-hidden">

@@ -36,7 +36,7 @@ function TaskRow({ task }: { task: SeasonalTask }) {
         )}
       </button>
       <div className="flex min-w-0 flex-1 flex-col items-start gap-1">
-        <span className={task.completed ? 'text-sm text-muted-foreground line-through' : 'text-sm'}>{task.title}</span>
+        <div className={task.completed ? 'text-sm text-muted-foreground line-through' : 'text-sm'}>{task.title}</div>
         {task.rolled_over_from_id !== null ? <Badge variant="muted">Rolled over</Badge> : null}
       </div>
       <button
@@ -74,9 +74,9 @@ export function SeasonCard({ year, season, label, months, accent, tasks, loading
         <div className="flex items-center gap-2">
           <span className="size-2.5 rounded-full" style={{ backgroundColor: accent }} />
           <CardTitle>{label}</CardTitle>
-          <span className="ml-auto text-xs text-muted-foreground" data-testid="done-count">
+          <div className="ml-auto text-xs text-muted-foreground" data-testid="done-count">
             {done}/{tasks.length}
-          </span>
+          </div>
         </div>
         <CardDescription>{months}</CardDescription>
       </CardHeader>

@@ -11,8 +11,8 @@ function StoragePathRow({ icon: Icon, label, value }: { icon: LucideIcon; label:
     <div className="flex items-start gap-2">
       <Icon className="mt-0.5 size-4 shrink-0 text-muted-foreground" />
       <div className="flex min-w-0 flex-col">
-        <span className="text-xs text-muted-foreground">{label}</span>
-        <span className="font-mono text-xs break-all">{value || '—'}</span>
+        <div className="text-xs text-muted-foreground">{label}</div>
+        <div className="font-mono text-xs break-all">{value || '—'}</div>
       </div>
     </div>
   );
