@@ -68,7 +68,8 @@ export function RowActions({ name, onEdit, onDelete }: { name: string; onEdit: (
 /** A row's ghost pencil "Edit" button, alone in the last cell; `name` as for RowActions. */
 export function EditCell({ name, onEdit, children }: { name: string; onEdit: () => void; children?: ReactNode }) {
   return (
-    <td className={`${stickyEnd} px-3 text-right whitespace-nowrap`}>
+    // Below 1280 px a table has little room to spare: its sticky cell keeps to the buttons' own.
+    <td className={`${stickyEnd} px-1 text-right whitespace-nowrap xl:px-3`}>
       {children}
       <Button variant="ghost" size="icon" aria-label={`Edit ${name}`} onClick={onEdit}>
         {pencil}

@@ -8,6 +8,7 @@ import { pageHeadingId } from '../../lib/pageFocus';
 import { appInfoQuery } from '../../lib/queries/settings';
 import { useFarmProfile } from '../../shell/useFarmProfile';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { PathText } from '../../widgets/PathText';
 import { completedPhases, groupModuleLine, roadmap } from './roadmap';
 
 export function DashboardPage() {
@@ -137,11 +138,11 @@ function StorageCard() {
         <CardContent className="flex flex-col gap-3 text-sm">
           <div>
             <div className="text-xs text-muted-foreground">Database</div>
-            <div className="font-mono text-xs break-all">{info.db_path}</div>
+            <PathText path={info.db_path} />
           </div>
           <div>
             <div className="text-xs text-muted-foreground">Attachments</div>
-            <div className="font-mono text-xs break-all">{info.attachments_dir}</div>
+            <PathText path={info.attachments_dir} />
           </div>
         </CardContent>
       )}

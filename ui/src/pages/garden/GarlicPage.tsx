@@ -32,9 +32,9 @@ function Dot({ color }: { color: string }) {
 
 function SummaryRow({ label, value }: { label: string; value: string }) {
   return (
-    <div className="flex justify-between text-sm">
-      <span className="text-muted-foreground">{label}</span>
-      <span className="font-mono">{value}</span>
+    <div className="flex flex-wrap justify-between gap-x-1 text-sm">
+      <span className="whitespace-nowrap text-muted-foreground">{label}</span>
+      <span className="ml-auto font-mono whitespace-nowrap">{value}</span>
     </div>
   );
 }
@@ -106,8 +106,10 @@ export function GarlicPage() {
 
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-3">
         {(summaries.data ?? []).map((s) => (
+          // Three cards in 1024 px leave 179 px inside the cards' usual padding, short of "Best year"
+          // beside its value (188 px).
           <Card key={s.variety} data-testid="garlic-summary">
-            <CardHeader>
+            <CardHeader className="px-4">
               <CardTitle className="flex items-center gap-2">
                 <Dot color={garlicVarietyColor(s.variety)} />
                 {s.variety}
@@ -116,7 +118,7 @@ export function GarlicPage() {
                 {s.years_grown} {s.years_grown === 1 ? 'year' : 'years'} tracked
               </CardDescription>
             </CardHeader>
-            <CardContent className="flex flex-col gap-1">
+            <CardContent className="flex flex-col gap-1 px-4">
               <SummaryRow label="Total harvest" value={`${s.total_harvest_lbs.toFixed(1)} lbs`} />
               <SummaryRow label="Avg / year" value={`${s.avg_lbs_per_year.toFixed(1)} lbs`} />
               <SummaryRow label="Best year" value={`${s.best_year ?? '—'} · ${s.best_year_lbs.toFixed(1)} lbs`} />

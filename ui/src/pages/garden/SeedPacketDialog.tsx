@@ -52,6 +52,7 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
       save={save}
       canSave={fields.cropId !== ''}
       keepsFailure
+      widthClass="max-w-xl"
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Crop">
@@ -63,7 +64,8 @@ export function SeedPacketDialog({ open, onClose, packet, crops }: Props) {
             ))}
           </Select>
         </FieldLabel>
-        <div className="grid grid-cols-2 gap-3">
+        {/* Source's placeholder takes 262 px: half of the usual dialog's row leaves it 203. */}
+        <div className="grid grid-cols-[3fr_2fr] gap-3">
           <FieldLabel label="Source">
             <Input
               placeholder="e.g. Johnny's, Baker Creek, saved seed"

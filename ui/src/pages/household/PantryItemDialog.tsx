@@ -96,7 +96,8 @@ export function PantryItemDialog({ open, onClose, editing }: Props) {
             onChange={(category) => update({ category })}
           />
         </div>
-        <div className="grid grid-cols-3 gap-3">
+        {/* Location's placeholder takes 171 px: a third of the row leaves it 144. */}
+        <div className="grid grid-cols-[2fr_2fr_3fr] gap-3">
           <FieldLabel label="Quantity">
             <Input type="number" step={0.5} min={0} {...text('quantity')} />
           </FieldLabel>

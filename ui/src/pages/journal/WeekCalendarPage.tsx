@@ -43,7 +43,7 @@ function DayCard({
       onFocus={onFocus}
       onKeyDown={onKeyDown}
       className={mergeClassNames(
-        'flex min-h-[200px] flex-col gap-2 rounded-xl border bg-card p-3 text-left transition-colors hover:bg-accent',
+        'flex min-h-[200px] min-w-0 flex-col gap-2 rounded-xl border bg-card px-1.5 py-2 text-left transition-colors hover:bg-accent xl:p-3',
         isToday && 'border-primary ring-1 ring-primary',
       )}
     >
@@ -62,8 +62,9 @@ function DayCard({
       {entry && entry.tags.length > 0 ? (
         <div className="mt-auto flex flex-wrap gap-1">
           {entry.tags.slice(0, shownTags).map((tag) => (
-            <Badge key={tag} variant="secondary" className="gap-1 px-1.5 text-[0.65rem]">
-              <Tag className="size-2.5" />
+            // A tag longer than the card is cut short with an ellipsis rather than run out of it.
+            <Badge key={tag} variant="secondary" className="inline-block max-w-full truncate px-1 text-[0.65rem]">
+              <Tag className="mr-0.5 inline size-2.5 align-[-0.1em]" />
               {tag}
             </Badge>
           ))}
@@ -123,7 +124,9 @@ export function WeekCalendarPage() {
         </Button>
       </div>
 
-      <div className="grid grid-cols-1 gap-3 md:grid-cols-7">
+      {/* Seven columns in 1024 px leave a card 67 px inside the usual gaps and padding, short of a
+          long word ("Transplanted", 74 px) or a tag chip ("greenhouse", 80 px). */}
+      <div className="grid grid-cols-1 gap-3 md:grid-cols-7 md:gap-2 xl:gap-3">
         {week.days.map((day) => {
           const iso = toIsoDate(day);
           return (

@@ -50,20 +50,22 @@ export function AnnualSchedulePage() {
         />
       </div>
 
+      {/* Narrower cells below 1280 px let the table fit 1024 px, where the sticky actions column
+          would otherwise lie over the Status column. */}
       <TableCard testId="job-table">
         <HeaderRow className="bg-muted uppercase">
-          <HeaderCell className="px-3">Job</HeaderCell>
-          <HeaderCell className="px-3">Category</HeaderCell>
-          <HeaderCell right className="px-3">
+          <HeaderCell className="px-2 xl:px-3">Job</HeaderCell>
+          <HeaderCell className="px-2 xl:px-3">Category</HeaderCell>
+          <HeaderCell right className="px-2 xl:px-3">
             Interval
           </HeaderCell>
-          <HeaderCell right className="px-3">
+          <HeaderCell right className="px-2 xl:px-3">
             Last done
           </HeaderCell>
-          <HeaderCell right className="px-3">
+          <HeaderCell right className="px-2 xl:px-3">
             Next due
           </HeaderCell>
-          <HeaderCell className="px-3">Status</HeaderCell>
+          <HeaderCell className="px-2 xl:px-3">Status</HeaderCell>
           <ActionsHeaderCell />
         </HeaderRow>
         <tbody>
@@ -72,12 +74,12 @@ export function AnnualSchedulePage() {
           ) : (
             all.map((job) => (
               <tr key={job.id} className="border-b last:border-0">
-                <td className="px-3 py-2 font-medium">{job.name}</td>
-                <td className="px-3 py-2 text-muted-foreground">{categoryLabel(job.category)}</td>
-                <td className="px-3 py-2 text-right font-mono">{job.recurrence_interval_days}d</td>
-                <td className="px-3 py-2 text-right font-mono text-muted-foreground">{job.last_completed ?? '—'}</td>
-                <td className="px-3 py-2 text-right font-mono">{job.next_due ?? '—'}</td>
-                <td className="px-3 py-2">
+                <td className="px-2 xl:px-3 py-2 font-medium">{job.name}</td>
+                <td className="px-2 xl:px-3 py-2 text-muted-foreground">{categoryLabel(job.category)}</td>
+                <td className="px-2 xl:px-3 py-2 text-right font-mono">{job.recurrence_interval_days}d</td>
+                <td className="px-2 xl:px-3 py-2 text-right font-mono text-muted-foreground">{job.last_completed ?? '—'}</td>
+                <td className="px-2 xl:px-3 py-2 text-right font-mono">{job.next_due ?? '—'}</td>
+                <td className="px-2 xl:px-3 py-2">
                   <DueBadge days={job.days_until_due} />
                 </td>
                 <EditCell name={job.name} onEdit={() => setEditing({ job })}>

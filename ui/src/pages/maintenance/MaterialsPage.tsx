@@ -26,7 +26,7 @@ export function MaterialsPage() {
   const shown = materialsPassingFilters(all, type, search);
 
   return (
-    <div className="mx-auto flex max-w-[80rem] flex-col gap-4 p-8">
+    <div className="mx-auto flex max-w-[80rem] flex-col gap-4 p-6 xl:p-8">
       <PageTitle icon={Ruler} title="Materials & Supplies">
         <AddButton onClick={() => setDialog({ editing: null })}>Add item</AddButton>
       </PageTitle>
@@ -48,18 +48,20 @@ export function MaterialsPage() {
         />
       </div>
 
+      {/* Narrower cells and page padding below 1280 px let the table fit 1024 px, where the sticky
+          actions column would otherwise lie over the Project column. */}
       <TableCard testId="material-table">
         <HeaderRow className="bg-muted uppercase">
-          <HeaderCell className="px-3">Item</HeaderCell>
-          <HeaderCell className="px-3">Type</HeaderCell>
-          <HeaderCell className="px-3">Brand</HeaderCell>
-          <HeaderCell className="px-3">Color / spec</HeaderCell>
-          <HeaderCell className="px-3">Location</HeaderCell>
-          <HeaderCell className="px-3">Vendor</HeaderCell>
-          <HeaderCell right className="px-3">
+          <HeaderCell className="px-2 xl:px-3">Item</HeaderCell>
+          <HeaderCell className="px-2 xl:px-3">Type</HeaderCell>
+          <HeaderCell className="px-2 xl:px-3">Brand</HeaderCell>
+          <HeaderCell className="px-2 xl:px-3">Color / spec</HeaderCell>
+          <HeaderCell className="px-2 xl:px-3">Location</HeaderCell>
+          <HeaderCell className="px-2 xl:px-3">Vendor</HeaderCell>
+          <HeaderCell right className="px-2 xl:px-3">
             Purchased
           </HeaderCell>
-          <HeaderCell className="px-3">Project</HeaderCell>
+          <HeaderCell className="px-2 xl:px-3">Project</HeaderCell>
           <ActionsHeaderCell />
         </HeaderRow>
         <tbody>
@@ -77,19 +79,19 @@ export function MaterialsPage() {
               estimate={73}
               renderRow={(m, measure) => (
                 <tr key={m.id} {...measure} className="border-t hover:bg-accent">
-                  <td className="px-3 py-2">
+                  <td className="px-2 xl:px-3 py-2">
                     <div>{m.name}</div>
                     {m.sku !== '' ? <div className="text-xs text-muted-foreground">SKU: {m.sku}</div> : null}
                   </td>
-                  <td className="px-3 py-2">
+                  <td className="px-2 xl:px-3 py-2">
                     <Badge variant="muted">{materialTypeLabel(m.type)}</Badge>
                   </td>
-                  <td className="px-3 py-2">{m.brand || '—'}</td>
-                  <td className="px-3 py-2">{m.color_or_spec || '—'}</td>
-                  <td className="px-3 py-2">{m.location_used || '—'}</td>
-                  <td className="px-3 py-2">{m.vendor || '—'}</td>
-                  <td className="px-3 py-2 text-right font-mono">{m.purchase_date ?? '—'}</td>
-                  <td className="px-3 py-2">{m.project_title ?? '—'}</td>
+                  <td className="px-2 xl:px-3 py-2">{m.brand || '—'}</td>
+                  <td className="px-2 xl:px-3 py-2">{m.color_or_spec || '—'}</td>
+                  <td className="px-2 xl:px-3 py-2">{m.location_used || '—'}</td>
+                  <td className="px-2 xl:px-3 py-2">{m.vendor || '—'}</td>
+                  <td className="px-2 xl:px-3 py-2 text-right font-mono">{m.purchase_date ?? '—'}</td>
+                  <td className="px-2 xl:px-3 py-2">{m.project_title ?? '—'}</td>
                   <EditCell name={m.name} onEdit={() => setDialog({ editing: m })} />
                 </tr>
               )}

@@ -9,6 +9,7 @@ import { backupFolderQuery } from '../../lib/queries/settings';
 import { openDialog } from '../../lib/shellServices';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { PathText } from '../../widgets/PathText';
 import { type ActionStatus, StatusBox } from './StatusBox';
 
 type BackupStatus = ActionStatus<{ path: string; attachments: number }>;
@@ -70,7 +71,7 @@ export function BackupCard() {
             {status.ok ? (
               <>
                 <div>Saved to:</div>
-                <div className="font-mono text-xs break-all">{status.done.path}</div>
+                <PathText path={status.done.path} />
                 {status.done.attachments > 0 && (
                   <div className="text-muted-foreground">
                     Plus {status.done.attachments} attachment file{status.done.attachments === 1 ? '' : 's'}.

@@ -8,6 +8,7 @@ import { exportableDatasetsQuery } from '../../lib/queries/settings';
 import { openDialog } from '../../lib/shellServices';
 import { Button } from '../../widgets/Button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { PathText } from '../../widgets/PathText';
 import { type ActionStatus, StatusBox } from './StatusBox';
 
 type ExportStatus = ActionStatus<{ path: string; rows: number }>;
@@ -52,7 +53,7 @@ export function DataExportCard() {
             {status.ok ? (
               <>
                 <div>{status.done.rows} rows exported →</div>
-                <div className="font-mono text-xs break-all">{status.done.path}</div>
+                <PathText path={status.done.path} />
               </>
             ) : (
               status.message

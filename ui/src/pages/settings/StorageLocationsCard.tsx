@@ -5,6 +5,7 @@ import { formatByteSize } from '../../lib/byteSize';
 import { appInfoQuery } from '../../lib/queries/settings';
 import { Badge } from '../../widgets/Badge';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
+import { PathText } from '../../widgets/PathText';
 
 function StoragePathRow({ icon: Icon, label, value }: { icon: LucideIcon; label: string; value: string }) {
   return (
@@ -12,7 +13,7 @@ function StoragePathRow({ icon: Icon, label, value }: { icon: LucideIcon; label:
       <Icon className="mt-0.5 size-4 shrink-0 text-muted-foreground" />
       <div className="flex min-w-0 flex-col">
         <div className="text-xs text-muted-foreground">{label}</div>
-        <div className="font-mono text-xs break-all">{value || '—'}</div>
+        <PathText path={value || '—'} />
       </div>
     </div>
   );
