@@ -1,8 +1,12 @@
-// Every page of the ten-year farm at the window's smallest size (1024 × 640) and at 1280 × 820:
-// nothing scrolls sideways, no text runs out of its box, dates, amounts, hours and badges keep
-// to one line, buttons hold their content, a wide table's controls stay in reach, the succession
-// chart's captions do not overlap and the year at a glance has twelve equal month columns.
-// Pictures of every page at 1024 × 640, light and dark, are kept in test-artifacts/layout/.
+// Every page of the ten-year farm at the window's smallest size (1024 × 640) and at 1280 × 820, in
+// the light and the dark scheme, and every dialog of every page opened there for a new record and
+// on an existing one: nothing scrolls sideways, no text or chip runs out of its box, no sticky
+// column covers a cell, no word breaks between two of its letters, dates, amounts, hours, badges
+// and a summary's labels and values keep to one line, buttons hold their content, placeholders fit
+// their fields, a wide table's controls stay in reach, the succession chart's captions do not
+// overlap and the year at a glance has twelve equal month columns. The weekly calendar is looked at
+// up to the farm's last entries, whose words and tags are those of the winter.
+// Pictures of every page and dialog at both sizes, light and dark, are kept in test-artifacts/layout/.
 import assert from "node:assert/strict";
 import { mkdir, rm } from "node:fs/promises";
 import { resolve } from "node:path";
@@ -11,14 +15,18 @@ import { after, before, describe, it } from "node:test";
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { layoutFaults } from "./support/layoutFaults.mjs";
+import { dialogOpenings } from "./support/pageDialogs.mjs";
 import { callsOf, openRoute, pagePaths } from "./support/routes.mjs";
 import { tenYearFarmCopy } from "./support/tenYearFarm.mjs";
 
 const today = "2025-11-20";
+// The weeks after today's that hold the farm's records, which end on 2025-12-31.
+const weeksAhead = 6;
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts/layout");
 const pictureName = (path) => (path === "/" ? "dashboard" : path.slice(1).replaceAll("/", "-"));
+const panel = '[role="dialog"] > div';
 
-describe("every page at the window's small sizes", { concurrency: 1 }, () => {
+describe("every page and dialog at the window's small sizes", { concurrency: 1 }, () => {
   let farm;
   let server;
   let browser;
@@ -38,22 +46,41 @@ describe("every page at the window's small sizes", { concurrency: 1 }, () => {
   });
 
   for (const [width, height] of [[1024, 640], [1280, 820]]) {
-    it(`lays out all 26 pages at ${width} × ${height} without text out of its box or controls out of reach`, async () => {
+    it(`lays out all 26 pages and their dialogs at ${width} × ${height} in both schemes without text out of its box or controls out of reach`, async () => {
       const context = await browser.newContext({ locale: "en-US", timezoneId: "America/Los_Angeles", viewport: { width, height } });
       const page = await context.newPage();
       await page.clock.setFixedTime(new Date(`${today}T18:00:00Z`));
       const calls = callsOf(page);
       const found = [];
+      const look = async (what, scope, picture) => {
+        const faults = await page.evaluate(layoutFaults, scope);
+        if (faults.length > 0) found.push(`${what}:\n  ${[...new Set(faults)].slice(0, 20).join("\n  ")}`);
+        await page.screenshot({ path: resolve(artifacts, `${picture}-${width}.png`) });
+      };
+      assert.equal(paths.length, 26);
       for (const path of paths) {
         await openRoute(page, calls, server, path);
-        const faults = await page.evaluate(layoutFaults);
-        if (faults.length > 0) found.push(`${path}:\n  ${[...new Set(faults)].slice(0, 10).join("\n  ")}`);
-        if (width === 1024) {
-          for (const scheme of ["light", "dark"]) {
-            await page.emulateMedia({ colorScheme: scheme });
-            await page.screenshot({ path: resolve(artifacts, `${pictureName(path)}-${scheme}.png`) });
+        for (const scheme of ["light", "dark"]) {
+          await page.emulateMedia({ colorScheme: scheme });
+          await look(`${path} (${scheme})`, "main", `${pictureName(path)}-${scheme}`);
+          if (path === "/calendar/week") {
+            for (let week = 1; week <= weeksAhead; week++) {
+              await page.getByRole("button", { name: "Next week", exact: true }).click();
+              await calls.settled();
+              await look(`${path} (${scheme}), ${week} weeks ahead`, "main", `${pictureName(path)}-${week}-${scheme}`);
+            }
+            await page.getByRole("button", { name: "This week", exact: true }).click();
+            await calls.settled();
           }
-          await page.emulateMedia({ colorScheme: "light" });
+          for (const [label, opener] of dialogOpenings(path)) {
+            await (await opener(page)).click();
+            const dialog = page.getByRole("dialog");
+            await dialog.waitFor();
+            await calls.settled();
+            await look(`${path}, ${label} (${scheme})`, panel, `${pictureName(path)}-${label.replaceAll(/\W+/g, "-")}-${scheme}`);
+            await page.keyboard.press("Escape");
+            await dialog.waitFor({ state: "detached" });
+          }
         }
         if (path === "/year") {
           const months = await page.getByTestId("heat-map").locator("thead th").evaluateAll((ths) => ths.slice(1).map((th) => th.getBoundingClientRect().width));
