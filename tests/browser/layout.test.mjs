@@ -62,6 +62,8 @@ describe("every page and dialog at the window's small sizes", { concurrency: 1 }
         await openRoute(page, calls, server, path);
         for (const scheme of ["light", "dark"]) {
           await page.emulateMedia({ colorScheme: scheme });
+          // The cards' colours ease into the other scheme's: the picture waits for them.
+          await calls.settled();
           await look(`${path} (${scheme})`, "main", `${pictureName(path)}-${scheme}`);
           if (path === "/calendar/week") {
             for (let week = 1; week <= weeksAhead; week++) {
