@@ -8,16 +8,13 @@
 // up to the farm's last entries, whose words and tags are those of the winter.
 // Pictures of every page and dialog at both sizes, light and dark, are kept in test-artifacts/layout/.
 import assert from "node:assert/strict";
-import { mkdir, rm } from "node:fs/promises";
 import { resolve } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser } from "./support/browser.mjs";
-import { startTestServer } from "./support/fennmoor-server.mjs";
 import { layoutFaults } from "./support/layoutFaults.mjs";
 import { dialogOpenings } from "./support/pageDialogs.mjs";
-import { callsOf, openRoute, pagePaths } from "./support/routes.mjs";
-import { tenYearFarmCopy } from "./support/tenYearFarm.mjs";
+import { callsOf, openRoute } from "./support/routes.mjs";
+import { farmSuite } from "./support/suite.mjs";
 
 const today = "2025-11-20";
 // The weeks after today's that hold the farm's records, which end on 2025-12-31.
@@ -27,22 +24,11 @@ const pictureName = (path) => (path === "/" ? "dashboard" : path.slice(1).replac
 const panel = '[role="dialog"] > div';
 
 describe("every page and dialog at the window's small sizes", { concurrency: 1 }, () => {
-  let farm;
   let server;
   let browser;
   let paths;
-
-  before(async () => {
-    await mkdir(artifacts, { recursive: true });
-    farm = await tenYearFarmCopy();
-    server = await startTestServer({ today, dataHome: farm });
-    browser = await launchBrowser();
-    paths = await pagePaths();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-    if (farm) await rm(farm, { recursive: true, force: true });
+  farmSuite({ artifacts, today }, (running) => {
+    ({ server, browser, paths } = running);
   });
 
   for (const [width, height] of [[1024, 640], [1280, 820]]) {

@@ -7,18 +7,15 @@
 // chips at 1024 × 640 in both schemes go to test-artifacts/accessibility/. The suites of the sizes
 // and farms run as test files of their own, side by side.
 import assert from "node:assert/strict";
-import { mkdir, rm } from "node:fs/promises";
 import { resolve } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
 import { nameFaults } from "./accessibleNames.mjs";
 import { axeViolations, describeViolations } from "./axe.mjs";
-import { launchBrowser } from "./browser.mjs";
-import { startTestServer } from "./fennmoor-server.mjs";
 import { dialogOpenings } from "./pageDialogs.mjs";
 import { command } from "./pages.mjs";
-import { callsOf, openRoute, pagePaths } from "./routes.mjs";
-import { tenYearFarmCopy } from "./tenYearFarm.mjs";
+import { callsOf, openRoute } from "./routes.mjs";
+import { farmSuite } from "./suite.mjs";
 
 // The farm's records end on 2025-12-31; a day in its last autumn shows every page filled.
 const today = "2025-11-20";
@@ -52,23 +49,12 @@ const heard = (page, start) =>
 export function accessibilitySweep(farmKind, [width, height]) {
   const empty = farmKind === "empty";
   describe(`every page and every dialog of the ${farmKind} farm at ${width} × ${height}`, { concurrency: 1 }, () => {
-    let farm;
     let server;
     let browser;
     let paths;
-
-    before(async () => {
-      await mkdir(artifacts, { recursive: true });
-      farm = empty ? undefined : await tenYearFarmCopy();
-      server = await startTestServer({ today, dataHome: farm });
+    farmSuite({ artifacts, today, empty }, async (running) => {
+      ({ server, browser, paths } = running);
       await command(server, "upsert_journal_entry", { payload: { entry_date: markdownDay, text: markdown, tags: [] } });
-      browser = await launchBrowser();
-      paths = await pagePaths();
-    });
-    after(async () => {
-      await browser?.close();
-      await server?.stop();
-      if (farm) await rm(farm, { recursive: true, force: true });
     });
 
     for (const scheme of ["light", "dark"]) {

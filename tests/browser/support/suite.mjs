@@ -1,11 +1,13 @@
 // The server, browser and page that a suite of page tests shares: started before its first test,
 // stopped after its last.
-import { mkdir } from "node:fs/promises";
+import { mkdir, rm } from "node:fs/promises";
 import { after, before } from "node:test";
 
 import { launchBrowser } from "./browser.mjs";
 import { startTestServer } from "./fennmoor-server.mjs";
 import { openPage } from "./pages.mjs";
+import { pagePaths } from "./routes.mjs";
+import { tenYearFarmCopy } from "./tenYearFarm.mjs";
 
 /**
  * Registers the suite's hooks: a test server whose core's day is `today`, a browser, and a page at
@@ -24,5 +26,29 @@ export function pageSuite({ artifacts, today, zone, path, bypassCSP }, opened) {
   after(async () => {
     await running.browser?.close();
     await running.server?.stop();
+  });
+}
+
+/**
+ * Registers the hooks of a suite over every page of a farm: a test server on a copy of the
+ * ten-year farm (a fresh data folder when `empty`) whose core's day is `today`, and a browser,
+ * handed to `opened` as { server, browser, paths }, with the router's page paths. `artifacts` is
+ * the folder the suite keeps its pictures in.
+ */
+export function farmSuite({ artifacts, today, empty = false }, opened) {
+  const running = {};
+  let farm;
+  before(async () => {
+    await mkdir(artifacts, { recursive: true });
+    farm = empty ? undefined : await tenYearFarmCopy();
+    running.server = await startTestServer({ today, dataHome: farm });
+    running.browser = await launchBrowser();
+    running.paths = await pagePaths();
+    await opened(running);
+  });
+  after(async () => {
+    await running.browser?.close();
+    await running.server?.stop();
+    if (farm) await rm(farm, { recursive: true, force: true });
   });
 }
