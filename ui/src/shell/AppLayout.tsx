@@ -10,7 +10,9 @@ export function AppLayout() {
   const location = useLocation();
   // After the page it leads to is shown, so that the focus takes that page's name.
   useEffect(() => {
-    if (arrivesWithFocus(location.state)) main.current?.focus();
+    // Only where the focus fell to the document: a field the user has gone on to meanwhile keeps it.
+    const fell = document.activeElement === null || document.activeElement === document.body;
+    if (arrivesWithFocus(location.state) && fell) main.current?.focus();
   }, [location]);
   return (
     <div className="flex h-full overflow-hidden">
