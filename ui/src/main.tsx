@@ -19,7 +19,7 @@ await nextTask();
 const fontReady = document.fonts.load('1em Inter').catch(() => undefined);
 const { createRoot } = await import('react-dom/client');
 await nextTask();
-await import('./lib/invoke');
+const { startReplyWorker } = await import('./lib/checkedCall');
 await nextTask();
 const { App, loadFirstPage } = await import('./shell/App');
 await nextTask();
@@ -33,3 +33,5 @@ startTransition(() =>
     </StrictMode>,
   ),
 );
+// Started once the first page is drawn, so that its script loads beside the page's own work.
+startReplyWorker();

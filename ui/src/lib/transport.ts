@@ -1,7 +1,8 @@
 // The one module that knows how the page reaches the core. In the application window, commands
 // and shell services travel over WebKit's script message handlers `ipc` and `shell` and come back
 // as a JSON envelope; in a plain browser (the test server) they are POSTed to the same origin.
-// Either way a call resolves with the value or rejects with the bare error string.
+// Either way a call resolves with the value or rejects with the bare error string. The reply
+// worker (./replyWorker.ts) reads replies with the same functions.
 
 interface ReplyHandler {
   postMessage(message: unknown): Promise<unknown>;
@@ -15,19 +16,24 @@ declare global {
 
 type Envelope = { ok: true; value?: unknown } | { ok: false; error: string };
 
-function inWindow(): boolean {
-  return window.webkit?.messageHandlers?.ipc !== undefined;
+export function inWindow(): boolean {
+  return typeof window !== 'undefined' && window.webkit?.messageHandlers?.ipc !== undefined;
 }
 
-async function viaHandler(handler: ReplyHandler | undefined, message: unknown): Promise<unknown> {
-  if (!handler) throw 'the window offers no shell services';
-  const reply = await handler.postMessage(message);
-  const envelope = JSON.parse(String(reply)) as Envelope;
+/** The value of a window's reply envelope; its error is thrown as the bare text. */
+export function openEnvelope(reply: string): unknown {
+  const envelope = JSON.parse(reply) as Envelope;
   if (envelope.ok) return envelope.value;
   throw envelope.error;
 }
 
-async function viaServer(path: string, args: unknown): Promise<unknown> {
+async function viaHandler(handler: ReplyHandler | undefined, message: unknown): Promise<string> {
+  if (!handler) throw 'the window offers no shell services';
+  return String(await handler.postMessage(message));
+}
+
+/** Posts `args` to the test server's `path` and resolves with the reply's value. */
+export async function viaServer(path: string, args: unknown): Promise<unknown> {
   const response = await fetch(path, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
@@ -44,15 +50,23 @@ async function viaServer(path: string, args: unknown): Promise<unknown> {
   throw typeof body === 'string' ? body : `the core answered ${path} with HTTP ${response.status}`;
 }
 
+/** Where the test server takes `command`. */
+export const commandPath = (command: string) => `/ipc/${encodeURIComponent(command)}`;
+
+/** Sends one core command in the window and resolves with the reply's envelope, unopened. */
+export function windowEnvelope(command: string, args: Record<string, unknown>): Promise<string> {
+  return viaHandler(window.webkit?.messageHandlers?.ipc, { cmd: command, args });
+}
+
 /** Sends one core command with its argument object; resolves with the unchecked reply. */
-export function callCore(command: string, args: Record<string, unknown>): Promise<unknown> {
-  if (inWindow()) return viaHandler(window.webkit?.messageHandlers?.ipc, { cmd: command, args });
-  return viaServer(`/ipc/${encodeURIComponent(command)}`, args);
+export async function callCore(command: string, args: Record<string, unknown>): Promise<unknown> {
+  if (inWindow()) return openEnvelope(await windowEnvelope(command, args));
+  return viaServer(commandPath(command), args);
 }
 
 /** Calls one service of the window shell (open dialog, read a picked text file, set the title). */
-export function callShell(service: string, args: Record<string, unknown>): Promise<unknown> {
-  if (inWindow()) return viaHandler(window.webkit?.messageHandlers?.shell, { service, args });
+export async function callShell(service: string, args: Record<string, unknown>): Promise<unknown> {
+  if (inWindow()) return openEnvelope(await viaHandler(window.webkit?.messageHandlers?.shell, { service, args }));
   return viaServer(`/shell/${encodeURIComponent(service)}`, args);
 }
 
