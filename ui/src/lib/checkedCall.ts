@@ -29,11 +29,11 @@ function answered(message: WorkerAnswer) {
   const call = pending.get(message.id);
   if (!call) return;
   if ('part' in message) {
-    for (const row of message.part) call.parts.push(row);
+    for (const row of JSON.parse(message.part) as unknown[]) call.parts.push(row);
     return;
   }
   pending.delete(message.id);
-  if ('value' in message) call.resolve(message.value);
+  if ('json' in message) call.resolve(message.json === undefined ? undefined : JSON.parse(message.json));
   else if ('end' in message) call.resolve(call.parts);
   else if ('error' in message) call.reject(message.error);
   else call.reject(invalidReply(message.command, message.issues, message.raw));

@@ -22,9 +22,9 @@ onmessage = async ({ data }: MessageEvent<ReplyRequest>) => {
   const checked = checkReply(command, raw);
   if (!checked.ok) return answer({ id, command, issues: checked.issues, raw });
   const { value } = checked;
-  if (!Array.isArray(value) || value.length <= rowsPerPart) return answer({ id, command, value });
+  if (!Array.isArray(value) || value.length <= rowsPerPart) return answer({ id, command, json: JSON.stringify(value) });
   for (let start = 0; start < value.length; start += rowsPerPart) {
-    answer({ id, command, part: value.slice(start, start + rowsPerPart) });
+    answer({ id, command, part: JSON.stringify(value.slice(start, start + rowsPerPart)) });
   }
   answer({ id, command, end: true });
 };

@@ -1,5 +1,6 @@
-import { useVirtualizer } from '@tanstack/react-virtual';
+import { measureElement, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
 import { type ReactNode, type RefObject, useLayoutEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 
 /** What a row puts on its `<tr>` so that its height is measured. */
 export interface RowMeasure {
@@ -17,6 +18,16 @@ const overscan = 12;
 // the rows after it, and the window is drawn again before the page's first frame.
 const rowWithButtons = 53;
 
+// A row just drawn is taken at its last known height (or the estimate) until the resize observer
+// reports it, after the browser's own layout: reading its height at once would lay out the whole
+// page inside the render, and over decades a list's render is the page's longest task. Rows stand
+// in the table's own flow, so until then only the empty rows above and below them are off.
+const measuredAfterLayout: typeof measureElement = (element, entry, instance) => {
+  if (entry) return measureElement(element, entry, instance);
+  const index = instance.indexFromElement(element);
+  return instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? instance.options.estimateSize(index);
+};
+
 /**
  * The window of `count` rows, each about `rowHeight` high, that starts at the element in `start`
  * within the page's scrolling area: the rows near the visible part of that area.
@@ -24,20 +35,30 @@ const rowWithButtons = 53;
 export function useRowWindow(start: RefObject<Element | null>, count: number, rowHeight: number) {
   const [scrollMargin, setScrollMargin] = useState(0);
   const scrollArea = () => start.current?.closest('main') ?? null;
-  const virtualizer = useVirtualizer({
+  const virtualizer: Virtualizer<HTMLElement, Element> = useVirtualizer({
     count,
     getScrollElement: scrollArea,
     estimateSize: () => rowHeight,
+    measureElement: measuredAfterLayout,
     overscan,
     scrollMargin,
   });
-  // Where the rows start within the scrolling area moves when what stands above them changes size.
+  // Where the rows start within the scrolling area moves when what stands above them changes
+  // size, and so does the page's content. It is read when the resize observer reports, after the
+  // browser's layout, and drawn at once, before the frame is painted.
+  const drawn = count > 0;
   useLayoutEffect(() => {
-    const area = scrollArea();
-    if (count === 0 || !area || !start.current) return;
-    const margin = start.current.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop;
-    if (Math.abs(margin - scrollMargin) > 0.5) setScrollMargin(margin);
-  });
+    const first = start.current;
+    const area = first?.closest('main');
+    if (!drawn || !area || !first || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => {
+      const margin = first.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop;
+      flushSync(() => setScrollMargin((old) => (Math.abs(margin - old) > 0.5 ? margin : old)));
+    });
+    observer.observe(first);
+    for (const child of area.children) observer.observe(child);
+    return () => observer.disconnect();
+  }, [drawn, start]);
   return { virtualizer, scrollMargin };
 }
 

@@ -1,6 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { CircleAlert, Paperclip, Wrench } from 'lucide-react';
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 
 import { maintenanceTasksQuery } from '../../lib/queries/maintenance';
 import type { MaintenanceTask } from '../../lib/shapes';
@@ -32,8 +32,10 @@ export function MaintenanceTasksPage() {
 
   const tasks = useQuery(maintenanceTasksQuery(chip));
   const loaded = tasks.data ?? noTasks;
-  const shown = tasksPassingFilters(loaded, category, text);
-  const counts = taskCounts(loaded);
+  // Over decades "All" holds tens of thousands of tasks; a scroll draws the page again and must
+  // not filter and count them all once more.
+  const shown = useMemo(() => tasksPassingFilters(loaded, category, text), [loaded, category, text]);
+  const counts = useMemo(() => taskCounts(loaded), [loaded]);
 
   return (
     <div className="mx-auto flex max-w-6xl flex-col gap-4 p-6">

@@ -12,9 +12,11 @@ export function tasksPassingFilters(tasks: readonly MaintenanceTask[], category:
 
 /** The stat cards' counts over the loaded tasks; a done task is no longer pressing, whatever its priority. */
 export function taskCounts(tasks: readonly MaintenanceTask[]) {
-  return {
-    open: tasks.filter((t) => t.status === 'open').length,
-    inProgress: tasks.filter((t) => t.status === 'in-progress').length,
-    highPriority: tasks.filter((t) => t.priority === 'high' && t.status !== 'done').length,
-  };
+  const counts = { open: 0, inProgress: 0, highPriority: 0 };
+  for (const t of tasks) {
+    if (t.status === 'open') counts.open++;
+    else if (t.status === 'in-progress') counts.inProgress++;
+    if (t.priority === 'high' && t.status !== 'done') counts.highPriority++;
+  }
+  return counts;
 }
