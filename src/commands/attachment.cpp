@@ -70,7 +70,7 @@ Result<StoredImage> store_image(attachments::WrittenFiles& files, int source_fd,
     // the free pages back leaves the process about as small after an upload as before it.
     const struct ReturnFreedMemory {
         ~ReturnFreedMemory() { return_freed_memory(); }
-    } return_freed_memory;
+    } on_return;
     int width = 0;
     int height = 0;
     {
