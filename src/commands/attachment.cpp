@@ -1,7 +1,5 @@
 #include "commands/attachment.hpp"
 
-#include <malloc.h>
-
 #include <algorithm>
 
 #include "attachments/folder_lock.hpp"
@@ -11,6 +9,7 @@
 #include "attachments/written_files.hpp"
 #include "db/app_dir.hpp"
 #include "db/query.hpp"
+#include "freed_memory.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 #include "uuid.hpp"
@@ -70,8 +69,8 @@ Result<StoredImage> store_image(attachments::WrittenFiles& files, int source_fd,
     // libvips's workers free their strips into per-thread heaps that glibc keeps for reuse; handing
     // the free pages back leaves the process about as small after an upload as before it.
     const struct ReturnFreedMemory {
-        ~ReturnFreedMemory() { ::malloc_trim(0); }
-    } return_freed_memory;
+        ~ReturnFreedMemory() { return_freed_memory(); }
+    } on_return;
     int width = 0;
     int height = 0;
     {

@@ -35,6 +35,9 @@ public:
     int changes() const { return sqlite3_changes(conn_); }
     // Ends a read that no statement and no transaction holds any longer (see handle.cpp).
     void end_stray_read() const;
+    // Frees the page cache's pages that no statement holds: the next read takes them from the
+    // file again.
+    void release_cache() const { sqlite3_db_release_memory(conn_); }
 
 private:
     struct Cached {

@@ -1,13 +1,13 @@
 #include "shell/main_window.hpp"
 
 #include <libsoup/soup.h>
-#include <malloc.h>
 
 #include <filesystem>
 #include <optional>
 
 #include "db/app_dir.hpp"
 #include "error.hpp"
+#include "freed_memory.hpp"
 #include "log/logging.hpp"
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
@@ -305,6 +305,7 @@ gboolean MainWindow::on_command(WebKitUserContentManager*, JSCValue* message, We
     log_shell("shell::channel", logging::Level::Debug, "answered",
               {logging::text("command", name), logging::display("ok", answer.ok ? "true" : "false")});
     pending.send(answer);
+    self->memory_at_rest_.answered(answer.json.size());
     return TRUE;
 }
 
@@ -317,10 +318,11 @@ gboolean MainWindow::on_service(WebKitUserContentManager*, JSCValue* message, We
         pending->send(ipc::error_reply(not_allowed_message(name)));
         return TRUE;
     }
-    self->services_.call(name, json_member(message, "args"), [pending, name](const ipc::Reply& answer) {
+    self->services_.call(name, json_member(message, "args"), [self, pending, name](const ipc::Reply& answer) {
         log_shell("shell::channel", logging::Level::Debug, "answered",
                   {logging::text("service", name), logging::display("ok", answer.ok ? "true" : "false")});
         pending->send(answer);
+        self->memory_at_rest_.answered(answer.json.size());
     });
     pending->handler_returned();
     return TRUE;
@@ -395,7 +397,7 @@ void MainWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpo
     // The setup step keeps freed blocks in the heap for the next large reply, so what serving the
     // page left behind (its decompressed script, WebKit's copies of it) would stay resident for the
     // whole session: about 3 MB of a process that holds some 55.
-    ::malloc_trim(0);
+    return_freed_memory();
 }
 
 void MainWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {

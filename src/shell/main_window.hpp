@@ -11,6 +11,7 @@
 
 #include "app_handle.hpp"
 #include "ipc/dispatch.hpp"
+#include "shell/memory_at_rest.hpp"
 #include "shell/services.hpp"
 
 namespace fennmoor::shell {
@@ -69,6 +70,7 @@ private:
     const ipc::CommandTable& table_;
     ExternalOpener opener_;
     ShellServices services_{*this, app_};
+    MemoryAtRest memory_at_rest_{app_};
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
     // Our own references, kept until we are destroyed.

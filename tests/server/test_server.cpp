@@ -2,7 +2,9 @@
 // as the window, over HTTP on 127.0.0.1, so that browser tests drive the real core from Chromium.
 //
 //   fennmoor-test-server [--port N] [--today YYYY-MM-DD]
+#include <glib.h>
 #include <httplib.h>
+#include <malloc.h>
 
 #include <charconv>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app.hpp"
 #include "clock.hpp"
@@ -19,6 +22,7 @@
 #include "db/app_dir.hpp"
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
+#include "shell/memory_at_rest.hpp"
 #include "shell/services.hpp"
 #include "text/white_space.hpp"
 
@@ -69,9 +73,9 @@ void send_as_is(httplib::Response& res, std::string body, const std::string& med
                              });
 }
 
-void send(httplib::Response& res, const ipc::Reply& reply) {
+void send(httplib::Response& res, ipc::Reply reply) {
     res.status = reply.ok ? 200 : 400;
-    send_as_is(res, reply.json, kJson);
+    send_as_is(res, std::move(reply.json), kJson);
 }
 
 // Whether an Accept-Encoding value admits Brotli: a "br" coding without a zero "q".
@@ -103,6 +107,30 @@ bool from_own_page(const httplib::Request& req, int port) {
     return origins == 0 || (origins == 1 && own(req.get_header_value("Origin"), "http://"));
 }
 
+// GLib's default main context, which the window's main loop turns, turned here on a thread of
+// its own while the server runs: the timer that hands back a large reply's memory runs on it.
+class DefaultContextThread {
+public:
+    DefaultContextThread() : loop_(g_main_loop_new(nullptr, FALSE)), thread_([this] { g_main_loop_run(loop_); }) {}
+    ~DefaultContextThread() {
+        // Quit from inside the loop: a quit before the thread had started it would be lost.
+        g_idle_add(
+            +[](gpointer loop) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return G_SOURCE_REMOVE;
+            },
+            loop_);
+        thread_.join();
+        g_main_loop_unref(loop_);
+    }
+    DefaultContextThread(const DefaultContextThread&) = delete;
+    DefaultContextThread& operator=(const DefaultContextThread&) = delete;
+
+private:
+    GMainLoop* loop_;
+    std::thread thread_;
+};
+
 struct Options {
     int port = 0;
     std::optional<std::chrono::year_month_day> today;
@@ -132,6 +160,11 @@ std::optional<Options> parse_options(int argc, char** argv) {
 }
 
 int serve(const Options& options) {
+    // The window answers every command on its main thread, from the main heap. Here each worker
+    // thread would answer from an arena of its own, whose top glibc never hands back (malloc_trim
+    // trims only the main heap's): a large reply's text stayed resident in every worker that had
+    // answered one. The workers take turns, so one heap serves them all as well.
+    ::mallopt(M_ARENA_MAX, 1);
     if (options.today) clock::set_fixed_today(*options.today);
     App app;
     if (auto r = setup(app); !r) {
@@ -141,8 +174,15 @@ int serve(const Options& options) {
     const ipc::CommandTable table = build_command_table();
     TestPlatform platform;
     shell::ShellServices services(platform, app);
+    shell::MemoryAtRest memory_at_rest(app);
+    const DefaultContextThread timers;
     // The window runs every command on its one main thread; the server's worker threads take turns.
     std::mutex one_at_a_time;
+    const auto answer = [&](httplib::Response& res, ipc::Reply reply) {
+        const auto size = reply.json.size();
+        send(res, std::move(reply));
+        memory_at_rest.answered(size);
+    };
 
     httplib::Server server;
     int port = -1;  // known once the socket is bound, before the first request
@@ -153,11 +193,11 @@ int serve(const Options& options) {
     });
     server.Post(R"(/ipc/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(one_at_a_time);
-        send(res, ipc::answer(table, app, req.matches[1].str(), req.body));
+        answer(res, ipc::answer(table, app, req.matches[1].str(), req.body));
     });
     server.Post(R"(/shell/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(one_at_a_time);
-        services.call(req.matches[1].str(), req.body, [&](const ipc::Reply& reply) { send(res, reply); });
+        services.call(req.matches[1].str(), req.body, [&](const ipc::Reply& reply) { answer(res, reply); });
     });
     server.Post("/test/dialog-answers", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(one_at_a_time);

@@ -17,6 +17,7 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
+    pid_t pid() const { return pid_; }
     // "http://127.0.0.1:<port>" from the ready line; empty when the server did not start.
     const std::string& url() const { return url_; }
     // Ends the server with SIGKILL, as a crash or a power cut would, and waits for it to be gone.
