@@ -285,7 +285,12 @@ const filterChanges = [
   { path: "/finance/transactions", changes: [clicked("Previous month"), clicked("Next month")] },
   {
     path: "/pantry",
-    changes: [clicked("Canned goods"), clicked("All"), typedFilter("Filter name/location/notes…", "jar"), typedFilter("Filter name/location/notes…", "")],
+    changes: [
+      clicked("Canned goods"),
+      clicked("All"),
+      typedFilter("Filter name/location/notes…", "jar"),
+      typedFilter("Filter name/location/notes…", ""),
+    ],
   },
   {
     path: "/materials",
