@@ -4,22 +4,30 @@
 // sizes of the script and stylesheet that the server hands out, raw and Brotli-compressed.
 // Each page is also opened fresh, as the app's first page: the longest task before the page asks
 // for its own first reply, when that first reply lands, and how long after its replies the page
-// has drawn what they hold.
+// has drawn what they hold. Then on the pages whose lists are filtered, each filter and chip
+// changed in turn: the longest task from the change until the page is quiet, and the time from the
+// change until the page shows what it asked for.
 //
-//   node bench/page_render.mjs --data DIR [--runs 5] [--today 2025-11-20] [--server PATH ...] [--only /garlic ...]
+//   node bench/page_render.mjs [--data DIR] [--runs 5] [--today 2025-11-20] [--server PATH ...] [--only /garlic ...]
 //
-// DIR is a data home written by fennmoor-dataset. Each page is opened `runs` times, each time in
+// DIR is a data home written by fennmoor-dataset. Without it the bench takes the ten- and
+// thirty-year farms kept in the build folder of FENNMOOR_TEST_SERVER (by default build/; written
+// there the first time, see tests/browser/support/keptFarm.mjs), each copied for the run, and
+// reports every figure of the two side by side. Each page is opened `runs` times, each time in
 // an app started afresh (and so with nothing in its query cache) on another page, from which it is
 // opened as from the sidebar; the figures are medians over the runs (long tasks: the largest of a
 // run, then the median of those).
 // Given several test servers (say the build before a change and after it), the bench takes turns
 // between them on the same data, so that both meet the same load of a shared machine.
-import { resolve } from "node:path";
+import { rm } from "node:fs/promises";
+import { get } from "node:http";
+import { basename, resolve } from "node:path";
 import { parseArgs } from "node:util";
 import { brotliCompressSync, constants } from "node:zlib";
 
 import { launchBrowser } from "../tests/browser/support/browser.mjs";
 import { startTestServer } from "../tests/browser/support/fennmoor-server.mjs";
+import { farmCopy } from "../tests/browser/support/keptFarm.mjs";
 import { pagePaths } from "../tests/browser/support/routes.mjs";
 
 const { values: options } = parseArgs({
@@ -31,13 +39,10 @@ const { values: options } = parseArgs({
     only: { type: "string", multiple: true },
   },
 });
-if (!options.data) {
-  console.error("usage: node bench/page_render.mjs --data DIR [--runs N] [--today YYYY-MM-DD] [--server PATH ...] [--only PATH ...]");
-  process.exit(2);
-}
 
 // Quiet means no reply from the core and no change to the page for this long.
 const openedMark = "page-render-opened";
+const changedMark = "page-render-changed";
 const quietMs = 1000;
 const giveUpMs = 60_000;
 
@@ -58,13 +63,38 @@ function watchThePage(today) {
   window.Date = FixedDate;
 
   const now = () => performance.now();
-  const seen = { replies: [], longTasks: [], lastChange: 0, framesDone: [] };
+  const seen = { replies: [], asked: new Map(), longTasks: [], lastChange: 0, changed: 0, framesDone: [] };
   window.__renderBench = seen;
+  // The calls made before the reply worker is ready are the page's own fetches.
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) {
       if (e.name.includes("/ipc/")) seen.replies.push({ name: e.name.split("/ipc/")[1], start: e.startTime, end: e.responseEnd });
     }
   }).observe({ type: "resource", buffered: true });
+  // The worker's fetches are not the window's resources: a call is asked when the page posts it to
+  // the worker, and its reply lands when the page takes the last message of it (its value, the end
+  // of its parts, its error or its mismatch). This listener is the worker's first, so the moment is
+  // taken before the page handles the message.
+  const PageWorker = window.Worker;
+  window.Worker = class extends PageWorker {
+    constructor(url, workerOptions) {
+      super(url, workerOptions);
+      this.replies = workerOptions?.name === "replies";
+      if (!this.replies) return;
+      this.addEventListener("message", ({ data }) => {
+        if (!data || !("command" in data) || "part" in data) return;
+        const asked = seen.asked.get(data.id);
+        seen.asked.delete(data.id);
+        seen.replies.push({ name: encodeURIComponent(data.command), start: asked ?? NaN, end: now() });
+      });
+    }
+    postMessage(message, ...rest) {
+      if (this.replies && message && "command" in message) seen.asked.set(message.id, now());
+      return super.postMessage(message, ...rest);
+    }
+  };
+  // The moment the page takes a click or a typed change, before the page's own handlers.
+  for (const type of ["click", "input"]) window.addEventListener(type, () => (seen.changed = now()), true);
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) seen.longTasks.push({ start: e.startTime, duration: e.duration });
   }).observe({ type: "longtask", buffered: true });
@@ -93,7 +123,7 @@ function drawnAfter(framesDone, time) {
 
 /** What the page recorded. */
 function collect() {
-  const { now, ...seen } = window.__renderBench;
+  const { now, asked, ...seen } = window.__renderBench;
   return { ...seen, elements: document.getElementsByTagName("*").length };
 }
 
@@ -102,11 +132,12 @@ async function settle(page, inFlight, from = 0) {
   const started = Date.now();
   for (;;) {
     await page.waitForTimeout(200);
-    const { lastChange, lastReply, now } = await page.evaluate(() => {
+    const { lastChange, lastReply, unanswered, now } = await page.evaluate(() => {
       const seen = window.__renderBench;
-      return { lastChange: seen.lastChange, lastReply: Math.max(0, ...seen.replies.map((r) => r.end)), now: seen.now() };
+      const lastReply = Math.max(0, ...seen.replies.map((r) => r.end));
+      return { lastChange: seen.lastChange, lastReply, unanswered: seen.asked.size, now: seen.now() };
     });
-    if (inFlight.size === 0 && now - Math.max(from, lastChange, lastReply) >= quietMs) return;
+    if (inFlight.size === 0 && unanswered === 0 && now - Math.max(from, lastChange, lastReply) >= quietMs) return;
     if (Date.now() - started > giveUpMs) throw new Error(`${page.url()} did not settle in ${giveUpMs / 1000} s`);
   }
 }
@@ -122,6 +153,9 @@ async function openApp(browser, server, path) {
   page.on("requestfinished", done);
   page.on("requestfailed", done);
   await page.goto(`${server.url}/#${path}`);
+  // The app's modules load in tasks of their own before it first asks the core for anything, and
+  // on a loaded machine the page can be still for more than the quiet span on the way.
+  await page.locator("main h1").first().waitFor({ timeout: giveUpMs });
   await settle(page, inFlight);
   return { context, page, inFlight };
 }
@@ -186,7 +220,7 @@ async function measureFresh(browser, server, path, frame) {
 /** One fresh load of `path`, opened from `start`: the figures of that run. */
 async function measure(browser, server, path, start) {
   const { context, page, inFlight } = await openApp(browser, server, start);
-  await browser.startTracing(page, { categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"] });
+  await browser.startTracing(page, { categories: traced });
   const opened = await page.evaluate(([to, name]) => {
     const mark = performance.mark(name);
     location.hash = to;
@@ -202,7 +236,12 @@ async function measure(browser, server, path, start) {
   const drawn = Math.max(lastReply, seen.lastChange);
   const renderDone = drawnAfter(seen.framesDone, drawn);
   const tasks = seen.longTasks.filter((t) => t.start + t.duration >= firstReply);
-  const cpu = replies.length === 0 ? NaN : mainThreadMs(trace.traceEvents, opened, lastReply, renderDone);
+  const cpu =
+    replies.length === 0
+      ? NaN
+      : mainThreadTasks(trace.traceEvents, openedMark, opened)
+          .filter((t) => t.start >= lastReply - 1 && t.start <= renderDone)
+          .reduce((sum, t) => sum + t.cpu, 0);
   const typed = await typeIntoFirstBox(page);
   await context.close();
   return {
@@ -217,22 +256,83 @@ async function measure(browser, server, path, start) {
 }
 
 /**
- * The processor time of the page's main thread from `from` to `to` (times of the page's clock):
- * on a machine that other work shares, the wall-clock figure grows with the load, this one less.
- * The trace's clock is tied to the page's by the mark made on opening the page at `opened`. (Not by
- * the trace's record of the last reply's end: the page's main thread logs that only once it gets
- * to it, which after a long task is more than 100 ms late.)
+ * The tasks of the page's main thread in a trace: when each began (in the page's clock), how long
+ * it held the thread, and its processor time (on a machine that other work shares, the wall-clock
+ * figure grows with the load, this one less). The trace's clock is tied to the page's by the mark
+ * `name` made at `markedAt`. (Not by the trace's record of a reply's end: the page's main thread
+ * logs that only once it gets to it, which after a long task is more than 100 ms late.)
  */
-function mainThreadMs(events, opened, from, to) {
-  const mark = events.find((e) => e.name === openedMark);
-  if (!mark) return NaN;
-  const offset = mark.ts / 1000 - opened;
-  return (
-    events
-      .filter((e) => e.name === "RunTask" && e.pid === mark.pid && e.tid === mark.tid)
-      .filter((e) => e.ts / 1000 - offset >= from - 1 && e.ts / 1000 - offset <= to)
-      .reduce((sum, e) => sum + (e.tdur ?? e.dur), 0) / 1000
-  );
+function mainThreadTasks(events, name, markedAt) {
+  const mark = events.find((e) => e.name === name);
+  if (!mark) return [];
+  const offset = mark.ts / 1000 - markedAt;
+  return events
+    .filter((e) => e.name === "RunTask" && e.pid === mark.pid && e.tid === mark.tid)
+    .map((e) => ({ start: e.ts / 1000 - offset, wall: e.dur / 1000, cpu: (e.tdur ?? e.dur) / 1000 }));
+}
+
+const traced = ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"];
+
+// The filters and chips changed on each page, in this order, in one app opened on the page: a
+// chip or button by its name, or a text typed into the page's filter box (by its placeholder).
+const clicked = (name) => ({ name, change: (main) => main.getByRole("button", { name, exact: true }).click() });
+const typedFilter = (placeholder, text) => ({
+  name: text === "" ? "filter cleared" : `filter "${text}"`,
+  change: (main) => main.getByPlaceholder(placeholder).fill(text),
+});
+const filterChanges = [
+  { path: "/maintenance", changes: [clicked("All"), clicked("Done"), clicked("Open")] },
+  { path: "/finance/transactions", changes: [clicked("Previous month"), clicked("Next month")] },
+  {
+    path: "/pantry",
+    changes: [
+      clicked("Canned goods"),
+      clicked("All"),
+      typedFilter("Filter name/location/notes…", "jar"),
+      typedFilter("Filter name/location/notes…", ""),
+    ],
+  },
+  {
+    path: "/materials",
+    changes: [
+      clicked("Paint"),
+      clicked("All"),
+      typedFilter("Search by name / brand / color / SKU / vendor / room…", "filter"),
+      typedFilter("Search by name / brand / color / SKU / vendor / room…", ""),
+    ],
+  },
+];
+
+/**
+ * One change made on a settled page: the longest task of the main thread from the change until
+ * the page is quiet, the time from the change to the frame that shows the page drawn from the
+ * replies it asked for (or from the change itself where it asks for none), and those replies.
+ */
+async function measureChange(browser, page, inFlight, change) {
+  await browser.startTracing(page, { categories: traced });
+  const marked = await page.evaluate((name) => performance.mark(name).startTime, changedMark);
+  await change.change(page.locator("main"));
+  const changed = await page.evaluate(() => window.__renderBench.changed);
+  await settle(page, inFlight, changed);
+  const trace = JSON.parse(String(await browser.stopTracing()));
+  const seen = await page.evaluate(collect);
+  const replies = seen.replies.filter((r) => r.start >= changed);
+  const lastReply = Math.max(changed, ...replies.map((r) => r.end));
+  const tasks = mainThreadTasks(trace.traceEvents, changedMark, marked).filter((t) => t.start + t.wall >= changed);
+  return {
+    longestMs: Math.max(0, ...tasks.map((t) => t.wall)),
+    shownMs: drawnAfter(seen.framesDone, Math.max(lastReply, seen.lastChange)) - changed,
+    replies: replies.length,
+  };
+}
+
+/** The changes of `path`, made one after another in an app opened on it: the figures of each. */
+async function measureChanges(browser, server, path, changes) {
+  const { context, page, inFlight } = await openApp(browser, server, path);
+  const figures = [];
+  for (const change of changes) figures.push(await measureChange(browser, page, inFlight, change));
+  await context.close();
+  return figures;
 }
 
 /**
@@ -260,13 +360,25 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
+// Each over a connection of its own: after a run the server closes the kept-alive connection that
+// fetch would take for the second file.
+const served = (url) =>
+  new Promise((resolveBytes, reject) => {
+    get(url, { agent: false }, (response) => {
+      const chunks = [];
+      response.on("data", (chunk) => chunks.push(chunk));
+      response.on("end", () => resolveBytes(Buffer.concat(chunks)));
+      response.on("error", reject);
+    }).on("error", reject);
+  });
+
 /** The script and stylesheet that the server's index.html names, raw and as Brotli at its best. */
 async function bundleSizes(server) {
-  const html = await (await fetch(`${server.url}/`)).text();
+  const html = String(await served(`${server.url}/`));
   const files = [...html.matchAll(/(?:src|href)="(\/assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]);
   const sizes = [];
   for (const file of files) {
-    const bytes = Buffer.from(await (await fetch(`${server.url}${file}`)).arrayBuffer());
+    const bytes = await served(`${server.url}${file}`);
     const brotli = brotliCompressSync(bytes, {
       params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_LGWIN]: 24, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
     });
@@ -275,8 +387,8 @@ async function bundleSizes(server) {
   return sizes;
 }
 
-// render: from the last reply of the core to the frame that shows the page drawn from it; cpu:
-// the main thread's processor time in that span;
+// farm: the data's folder, or the kept farm's years; render: from the last reply of the core to
+// the frame that shows the page drawn from it; cpu: the main thread's processor time in that span;
 // longest, long sum: the long tasks from the first reply on; elements: in the document once drawn;
 // key: from a key typed into the page's first text box to the frame that shows what it changed;
 // 1st task, 1st reply, drawn: opened fresh, the longest task before the page asks for its own
@@ -286,23 +398,30 @@ const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const ms = (value) => (value === null ? "—" : value.toFixed(1));
 
 const programs = options.server ?? [undefined];
+const names = programs.map((program) => program ?? "build/fennmoor-test-server");
+const farms = [];
+if (options.data) farms.push({ label: basename(resolve(options.data)), home: resolve(options.data) });
+else for (const years of [10, 30]) farms.push({ label: `${years} y`, home: await farmCopy(years), copied: true });
+// Every server over every farm; the runs take turns among them all.
 const servers = [];
-for (const program of programs) {
-  servers.push(await startTestServer({ today: options.today, dataHome: resolve(options.data), program }));
+for (const farm of farms) {
+  for (const [k, program] of programs.entries()) {
+    const server = await startTestServer({ today: options.today, dataHome: farm.home, program });
+    servers.push({ server, farm: farm.label, name: names[k] });
+  }
 }
 const browser = await launchBrowser();
 try {
   const routes = await pagePaths();
   const paths = options.only ?? routes;
-  const { starts, frame } = await startPages(browser, servers, routes, paths);
+  const { starts, frame } = await startPages(browser, servers.map((s) => s.server), routes, paths);
   const runs = Number(options.runs);
-  const names = programs.map((program) => program ?? "build/fennmoor-test-server");
-  console.log(`${runs} fresh loads of each page on each server, medians, in ms`);
-  console.log(["page".padEnd(22), "render", "cpu", "replies", "longest", "long sum", "elements", "key", "1st task", "1st reply", "drawn", "server"].join("\t"));
+  console.log(`${runs} fresh loads of each page on each server over each farm, medians, in ms`);
+  console.log(["page".padEnd(22), "farm", "render", "cpu", "replies", "longest", "long sum", "elements", "key", "1st task", "1st reply", "drawn", "server"].join("\t"));
   for (const path of paths) {
     const results = servers.map(() => []);
     for (let i = 0; i < runs; i++) {
-      for (const [k, server] of servers.entries()) {
+      for (const [k, { server }] of servers.entries()) {
         const fresh = await measureFresh(browser, server, path, frame);
         results[k].push({ ...(await measure(browser, server, path, starts.get(path))), ...fresh });
       }
@@ -316,16 +435,38 @@ try {
         pick("elements"),
         ...[pick("typedMs"), pick("freshTaskMs"), pick("freshReplyMs"), pick("freshDrawMs")].map(ms),
       ];
-      console.log([path.padEnd(22), ...figures, `${names[k]} (from ${starts.get(path)})`].join("\t"));
+      console.log([path.padEnd(22), servers[k].farm, ...figures, `${servers[k].name} (from ${starts.get(path)})`].join("\t"));
     }
   }
-  for (const [k, server] of servers.entries()) {
+
+  // longest: the longest task of the main thread from the change until the page is quiet; shown:
+  // from the change to the frame that shows what it asked for; replies: those it asked for.
+  console.log(`\n${runs} changes of each filter on each server over each farm, in an app opened on its page, medians, in ms`);
+  console.log(["page".padEnd(22), "change".padEnd(18), "farm", "longest", "shown", "replies", "server"].join("\t"));
+  for (const { path, changes } of filterChanges.filter((f) => paths.includes(f.path))) {
+    const results = servers.map(() => []);
+    for (let i = 0; i < runs; i++) {
+      for (const [k, { server }] of servers.entries()) results[k].push(await measureChanges(browser, server, path, changes));
+    }
+    for (const [j, change] of changes.entries()) {
+      for (const [k, runsOf] of results.entries()) {
+        const pick = (key) => median(runsOf.map((r) => r[j][key]));
+        const figures = [ms(pick("longestMs")), ms(pick("shownMs")), pick("replies")];
+        console.log([path.padEnd(22), change.name.padEnd(18), servers[k].farm, ...figures, servers[k].name].join("\t"));
+      }
+    }
+  }
+  console.log();
+
+  // The bundle is the program's, whatever the farm.
+  for (const { server, name } of servers.slice(0, programs.length)) {
     const sizes = await bundleSizes(server);
     const total = (key) => sizes.reduce((sum, s) => sum + s[key], 0);
-    for (const { file, raw, brotli } of sizes) console.log(`${file}\t${kb(raw)}\t${kb(brotli)} Brotli\t${names[k]}`);
-    console.log(`script + stylesheet\t${kb(total("raw"))}\t${kb(total("brotli"))} Brotli\t${names[k]}`);
+    for (const { file, raw, brotli } of sizes) console.log(`${file}\t${kb(raw)}\t${kb(brotli)} Brotli\t${name}`);
+    console.log(`script + stylesheet\t${kb(total("raw"))}\t${kb(total("brotli"))} Brotli\t${name}`);
   }
 } finally {
   await browser.close();
-  for (const server of servers) await server.stop();
+  for (const { server } of servers) await server.stop();
+  for (const farm of farms) if (farm.copied) await rm(farm.home, { recursive: true, force: true });
 }

@@ -10,7 +10,7 @@ import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { mainDialogOpeners } from "./support/mainDialogs.mjs";
 import { callsOf, openRoute } from "./support/routes.mjs";
-import { tenYearFarmCopy } from "./support/tenYearFarm.mjs";
+import { farmCopy } from "./support/keptFarm.mjs";
 
 const today = "2025-11-20";
 
@@ -34,7 +34,7 @@ describe("dialogs hold the keyboard's focus while open and give it back", { conc
   let calls;
 
   before(async () => {
-    farm = await tenYearFarmCopy();
+    farm = await farmCopy(10);
     server = await startTestServer({ today, dataHome: farm });
     browser = await launchBrowser();
     const context = await browser.newContext({ locale: "en-US", timezoneId: "America/Los_Angeles", viewport: { width: 1280, height: 820 } });

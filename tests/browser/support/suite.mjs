@@ -7,7 +7,7 @@ import { launchBrowser } from "./browser.mjs";
 import { startTestServer } from "./fennmoor-server.mjs";
 import { openPage } from "./pages.mjs";
 import { pagePaths } from "./routes.mjs";
-import { tenYearFarmCopy } from "./tenYearFarm.mjs";
+import { farmCopy } from "./keptFarm.mjs";
 
 /**
  * Registers the suite's hooks: a test server whose core's day is `today`, a browser, and a page at
@@ -40,7 +40,7 @@ export function farmSuite({ artifacts, today, empty = false }, opened) {
   let farm;
   before(async () => {
     await mkdir(artifacts, { recursive: true });
-    farm = empty ? undefined : await tenYearFarmCopy();
+    farm = empty ? undefined : await farmCopy(10);
     running.server = await startTestServer({ today, dataHome: farm });
     running.browser = await launchBrowser();
     running.paths = await pagePaths();
