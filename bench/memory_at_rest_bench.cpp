@@ -90,9 +90,11 @@ void measure_window(const Options& options, const std::filesystem::path& home) {
     if (!setup(app) || !testing::wait_for_app_page(window->view())) {
         return void(std::fprintf(stderr, "the window did not start\n"));
     }
+    // Read as the page reads it: a long reply is fetched from where the window holds it.
     const std::string body = "const reply = await window.webkit.messageHandlers.ipc.postMessage({ cmd: " +
                              testing::json_text(options.command) + ", args: " + options.args +
-                             " }); return reply.length;";
+                             " }); const { held } = JSON.parse(reply);"
+                             " return held ? (await (await fetch('/replies/' + held)).text()).length : reply.length;";
     measure(
         "window", ::getpid(),
         [&]() -> std::size_t {

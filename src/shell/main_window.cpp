@@ -15,6 +15,7 @@
 #include "shell/context_menu.hpp"
 #include "shell/display.hpp"
 #include "shell/envelope.hpp"
+#include "shell/held_replies.hpp"
 #include "shell/navigation.hpp"
 #include "shell/open_dialog.hpp"
 #include "shell/script_dialog.hpp"
@@ -154,10 +155,11 @@ public:
     // From here on the message's context is no longer known to be WebKit's.
     void handler_returned() { handler_context_ = nullptr; }
 
-    void send(const ipc::Reply& reply) {
-        if (handler_context_) return hand_over(reply_, handler_context_, envelope(reply));
+    // Sends the reply's envelope, or what stands for it (see HeldReplies).
+    void send(std::string text) {
+        if (handler_context_) return hand_over(reply_, handler_context_, text);
         webkit_web_view_evaluate_javascript(view_, "null", -1, nullptr, nullptr, nullptr, on_current_context,
-                                            new LateReply{webkit_script_message_reply_ref(reply_), envelope(reply)});
+                                            new LateReply{webkit_script_message_reply_ref(reply_), std::move(text)});
     }
 
 private:
@@ -260,10 +262,20 @@ void MainWindow::open_dialog(const DialogOpenArgs& args, std::function<void(std:
 
 void MainWindow::set_title(const std::string& title) { gtk_window_set_title(window_, title.c_str()); }
 
-void MainWindow::on_app_request(WebKitURISchemeRequest* request, gpointer) {
+void MainWindow::on_app_request(WebKitURISchemeRequest* request, gpointer data) {
+    auto* self = static_cast<MainWindow*>(data);
     const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
     if (!uri.starts_with(kAppOrigin)) return finish(request, 404, "Not Found", {}, nullptr, std::nullopt);
-    ServedAsset asset = serve_asset(path_after(uri, kAppOrigin));
+    const std::string_view path = path_after(uri, kAppOrigin);
+    if (path.starts_with(kHeldRepliesPath)) {
+        // Only the app's own page in this window takes what it asked for.
+        const bool ours = webkit_uri_scheme_request_get_web_view(request) == self->view_ &&
+                          self->from_app_document("held reply", path);
+        auto held = ours ? self->held_.take(path.substr(kHeldRepliesPath.size())) : std::nullopt;
+        if (!held) return finish(request, 404, "Not Found", {}, nullptr, std::nullopt);
+        return finish(request, 200, "OK", std::move(*held), "application/json", std::nullopt);
+    }
+    ServedAsset asset = serve_asset(path);
     finish(request, 200, "OK", std::move(asset.body), asset.media_type.c_str(), asset.policy);
 }
 
@@ -298,13 +310,13 @@ gboolean MainWindow::on_command(WebKitUserContentManager*, JSCValue* message, We
     PendingReply pending(self->view_, message, reply);
     const std::string name = string_member(message, "cmd");
     if (!self->from_app_document("command", name)) {
-        pending.send(ipc::error_reply("Command " + shown_value(name) + " not allowed from this document"));
+        pending.send(envelope(ipc::error_reply("Command " + shown_value(name) + " not allowed from this document")));
         return TRUE;
     }
     const ipc::Reply answer = ipc::answer(self->table_, self->app_, name, json_member(message, "args"));
     log_shell("shell::channel", logging::Level::Debug, "answered",
               {logging::text("command", name), logging::display("ok", answer.ok ? "true" : "false")});
-    pending.send(answer);
+    pending.send(self->held_.reply_for_page(envelope(answer)));
     self->memory_at_rest_.answered(answer.json.size());
     return TRUE;
 }
@@ -315,13 +327,13 @@ gboolean MainWindow::on_service(WebKitUserContentManager*, JSCValue* message, We
     auto pending = std::make_shared<PendingReply>(self->view_, message, reply);
     const std::string name = string_member(message, "service");
     if (!self->from_app_document("service", name)) {
-        pending->send(ipc::error_reply(not_allowed_message(name)));
+        pending->send(envelope(ipc::error_reply(not_allowed_message(name))));
         return TRUE;
     }
     self->services_.call(name, json_member(message, "args"), [self, pending, name](const ipc::Reply& answer) {
         log_shell("shell::channel", logging::Level::Debug, "answered",
                   {logging::text("service", name), logging::display("ok", answer.ok ? "true" : "false")});
-        pending->send(answer);
+        pending->send(envelope(answer));
         self->memory_at_rest_.answered(answer.json.size());
     });
     pending->handler_returned();
@@ -390,7 +402,8 @@ gboolean MainWindow::on_script_dialog(WebKitWebView* view, WebKitScriptDialog* d
     return show_script_dialog(static_cast<MainWindow*>(data)->window_, GTK_WIDGET(view), dialog);
 }
 
-void MainWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+void MainWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_STARTED) static_cast<MainWindow*>(data)->held_.clear();
     if (event != WEBKIT_LOAD_FINISHED) return;
     const char* uri = webkit_web_view_get_uri(view);
     log_shell("shell::page", logging::Level::Debug, "page loaded", {logging::text("uri", uri ? uri : "")});

@@ -11,6 +11,7 @@
 
 #include "app_handle.hpp"
 #include "ipc/dispatch.hpp"
+#include "shell/held_replies.hpp"
 #include "shell/memory_at_rest.hpp"
 #include "shell/services.hpp"
 
@@ -71,6 +72,7 @@ private:
     ExternalOpener opener_;
     ShellServices services_{*this, app_};
     MemoryAtRest memory_at_rest_{app_};
+    HeldReplies held_;
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
     // Our own references, kept until we are destroyed.

@@ -70,6 +70,34 @@ TEST_F(MainWindowTest, ACommandFromThePageComesBackAsTheCoreAnswersIt) {
     EXPECT_EQ((*info)["value"]["schema_version"], 7);
 }
 
+TEST_F(MainWindowTest, ALongReplyIsFetchedOnceFromTheAppScheme) {
+    std::string text;
+    while (text.size() < 300'000) text += "Fence mended, ewes moved — ";
+    const auto saved = ipc::answer(table_, app_, "upsert_journal_entry",
+                                   R"({"payload":{"entry_date":"2026-03-05","text":)" + ipc::dump_json(ipc::Json(text)) +
+                                       R"(,"tags":[]}})");
+    ASSERT_TRUE(saved.ok) << saved.json;
+    const std::string expected =
+        shell::envelope(ipc::answer(table_, app_, "get_journal_entry_by_date", R"({"date":"2026-03-05"})"));
+    EXPECT_EQ(in_page(R"(
+      const reply = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(
+        { cmd: 'get_journal_entry_by_date', args: { date: '2026-03-05' } }));
+      const first = await fetch('/replies/' + reply.held);
+      const again = await fetch('/replies/' + reply.held);
+      const guessed = await fetch('/replies/' + '0'.repeat(32));
+      return [Object.keys(reply), /^[0-9a-f]{32}$/.test(reply.held), first.status, await first.text(), again.status,
+              guessed.status];)"),
+              ipc::dump_json(ipc::Json::array({ipc::Json::array({"ok", "held"}), true, 200, expected, 404, 404})));
+
+    // The page itself reads such a reply, through its reply worker, and shows the entry whole.
+    EXPECT_EQ(in_page(std::string(kPageHelpers) + R"(
+      location.hash = '#/journal?date=2026-03-05';
+      const entry = await waitFor(() => document.querySelector('textarea[aria-label="Entry"]'));
+      await waitFor(() => entry.value.length > 0);
+      return entry.value === )" + ipc::dump_json(ipc::Json(text)) + ";"),
+              "true");
+}
+
 TEST_F(MainWindowTest, ErrorsReachThePageAsBareStringsInTheEnvelope) {
     const struct {
         const char* call;

@@ -27,7 +27,8 @@ TEST_F(WindowMemoryAtRestTest, ALongListIsHandedBackOnceThePageRests) {
 
     const std::string length = in_page(R"(
       const reply = await window.webkit.messageHandlers.ipc.postMessage({ cmd: 'list_maintenance_tasks', args: { status: null } });
-      return reply.length;)");
+      const { held } = JSON.parse(reply);
+      return held ? (await (await fetch('/replies/' + held)).text()).length : reply.length;)");
     ASSERT_GE(std::stol(length), kLongReply);
 
     long held = private_kib(::getpid());

@@ -77,5 +77,5 @@ export async function checkedCall(command: string, args: Record<string, unknown>
   }
   const envelope = await windowEnvelope(command, args);
   if (ready) return viaWorker({ id: ++nextId, command, args: {}, envelope });
-  return checked(command, openEnvelope(envelope));
+  return checked(command, await openEnvelope(envelope));
 }

@@ -15,7 +15,7 @@ onmessage = async ({ data }: MessageEvent<ReplyRequest>) => {
   const { id, command } = data;
   let raw: unknown;
   try {
-    raw = data.envelope === undefined ? await viaServer(commandPath(command), data.args) : openEnvelope(data.envelope);
+    raw = data.envelope === undefined ? await viaServer(commandPath(command), data.args) : await openEnvelope(data.envelope);
   } catch (error) {
     return answer({ id, command, error });
   }

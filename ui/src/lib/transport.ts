@@ -14,17 +14,26 @@ declare global {
   }
 }
 
-type Envelope = { ok: true; value?: unknown } | { ok: false; error: string };
+// A long reply waits in the window under a token, to be fetched from the app's own scheme: the
+// window hands its bytes over as they are, where a string of them costs its main loop 15 ns a byte.
+type Envelope = { ok: true; value?: unknown } | { ok: true; held: string } | { ok: false; error: string };
 
 export function inWindow(): boolean {
   return typeof window !== 'undefined' && window.webkit?.messageHandlers?.ipc !== undefined;
 }
 
+async function heldEnvelope(token: string): Promise<Envelope> {
+  const response = await fetch(`/replies/${token}`);
+  if (!response.ok) throw `the window no longer holds the reply (HTTP ${response.status})`;
+  return (await response.json()) as Envelope;
+}
+
 /** The value of a window's reply envelope; its error is thrown as the bare text. */
-export function openEnvelope(reply: string): unknown {
-  const envelope = JSON.parse(reply) as Envelope;
-  if (envelope.ok) return envelope.value;
-  throw envelope.error;
+export async function openEnvelope(reply: string): Promise<unknown> {
+  let envelope = JSON.parse(reply) as Envelope;
+  if (envelope.ok && 'held' in envelope) envelope = await heldEnvelope(envelope.held);
+  if (!envelope.ok) throw envelope.error;
+  return 'value' in envelope ? envelope.value : undefined;
 }
 
 async function viaHandler(handler: ReplyHandler | undefined, message: unknown): Promise<string> {
