@@ -27,7 +27,7 @@ export function WindowedList<T>({
   gap: number;
   keep?: number;
   itemKey: (item: T) => number | string;
-  renderItem: (item: T) => ReactNode;
+  renderItem: (item: T, index: number) => ReactNode;
 }) {
   const long = drawnInWindows(items.length);
   const rangeExtractor = useCallback(
@@ -58,7 +58,7 @@ export function WindowedList<T>({
           className="absolute top-0 left-0 w-full"
           style={{ transform: `translateY(${item.start}px)` }}
         >
-          {renderItem(items[item.index])}
+          {renderItem(items[item.index], item.index)}
         </div>
       ))}
     </div>

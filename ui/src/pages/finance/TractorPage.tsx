@@ -1,7 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { Fuel, Plus, Tractor, TriangleAlert, Wrench } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { useState } from 'react';
+import { useDeferredValue, useState } from 'react';
 
 import { tractorServiceQuery, tractorSessionsQuery, tractorStatusQuery } from '../../lib/queries/finance';
 import type { TractorService, TractorSession } from '../../lib/shapes';
@@ -18,6 +18,8 @@ import { TractorSessionDialog } from './TractorSessionDialog';
 import { dollars0, dollars2 } from './vocabulary';
 
 const hours1 = (hours: number) => hours.toFixed(1);
+const noSessions: TractorSession[] = [];
+const noServices: TractorService[] = [];
 
 function FigureCard({ title, icon, children }: { title: string; icon?: ReactNode; children: ReactNode }) {
   return (
@@ -43,8 +45,14 @@ export function TractorPage() {
   const sessionsRead = useQuery(tractorSessionsQuery);
   const servicesRead = useQuery(tractorServiceQuery);
   const status = statusRead.data;
-  const sessions = sessionsRead.data ?? [];
-  const services = servicesRead.data ?? [];
+  const sessions = sessionsRead.data ?? noSessions;
+  const services = servicesRead.data ?? noServices;
+  // Thirty years of sessions come in one reply of some 700 KB, with the figures; the task that
+  // takes the replies draws the figures, and the tables follow in a render of their own, whose
+  // window of rows lays the page out before it is painted. Until then a table that has rows to
+  // come shows none, never its empty text.
+  const shownSessions = useDeferredValue(sessions);
+  const shownServices = useDeferredValue(services);
   const { current, next, left, highlight, fillPercent } = milestoneOf(status);
 
   return (
@@ -120,11 +128,11 @@ export function TractorPage() {
                 <ActionsHeaderCell />
               </HeaderRow>
               <tbody>
-                {sessions.length === 0 ? (
-                  <EmptyRow columns={7}>No sessions logged.</EmptyRow>
+                {shownSessions.length === 0 ? (
+                  sessions.length === 0 ? <EmptyRow columns={7}>No sessions logged.</EmptyRow> : null
                 ) : (
                   <WindowedRows
-                    rows={sessions}
+                    rows={shownSessions}
                     columns={7}
                     renderRow={(s, measure) => (
                       <tr key={s.id} {...measure} className="border-t hover:bg-accent">
@@ -160,10 +168,10 @@ export function TractorPage() {
                 <ActionsHeaderCell />
               </HeaderRow>
               <tbody>
-                {services.length === 0 ? (
-                  <EmptyRow columns={5}>No service entries.</EmptyRow>
+                {shownServices.length === 0 ? (
+                  services.length === 0 ? <EmptyRow columns={5}>No service entries.</EmptyRow> : null
                 ) : (
-                  services.map((s) => (
+                  shownServices.map((s) => (
                     <tr key={s.id} className="border-t hover:bg-accent">
                       <td className="px-3 py-2 font-mono">{s.date}</td>
                       <td className="px-3 py-2 text-right">{hours1(s.hours_at_service)}</td>

@@ -11,6 +11,7 @@ import { CategoryChart, type ChartSeries } from '../../widgets/charts/CategoryCh
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../widgets/Card';
 import { ActionsHeaderCell, EmptyRow, HeaderCell, HeaderRow, RowActions } from '../../widgets/tableParts';
 import { AddButton, PageTitle } from '../../widgets/PageTitle';
+import { type RowMeasure, WindowedRows } from '../../widgets/WindowedRows';
 import { garlicGradeColors, garlicGrades, garlicVarietyColor, type GradeBar, gradeBars, harvestByYear, type YearPoint } from './garlicCharts';
 import { GarlicRecordDialog } from './GarlicRecordDialog';
 
@@ -42,15 +43,19 @@ function SummaryRow({ label, value }: { label: string; value: string }) {
 // A record's row keeps its drawing while the page's other reads (summaries, beds) come in.
 const RecordRow = memo(function RecordRow({
   record: r,
+  measureRef,
+  index,
   onEdit,
   onDelete,
 }: {
   record: GarlicRecord;
+  measureRef: RowMeasure['ref'];
+  index: RowMeasure['data-index'];
   onEdit: (record: GarlicRecord) => void;
   onDelete: (record: GarlicRecord) => void;
 }) {
   return (
-    <tr className="border-b last:border-0">
+    <tr ref={measureRef} data-index={index} className="border-b last:border-0">
       <td className="py-2">{r.year}</td>
       <td className="py-2">
         <span className="flex items-center gap-2">
@@ -187,7 +192,15 @@ export function GarlicPage() {
               {list.length === 0 && !records.isLoading ? (
                 <EmptyRow columns={8}>No records yet.</EmptyRow>
               ) : (
-                list.map((r) => <RecordRow key={r.id} record={r} onEdit={edit} onDelete={askDelete} />)
+                // Thirty years of records make a table far below the charts: only its rows near the
+                // view are drawn.
+                <WindowedRows
+                  rows={list}
+                  columns={8}
+                  renderRow={(r, measure) => (
+                    <RecordRow key={r.id} record={r} measureRef={measure.ref} index={measure['data-index']} onEdit={edit} onDelete={askDelete} />
+                  )}
+                />
               )}
             </tbody>
           </table>

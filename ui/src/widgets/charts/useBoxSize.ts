@@ -1,4 +1,5 @@
 import { type RefObject, useLayoutEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 
 export interface BoxSize {
   width: number;
@@ -6,20 +7,22 @@ export interface BoxSize {
 }
 
 /**
- * The content size of the element that the returned ref is put on: read once before the first
- * paint, so that a chart never shows a frame at the wrong size, then kept as the element resizes.
+ * The content size of the element that the returned ref is put on, as its resize observer tells
+ * it. Reading the size straight after the commit would force a layout of the whole page inside
+ * that task; the observer's first notice instead comes from the layout that the browser does
+ * anyway before its next paint, and the drawing is committed at once from it, so that no frame is
+ * painted at the wrong size.
  */
 export function useBoxSize<E extends HTMLElement>(): [RefObject<E | null>, BoxSize] {
   const ref = useRef<E>(null);
   const [size, setSize] = useState<BoxSize>({ width: 0, height: 0 });
   useLayoutEffect(() => {
     const element = ref.current;
-    if (!element) return;
-    const keep = (width: number, height: number) =>
-      setSize((old) => (old.width === width && old.height === height ? old : { width, height }));
-    keep(element.clientWidth, element.clientHeight);
-    if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(([entry]) => keep(entry.contentRect.width, entry.contentRect.height));
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(([entry]) => {
+      const { width, height } = entry.contentRect;
+      flushSync(() => setSize((old) => (old.width === width && old.height === height ? old : { width, height })));
+    });
     observer.observe(element);
     return () => observer.disconnect();
   }, []);
