@@ -12,10 +12,11 @@ std::string_view asset_under(std::string_view folder, std::string_view extension
     return {};
 }
 
-TEST(EmbeddedAssets, HoldTheIndexPageOneScriptAndOneStylesheet) {
-    ASSERT_EQ(embedded_assets().size(), 3u);
+TEST(EmbeddedAssets, HoldTheIndexPageItsScriptTheReplyWorkerAndOneStylesheet) {
+    ASSERT_EQ(embedded_assets().size(), 4u);
     EXPECT_FALSE(asset_under("index.html", "").empty());
-    EXPECT_FALSE(asset_under("assets/", ".js").empty());
+    EXPECT_FALSE(asset_under("assets/index-", ".js").empty());
+    EXPECT_FALSE(asset_under("assets/replyWorker-", ".js").empty());
     EXPECT_FALSE(asset_under("assets/", ".css").empty());
 }
 
