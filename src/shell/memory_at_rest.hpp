@@ -5,8 +5,9 @@
 // out: a thirty-year task list (11.7 MB) left 38 MB behind. Kept while the page goes on asking
 // (the next large read finds its memory already there); handed back after a rest, by a timer of
 // the default GLib main context, which the window's main loop turns and the test server turns on
-// a thread of its own. The window's JavaScript copies of a reply are WebKit's: they go with the
-// context WebKit keeps for script messages, 10 s after its last use.
+// a thread of its own. A reply that reaches the page as a string also has JavaScript copies in
+// the window, which are WebKit's: they go with the context WebKit keeps for script messages, 10 s
+// after its last use (a long reply is held and fetched instead, see held_replies.hpp).
 #include <glib.h>
 
 #include <chrono>
