@@ -61,7 +61,9 @@ export function FormDialog({
   // dialog was closed keeps its answer to come.
   useLayoutEffect(() => {
     if (modal.open && !keepsFailure && !save.isPending) save.reset();
-  }, [modal.open]); // on opening only, not on each new state of the write
+    // On opening only, not on each new state of the write.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the write is a new object on every render
+  }, [modal.open]);
   return (
     <Modal
       {...modal}

@@ -97,7 +97,7 @@ export function JournalEditor({ storedText, storedTags, onSave, isSaving, update
     setTagField('');
     markDirty(false);
     setMode('edit');
-  }, [storedKey]); // storedKey stands for the stored text, tags and time
+  }, [storedKey, storedText, storedTags, updatedAt]);
 
   const save = (): Promise<boolean> => {
     const sent = onScreen.current;
