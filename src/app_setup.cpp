@@ -6,6 +6,7 @@
 #include "db/app_dir.hpp"
 #include "db/open.hpp"
 #include "log/logging.hpp"
+#include "search/sql_functions.hpp"
 
 namespace fennmoor {
 namespace {
@@ -44,6 +45,7 @@ std::expected<void, std::string> setup(App& app) {
 
     auto db = db::init(app);
     if (!db) return fail(db.error().message());
+    if (auto r = (*db)->with_conn(search::register_sql_functions); !r) return fail(r.error().message());
     app.db = std::move(*db);
 
     // Leftovers of an upload that a killed process never finished. Failing to sweep them costs

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "backup/sequential_io_vfs.hpp"
-#include "backup/write_behind.hpp"
+#include "db/sequential_io_vfs.hpp"
+#include "db/write_behind.hpp"
 
 namespace fennmoor::db {
 namespace {

@@ -1,6 +1,6 @@
 #include "db/handle.hpp"
 
-#include "backup/sequential_io_vfs.hpp"
+#include "db/sequential_io_vfs.hpp"
 
 namespace fennmoor::db {
 

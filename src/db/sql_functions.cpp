@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "search/marked_excerpt.hpp"
-#include "search/match_rank.hpp"
 #include "text/unicode.hpp"
 
 namespace fennmoor::db {
@@ -32,8 +30,7 @@ Result<void> register_sql_functions(const Connection& conn) {
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                               &casefold, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return std::unexpected(sqlite_error(conn.raw(), rc));
-    if (auto excerpt = search::register_marked_excerpt(conn); !excerpt) return excerpt;
-    return search::register_match_rank(conn);
+    return {};
 }
 
 }  // namespace fennmoor::db

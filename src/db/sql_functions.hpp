@@ -7,8 +7,6 @@ namespace fennmoor::db {
 // casefold(text): the text folded by full Unicode case folding (text::fold_case); NULL stays NULL.
 // SQLite's LOWER folds only A to Z, so a substring search that folds its pattern by Unicode's
 // rules must fold the column the same way to find "Ökra" by "ökra" or "ÖKRA".
-// marked_excerpt(...): the hits' excerpt, an FTS5 auxiliary function (search/marked_excerpt.hpp).
-// match_rank(): the hits' order, an FTS5 auxiliary function (search/match_rank.hpp).
 Result<void> register_sql_functions(const Connection& conn);
 
 }  // namespace fennmoor::db

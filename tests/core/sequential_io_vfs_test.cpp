@@ -1,4 +1,4 @@
-#include "backup/sequential_io_vfs.hpp"
+#include "db/sequential_io_vfs.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/write_behind.hpp"
+#include "db/write_behind.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fennmoor::testing {

@@ -1,4 +1,4 @@
-#include "backup/write_behind.hpp"
+#include "db/write_behind.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "backup/sequential_io_vfs.hpp"
+#include "db/sequential_io_vfs.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "backup/write_behind.hpp"
+#include "db/write_behind.hpp"
 
 namespace fennmoor::db {
 namespace {
