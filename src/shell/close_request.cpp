@@ -4,6 +4,7 @@
 
 #include "log/logging.hpp"
 #include "shell/navigation.hpp"
+#include "shell/owned_ref.hpp"
 
 namespace fennmoor::shell {
 namespace {
@@ -15,7 +16,7 @@ constexpr const char* kAsk =
 struct CloseRequest {
     GtkWindow* window;
     WebKitWebView* view;
-    GCancellable* asking = nullptr;  // while the page is asked
+    OwnedRef<GCancellable> asking;  // while the page is asked
     guint timer = 0;
     bool agreed = false;  // the next delete-event closes
 
@@ -24,11 +25,8 @@ struct CloseRequest {
     void stop_asking() {
         if (timer) g_source_remove(timer);
         timer = 0;
-        if (asking) {
-            g_cancellable_cancel(asking);
-            g_object_unref(asking);
-        }
-        asking = nullptr;
+        if (asking) g_cancellable_cancel(asking.get());
+        asking.reset();
     }
 
     void close() {
@@ -40,18 +38,27 @@ struct CloseRequest {
 
 using Weak = std::weak_ptr<CloseRequest>;
 
-void on_answer(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<Weak> weak(static_cast<Weak*>(data));
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+struct Answer {
+    bool cancelled;  // the bound passed first
+    bool refused;    // the page could not store its edits
+};
+
+// Read apart from acting on it, so that the page's value is let go before the window may close.
+Answer read_answer(GObject* source, GAsyncResult* result) {
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value =
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
     const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-    const bool refused = value && jsc_value_is_boolean(value) && !jsc_value_to_boolean(value);
     if (error && !cancelled) {
         logging::emit("shell::close", logging::Level::Warn, "the page could not answer the close; closing",
                       {logging::text("error", error->message)});
     }
-    if (error) g_error_free(error);
-    if (value) g_object_unref(value);
+    return {cancelled, value && jsc_value_is_boolean(value) && !jsc_value_to_boolean(value)};
+}
+
+void on_answer(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Weak> weak(static_cast<Weak*>(data));
+    const auto [cancelled, refused] = read_answer(source, result);
     auto request = weak->lock();
     if (cancelled || !request) return;  // the bound passed, or the window is gone
     if (refused) {
@@ -77,9 +84,9 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     if (request->asking) return TRUE;   // one answer serves every press of the close button
     const char* uri = webkit_web_view_get_uri(request->view);
     if (!uri || !is_app_document(uri)) return FALSE;
-    request->asking = g_cancellable_new();
-    webkit_web_view_call_async_javascript_function(request->view, kAsk, -1, nullptr, nullptr, nullptr, request->asking,
-                                                   on_answer, new Weak(request));
+    request->asking.reset(g_cancellable_new());
+    webkit_web_view_call_async_javascript_function(request->view, kAsk, -1, nullptr, nullptr, nullptr,
+                                                   request->asking.get(), on_answer, new Weak(request));
     request->timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(kCloseAnswerBound.count()), on_bound,
                                         new Weak(request), [](gpointer weak) { delete static_cast<Weak*>(weak); });
     return TRUE;

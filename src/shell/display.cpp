@@ -57,8 +57,7 @@ bool session_bus_reachable() {
     if (g_getenv(kSessionBusVariable)) return true;
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::path(g_get_user_runtime_dir()) / "bus", ec)) return true;
-    gchar* launcher = g_find_program_in_path("dbus-launch");
-    g_free(launcher);
+    g_autofree gchar* launcher = g_find_program_in_path("dbus-launch");
     return launcher != nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include "shell/held_replies.hpp"
 #include "shell/navigation.hpp"
 #include "shell/open_dialog.hpp"
+#include "shell/owned_ref.hpp"
 #include "shell/script_dialog.hpp"
 
 namespace fennmoor::shell {
@@ -55,9 +56,9 @@ GBytes* bytes_taking(std::string body) {
 void finish(WebKitURISchemeRequest* request, int status, const char* reason, std::string body,
             const char* media_type, std::optional<std::string_view> policy) {
     const gsize size = body.size();
-    GBytes* bytes = bytes_taking(std::move(body));
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+    g_autoptr(GBytes) bytes = bytes_taking(std::move(body));
+    g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     if (media_type) {
@@ -68,9 +69,6 @@ void finish(WebKitURISchemeRequest* request, int status, const char* reason, std
     if (policy) soup_message_headers_append(headers, "Content-Security-Policy", std::string(*policy).c_str());
     webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
-    g_bytes_unref(bytes);
 }
 
 std::string_view path_after(std::string_view uri, std::string_view origin) {
@@ -79,54 +77,44 @@ std::string_view path_after(std::string_view uri, std::string_view origin) {
 }
 
 std::string string_member(JSCValue* object, const char* name) {
-    JSCValue* member = jsc_value_object_get_property(object, name);
-    std::string out;
-    if (jsc_value_is_string(member)) {
-        char* text = jsc_value_to_string(member);
-        out = text;
-        g_free(text);
-    }
-    g_object_unref(member);
-    return out;
+    g_autoptr(JSCValue) member = jsc_value_object_get_property(object, name);
+    if (!jsc_value_is_string(member)) return {};
+    g_autofree char* text = jsc_value_to_string(member);
+    return text;
 }
 
 // The member's JSON text; "null" when it has none (undefined).
 std::string json_member(JSCValue* object, const char* name) {
-    JSCValue* member = jsc_value_object_get_property(object, name);
-    char* json = jsc_value_to_json(member, 0);
-    std::string out = json ? json : "null";
-    g_free(json);
-    g_object_unref(member);
-    return out;
+    g_autoptr(JSCValue) member = jsc_value_object_get_property(object, name);
+    g_autofree char* json = jsc_value_to_json(member, 0);
+    return json ? json : "null";
 }
 
 // Hands `text` to the page as the reply's value, made in `context`.
 void hand_over(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
-    JSCValue* value = jsc_value_new_string(context, text.c_str());
+    g_autoptr(JSCValue) value = jsc_value_new_string(context, text.c_str());
     webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
 }
+
+using ReplyRef = OwnedRef<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
 
 // A reply still owed after its message's handler returned, on its way to a current context.
 struct LateReply {
-    WebKitScriptMessageReply* reply;
+    ReplyRef reply;
     std::string text;
-    ~LateReply() { webkit_script_message_reply_unref(reply); }
 };
 
 void on_current_context(GObject* view, GAsyncResult* result, gpointer data) {
     std::unique_ptr<LateReply> late(static_cast<LateReply*>(data));
-    GError* error = nullptr;
-    JSCValue* current = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) current = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     if (!current) {
         // The page is gone (closed, or its process ended); WebKit answers the message itself.
         log_shell("shell::channel", logging::Level::Warn, "a late reply found no page to take it",
                   {logging::text("error", error ? error->message : "")});
-        if (error) g_error_free(error);
         return;
     }
-    hand_over(late->reply, jsc_value_get_context(current), late->text);
-    g_object_unref(current);
+    hand_over(late->reply.get(), jsc_value_get_context(current), late->text);
 }
 
 // Replies to a page's message, at once or after a native dialog. WebKit reads every reply's value
@@ -145,10 +133,6 @@ public:
         : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
           handler_context_(jsc_value_get_context(message)),
           reply_(webkit_script_message_reply_ref(reply)) {}
-    ~PendingReply() {
-        webkit_script_message_reply_unref(reply_);
-        g_object_unref(view_);
-    }
     PendingReply(const PendingReply&) = delete;
     PendingReply& operator=(const PendingReply&) = delete;
 
@@ -157,28 +141,26 @@ public:
 
     // Sends the reply's envelope, or what stands for it (see HeldReplies).
     void send(std::string text) {
-        if (handler_context_) return hand_over(reply_, handler_context_, text);
-        webkit_web_view_evaluate_javascript(view_, "null", -1, nullptr, nullptr, nullptr, on_current_context,
-                                            new LateReply{webkit_script_message_reply_ref(reply_), std::move(text)});
+        if (handler_context_) return hand_over(reply_.get(), handler_context_, text);
+        webkit_web_view_evaluate_javascript(view_.get(), "null", -1, nullptr, nullptr, nullptr, on_current_context,
+                                            new LateReply{ReplyRef(webkit_script_message_reply_ref(reply_.get())),
+                                                          std::move(text)});
     }
 
 private:
-    WebKitWebView* view_;
+    OwnedRef<WebKitWebView> view_;
     JSCContext* handler_context_;  // the message's, borrowed while its handler runs
-    WebKitScriptMessageReply* reply_;
+    ReplyRef reply_;
 };
 
 }  // namespace
 
 void open_with_system_handler(const std::string& uri) {
-    GError* error = nullptr;
-    GAppLaunchContext* context = launch_context_for_other_programs();
-    const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
-    g_object_unref(context);
-    if (!launched) {
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(GAppLaunchContext) context = launch_context_for_other_programs();
+    if (!g_app_info_launch_default_for_uri(uri.c_str(), context, &error)) {
         log_shell("shell::open", logging::Level::Warn, "could not open the address with the system's handler",
                   {logging::text("uri", uri), logging::text("error", error->message)});
-        g_error_free(error);
     }
 }
 
@@ -189,78 +171,74 @@ std::unique_ptr<MainWindow> MainWindow::create(App& app, const ipc::CommandTable
                                                const WindowConfig& config) {
     std::unique_ptr<MainWindow> self(new MainWindow(app, table, std::move(opener)));
 
-    WebKitWebsiteDataManager* data = website_data_manager(app);
-    self->context_ = webkit_web_context_new_with_website_data_manager(data);
-    g_object_unref(data);
-    webkit_web_context_register_uri_scheme(self->context_, "fennmoor", on_app_request, self.get(), nullptr);
-    webkit_web_context_register_uri_scheme(self->context_, "fennmoor-asset", on_attachment_request, self.get(),
-                                           nullptr);
-    WebKitSecurityManager* security = webkit_web_context_get_security_manager(self->context_);
+    g_autoptr(WebKitWebsiteDataManager) data = website_data_manager(app);
+    self->context_.reset(webkit_web_context_new_with_website_data_manager(data));
+    WebKitWebContext* context = self->context_.get();
+    webkit_web_context_register_uri_scheme(context, "fennmoor", on_app_request, self.get(), nullptr);
+    webkit_web_context_register_uri_scheme(context, "fennmoor-asset", on_attachment_request, self.get(), nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     for (const char* scheme : {"fennmoor", "fennmoor-asset"}) {
         webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
     }
-    g_signal_connect(self->context_, "download-started", G_CALLBACK(on_download_started), self.get());
+    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), self.get());
 
-    self->content_ = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler_with_reply(self->content_, "ipc", nullptr);
-    webkit_user_content_manager_register_script_message_handler_with_reply(self->content_, "shell", nullptr);
-    g_signal_connect(self->content_, "script-message-with-reply-received::ipc", G_CALLBACK(on_command), self.get());
-    g_signal_connect(self->content_, "script-message-with-reply-received::shell", G_CALLBACK(on_service),
-                     self.get());
+    self->content_.reset(webkit_user_content_manager_new());
+    WebKitUserContentManager* content = self->content_.get();
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "shell", nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::ipc", G_CALLBACK(on_command), self.get());
+    g_signal_connect(content, "script-message-with-reply-received::shell", G_CALLBACK(on_service), self.get());
 
-    WebKitSettings* settings = drawing_settings();
+    g_autoptr(WebKitSettings) settings = drawing_settings();
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     // Our own reference, beside the window's: the user's close destroys the view with the window,
     // and the handlers below are disconnected from it only afterwards, in our destructor.
-    self->view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", self->context_,
-                                                                 "user-content-manager", self->content_, "settings",
-                                                                 settings, nullptr)));
-    g_object_unref(settings);
-    g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self.get());
-    g_signal_connect(self->view_, "load-changed", G_CALLBACK(on_load_changed), self.get());
-    g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), self.get());
-    g_signal_connect(self->view_, "script-dialog", G_CALLBACK(on_script_dialog), self.get());
-    g_signal_connect(self->view_, "context-menu",
+    self->view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings", settings, nullptr))));
+    WebKitWebView* view = self->view_.get();
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), self.get());
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), self.get());
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), self.get());
+    g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), self.get());
+    g_signal_connect(view, "context-menu",
                      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                                     gpointer) -> gboolean { return !prune_context_menu(menu); }),
                      nullptr);
 
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    self->window_ = GTK_WINDOW(g_object_ref(window));
-    gtk_widget_set_name(window, config.label);
-    gtk_window_set_role(self->window_, config.label);
-    gtk_window_set_title(self->window_, config.title);
-    gtk_window_set_default_size(self->window_, config.width, config.height);
+    // GTK keeps the toplevel's own reference until it is destroyed; this one is ours.
+    self->window_.reset(GTK_WINDOW(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
+    GtkWindow* window = self->window_.get();
+    gtk_widget_set_name(GTK_WIDGET(window), config.label);
+    gtk_window_set_role(window, config.label);
+    gtk_window_set_title(window, config.title);
+    gtk_window_set_default_size(window, config.width, config.height);
     GdkGeometry geometry{};
     geometry.min_width = config.min_width;
     geometry.min_height = config.min_height;
-    gtk_window_set_geometry_hints(self->window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(self->view_));
-    ask_page_before_close(self->window_, self->view_);
-    gtk_widget_show_all(window);
-    gtk_window_present(self->window_);
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    ask_page_before_close(window, view);
+    gtk_widget_show_all(GTK_WIDGET(window));
+    gtk_window_present(window);
 
-    webkit_web_view_load_uri(self->view_, config.start_uri);
+    webkit_web_view_load_uri(view, config.start_uri);
     return self;
 }
 
+// Our references go after this body, with the members (see main_window.hpp).
 MainWindow::~MainWindow() {
-    g_signal_handlers_disconnect_by_data(context_, this);
-    g_signal_handlers_disconnect_by_data(content_, this);
-    g_signal_handlers_disconnect_by_data(view_, this);
-    gtk_widget_destroy(GTK_WIDGET(window_));  // nothing when the user already closed it
-    g_object_unref(view_);
-    g_object_unref(window_);
-    g_object_unref(content_);
-    g_object_unref(context_);
+    g_signal_handlers_disconnect_by_data(context_.get(), this);
+    g_signal_handlers_disconnect_by_data(content_.get(), this);
+    g_signal_handlers_disconnect_by_data(view_.get(), this);
+    gtk_widget_destroy(GTK_WIDGET(window_.get()));  // nothing when the user already closed it
 }
 
 void MainWindow::open_dialog(const DialogOpenArgs& args, std::function<void(std::vector<std::string>)> done) {
-    show_open_dialog(window_, args, std::move(done));
+    show_open_dialog(window_.get(), args, std::move(done));
 }
 
-void MainWindow::set_title(const std::string& title) { gtk_window_set_title(window_, title.c_str()); }
+void MainWindow::set_title(const std::string& title) { gtk_window_set_title(window_.get(), title.c_str()); }
 
 void MainWindow::on_app_request(WebKitURISchemeRequest* request, gpointer data) {
     auto* self = static_cast<MainWindow*>(data);
@@ -269,7 +247,7 @@ void MainWindow::on_app_request(WebKitURISchemeRequest* request, gpointer data) 
     const std::string_view path = path_after(uri, kAppOrigin);
     if (path.starts_with(kHeldRepliesPath)) {
         // Only the app's own page in this window takes what it asked for.
-        const bool ours = webkit_uri_scheme_request_get_web_view(request) == self->view_ &&
+        const bool ours = webkit_uri_scheme_request_get_web_view(request) == self->view_.get() &&
                           self->from_app_document("held reply", path);
         auto held = ours ? self->held_.take(path.substr(kHeldRepliesPath.size())) : std::nullopt;
         if (!held) return finish(request, 404, "Not Found", {}, nullptr, std::nullopt);
@@ -296,7 +274,7 @@ void MainWindow::on_attachment_request(WebKitURISchemeRequest* request, gpointer
 }
 
 bool MainWindow::from_app_document(std::string_view kind, std::string_view name) const {
-    const char* uri = webkit_web_view_get_uri(view_);
+    const char* uri = webkit_web_view_get_uri(view_.get());
     if (uri && is_app_document(uri)) return true;
     log_shell("shell::channel", logging::Level::Warn, "refused a message from a document of another origin",
               {logging::text("kind", std::string(kind)), logging::text("name", std::string(name)),
@@ -307,7 +285,7 @@ bool MainWindow::from_app_document(std::string_view kind, std::string_view name)
 gboolean MainWindow::on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                 gpointer data) {
     auto* self = static_cast<MainWindow*>(data);
-    PendingReply pending(self->view_, message, reply);
+    PendingReply pending(self->view_.get(), message, reply);
     const std::string name = string_member(message, "cmd");
     if (!self->from_app_document("command", name)) {
         pending.send(envelope(ipc::error_reply("Command " + shown_value(name) + " not allowed from this document")));
@@ -324,7 +302,7 @@ gboolean MainWindow::on_command(WebKitUserContentManager*, JSCValue* message, We
 gboolean MainWindow::on_service(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                 gpointer data) {
     auto* self = static_cast<MainWindow*>(data);
-    auto pending = std::make_shared<PendingReply>(self->view_, message, reply);
+    auto pending = std::make_shared<PendingReply>(self->view_.get(), message, reply);
     const std::string name = string_member(message, "service");
     if (!self->from_app_document("service", name)) {
         pending->send(envelope(ipc::error_reply(not_allowed_message(name))));
@@ -399,7 +377,7 @@ void MainWindow::on_download_started(WebKitWebContext*, WebKitDownload* download
 }
 
 gboolean MainWindow::on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
-    return show_script_dialog(static_cast<MainWindow*>(data)->window_, GTK_WIDGET(view), dialog);
+    return show_script_dialog(static_cast<MainWindow*>(data)->window_.get(), GTK_WIDGET(view), dialog);
 }
 
 void MainWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {

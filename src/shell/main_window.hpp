@@ -13,6 +13,7 @@
 #include "ipc/dispatch.hpp"
 #include "shell/held_replies.hpp"
 #include "shell/memory_at_rest.hpp"
+#include "shell/owned_ref.hpp"
 #include "shell/services.hpp"
 
 namespace fennmoor::shell {
@@ -43,8 +44,8 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    GtkWindow* window() const { return window_; }
-    WebKitWebView* view() const { return view_; }
+    GtkWindow* window() const { return window_.get(); }
+    WebKitWebView* view() const { return view_.get(); }
 
 private:
     MainWindow(App& app, const ipc::CommandTable& table, ExternalOpener opener);
@@ -73,11 +74,12 @@ private:
     ShellServices services_{*this, app_};
     MemoryAtRest memory_at_rest_{app_};
     HeldReplies held_;
-    WebKitWebContext* context_ = nullptr;
-    WebKitUserContentManager* content_ = nullptr;
-    // Our own references, kept until we are destroyed.
-    GtkWindow* window_ = nullptr;
-    WebKitWebView* view_ = nullptr;
+    // Our own references, kept until we are destroyed and dropped in the reverse of this order:
+    // the view first, then its window, then what the view was made with.
+    OwnedRef<WebKitWebContext> context_;
+    OwnedRef<WebKitUserContentManager> content_;
+    OwnedRef<GtkWindow> window_;
+    OwnedRef<WebKitWebView> view_;
 };
 
 }  // namespace fennmoor::shell

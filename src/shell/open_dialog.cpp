@@ -7,17 +7,25 @@ namespace {
 
 using Done = std::function<void(std::vector<std::string>)>;
 
+// The chosen files' local paths; a file that has none is left out, as GTK's own list of names does.
+std::vector<std::string> chosen_paths(GtkFileChooser* chooser) {
+    std::vector<std::string> paths;
+    g_autoslist(GFile) files = gtk_file_chooser_get_files(chooser);
+    for (GSList* item = files; item; item = item->next) {
+        g_autofree char* path = g_file_get_path(G_FILE(item->data));
+        if (path) paths.emplace_back(path);
+    }
+    return paths;
+}
+
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     std::unique_ptr<Done> done(static_cast<Done*>(data));
     std::vector<std::string> paths;
-    if (response == GTK_RESPONSE_ACCEPT) {
-        GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
-        for (GSList* item = files; item; item = item->next) {
-            paths.emplace_back(static_cast<const char*>(item->data));
-        }
-        g_slist_free_full(files, g_free);
+    {
+        // The reference show_open_dialog made the dialog with, left for its one answer.
+        g_autoptr(GtkNativeDialog) shown = dialog;
+        if (response == GTK_RESPONSE_ACCEPT) paths = chosen_paths(GTK_FILE_CHOOSER(dialog));
     }
-    g_object_unref(dialog);
     (*done)(std::move(paths));
 }
 

@@ -35,14 +35,13 @@ std::optional<std::filesystem::path> theme_holding(const std::string& name) {
 void set_default_window_icon(const std::string& name) {
     const auto theme = theme_holding(name);
     if (!theme) return;
-    GList* icons = nullptr;
+    g_autolist(GdkPixbuf) icons = nullptr;
     for (const char* size : kSizes) {
         if (GdkPixbuf* icon = gdk_pixbuf_new_from_file(icon_file(*theme, size, name).c_str(), nullptr)) {
             icons = g_list_append(icons, icon);
         }
     }
     if (icons) gtk_window_set_default_icon_list(icons);
-    g_list_free_full(icons, g_object_unref);
 }
 
 }  // namespace fennmoor::shell
