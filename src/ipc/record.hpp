@@ -26,7 +26,6 @@
 #include <utility>
 #include <vector>
 
-#include "ipc/json.hpp"
 
 namespace fennmoor::ipc {
 
