@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_app.hpp"
+#include "ipc/json.hpp"
 
 extern char** environ;
 

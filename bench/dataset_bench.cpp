@@ -28,6 +28,7 @@
 #include "clock.hpp"
 #include "commands/export.hpp"
 #include "db/query.hpp"
+#include "ipc/json.hpp"
 #include "support/statement_trace.hpp"
 
 namespace {

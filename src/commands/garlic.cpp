@@ -24,7 +24,8 @@ Result<std::vector<models::GarlicVarietySummary>> variety_summaries_impl(const d
     // newest year first. Every record of the list is read, as its type, into one record
     // reused from row to row; the grades, which no summary holds, are checked as text and
     // not parsed.
-    static constexpr db::TextCodec<ipc::Json> kGradesUnread{[](std::string_view) { return ipc::Json(); }, nullptr};
+    static constexpr db::TextCodec<ipc::SortedJson> kGradesUnread{[](std::string_view) { return ipc::SortedJson(); },
+                                                                  nullptr};
     std::map<std::string, models::GarlicVarietySummary> groups;
     models::GarlicRecord record{};
     auto read = db::for_each_row(conn, records_sql(), [&](const db::Statement& row) -> Result<void> {

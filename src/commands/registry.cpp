@@ -1,3 +1,7 @@
+// Every area's header is read here, so the declarations of records, payloads and arguments are
+// checked here (ipc/record.hpp): a mistake in one is reported once, by this file, and not again
+// by each file that includes its header.
+#define FENNMOOR_CHECK_DECLARATIONS
 #include "app.hpp"
 #include "backup/backup.hpp"
 #include "commands/attachment.hpp"

@@ -30,6 +30,28 @@ struct Joined {
     std::string_view expression;
 };
 
+// The most fields one table's declaration lists as joined: a declaration is a constant, so its
+// list has a fixed size. Raise it when a table needs more.
+inline constexpr std::size_t kMaxJoined = 4;
+
+// A table's joined fields. A longer list is taken and counted rather than refused where it is
+// written, so that the one error it causes is columns<Record>()'s, which names the limit.
+class JoinedList {
+public:
+    constexpr JoinedList() = default;
+    template <std::size_t N>
+    constexpr JoinedList(const Joined (&joined)[N]) : count_(N) {
+        for (std::size_t i = 0; i < N && i < kMaxJoined; ++i) joined_[i] = joined[i];
+    }
+    constexpr std::size_t count() const { return count_; }
+    constexpr const Joined* begin() const { return joined_.data(); }
+    constexpr const Joined* end() const { return joined_.data() + (count_ < kMaxJoined ? count_ : kMaxJoined); }
+
+private:
+    std::array<Joined, kMaxJoined> joined_{};
+    std::size_t count_ = 0;
+};
+
 // Timestamps a payload's write sets to the command's `now`: none (the columns' defaults apply),
 // or created_at on an insert and updated_at on both.
 enum class Stamps { None, Both };
@@ -38,7 +60,7 @@ struct Columns {
     std::string_view table;
     std::string_view alias{};
     std::string_view joins{};
-    std::array<Joined, 4> joined{};
+    JoinedList joined{};
     Stamps stamps = Stamps::None;
     // Set: the payload's insert updates the row that already has these columns' values
     // ("date, meal_type") instead of failing.
@@ -57,7 +79,10 @@ struct TextCodec {
 
 template <class Record>
 constexpr Columns columns() {
-    return columns_of(static_cast<const Record*>(nullptr));
+    constexpr Columns declared = columns_of(static_cast<const Record*>(nullptr));
+    static_assert(declared.joined.count() <= kMaxJoined,
+                  "a table's declaration lists at most kMaxJoined (4) joined fields: raise kMaxJoined");
+    return declared;
 }
 // The declaration of the table a payload writes.
 template <class Payload>

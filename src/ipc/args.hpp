@@ -3,7 +3,8 @@
 // dispatcher reads each key by name, in declaration order, into the member of that name, and
 // the page's catalogue lists the keys in that order. Members are snake_case like every other
 // name of the core; a key is its member's name in camelCase (`week_start` travels as
-// "weekStart"), so a key cannot be written apart from the member it fills.
+// "weekStart"), so a key cannot be written apart from the member it fills. A field is (type,
+// name), checked as ipc/record.hpp says.
 //
 //   FENNMOOR_ARGS(MealsForWeekArgs,
 //       (std::string, week_start),
@@ -72,11 +73,17 @@ struct PayloadArgs {
 
 }  // namespace fennmoor::ipc
 
-#define FENNMOOR_ARG_FIELD(ctx, pair) FENNMOOR_ARG_FIELD_(ctx, FENNMOOR_UNPAIR pair)
-#define FENNMOOR_ARG_FIELD_(ctx, ...) FENNMOOR_ARG_FIELD__(ctx, __VA_ARGS__)
-#define FENNMOOR_ARG_FIELD__(ctx, type, name) ::fennmoor::ipc::field(::fennmoor::ipc::key_of<#name>(), &ctx::name),
+#define FENNMOOR_ARG_FIELD(ctx, pair) FENNMOOR_BY_SHAPE(FENNMOOR_ARG_FIELD_, ctx, pair)
+#define FENNMOOR_ARG_FIELD_STORED(ctx, type, name, ...) \
+    ::fennmoor::ipc::field(::fennmoor::ipc::key_of<#name>(), &ctx::name),
+#define FENNMOOR_ARG_FIELD_KEY FENNMOOR_ARG_FIELD_STORED
+#define FENNMOOR_ARG_FIELD_READ FENNMOOR_ARG_FIELD_STORED
+#define FENNMOOR_ARG_FIELD_DERIVED FENNMOOR_ARG_FIELD_STORED
+#define FENNMOOR_ARG_FIELD_UNKNOWN(...)
+#define FENNMOOR_ARG_FIELD_COMMA(...)
 
 #define FENNMOOR_ARGS(Name, ...)                                                         \
+    FENNMOOR_CHECK(Name, __VA_ARGS__);                                                   \
     struct Name {                                                                        \
         FENNMOOR_FOR_EACH(FENNMOOR_MEMBER, Name, __VA_ARGS__)                            \
         static constexpr bool command_args = true;                                       \

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "error.hpp"
+#include "ipc/json.hpp"
 #include "ipc/json_text.hpp"
 
 namespace fennmoor::ipc {
@@ -61,6 +62,20 @@ std::optional<std::string> repeated_name(JsonValue value) {
         if (auto inner = repeated_name(member)) return inner;
     }
     return std::nullopt;
+}
+
+template <>
+std::expected<Json, Reason> read<Json>(JsonValue value) {
+    if (auto name = repeated_name(value)) return std::unexpected(duplicate_field(shown_value(*name)));
+    return to_json(value);
+}
+
+template <>
+std::expected<SortedJson, Reason> read<SortedJson>(JsonValue value) {
+    if (auto name = repeated_name(value)) return std::unexpected(duplicate_field(shown_value(*name)));
+    SortedJson out;
+    append_sorted_json(out.text, value);
+    return out;
 }
 
 }  // namespace fennmoor::ipc

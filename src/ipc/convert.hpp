@@ -9,11 +9,21 @@
 #include <string>
 
 #include "error.hpp"
+#include "ipc/json_document.hpp"
+#include "ipc/json_fwd.hpp"
 #include "ipc/record.hpp"
 
 namespace fennmoor::ipc {
 
 using Reason = std::string;
+
+// Any JSON value, held as the text it is stored as: compact, with the members of every object in
+// ascending byte order of their names, so that one value has one text. Read from a payload it is
+// refused like a record when an object repeats a name; its reply is that text.
+struct SortedJson {
+    std::string text;
+    bool operator==(const SortedJson&) const = default;
+};
 
 // "null", "boolean `true`", "integer `5`" (any number written without fraction or exponent),
 // "floating point `2.5`", "string \"x\"", "sequence", "map".
@@ -38,12 +48,18 @@ std::string wanted_name() {
     else if constexpr (IsVector<T>::value) return "a sequence";
     else if constexpr (IsPair<T>::value) return "a tuple of size 2";
     else if constexpr (IsRecord<T>) return "struct " + std::string(T::record_name);
-    else if constexpr (std::is_same_v<T, Json>) return "any value";
+    else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, SortedJson>) return "any value";
     else static_assert(sizeof(T) == 0, "no JSON kind for this type");
 }
 
 template <class T>
 std::expected<T, Reason> read(JsonValue value);
+// Free-form values, read by ipc/convert.cpp: the tree is read only where the JSON library is
+// included (ipc/json.hpp), and the headers every command includes stay without it.
+template <>
+std::expected<Json, Reason> read<Json>(JsonValue value);
+template <>
+std::expected<SortedJson, Reason> read<SortedJson>(JsonValue value);
 
 template <class Int>
 std::expected<Int, Reason> read_integer(JsonValue value) {
@@ -179,34 +195,8 @@ std::expected<T, Reason> read(JsonValue value) {
         if (value.is_object()) return read_record_object<T>(value, std::make_index_sequence<count>{});
         if (value.is_array()) return read_record_array<T>(value, std::make_index_sequence<count>{});
         return std::unexpected(invalid_type(value, wanted_name<T>()));
-    } else if constexpr (std::is_same_v<T, Json>) {
-        if (auto name = repeated_name(value)) return std::unexpected(duplicate_field(shown_value(*name)));
-        return to_json(value);
     } else {
         static_assert(sizeof(T) == 0, "no JSON kind for this type");
-    }
-}
-
-template <class T>
-Json write(const T& value) {
-    if constexpr (IsOptional<T>::value) {
-        return value ? write(*value) : Json(nullptr);
-    } else if constexpr (IsVector<T>::value) {
-        Json out = Json::array();
-        for (const auto& element : value) out.push_back(write(element));
-        return out;
-    } else if constexpr (IsPair<T>::value) {
-        Json out = Json::array();
-        out.push_back(write(value.first));
-        out.push_back(write(value.second));
-        return out;
-    } else if constexpr (IsRecord<T>) {
-        Json out = Json::object();
-        std::apply([&](const auto&... def) { (out.emplace(std::string(def.name), write(value.*(def.member))), ...); },
-                   T::fields());
-        return out;
-    } else {
-        return Json(value);  // text, integers, booleans; doubles that are not finite become null on output
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ipc/json.hpp"
+
 namespace fennmoor::ipc {
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ipc/json.hpp"
 #include "text/decimal.hpp"
 #include "text/utf8.hpp"
 

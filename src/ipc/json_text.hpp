@@ -51,6 +51,9 @@ void append_json_string(std::string& out, std::string_view text);
 void append_json_number(std::string& out, double value);
 // A free-form value, members in their stored order, numbers as append_json_number writes them.
 void append_json_value(std::string& out, const Json& value);
+// A value of a document as dump_json(with_sorted_members(to_json(value))) writes it (ipc/json.hpp),
+// without building either tree: a list of stored JSON texts costs one parse for each.
+void append_sorted_json(std::string& out, JsonValue value);
 void append_json_integer(std::string& out, std::int64_t value);
 void append_json_unsigned(std::string& out, std::uint64_t value);
 
@@ -122,6 +125,9 @@ NonFinite append_json(std::string& out, const T& value) {
         return {};
     } else if constexpr (std::is_integral_v<T>) {
         append_json_integer(out, static_cast<std::int64_t>(value));
+        return {};
+    } else if constexpr (std::is_same_v<T, SortedJson>) {
+        out += value.text;
         return {};
     } else {
         // Free-form values come from parsed bodies, which hold finite numbers only.

@@ -44,7 +44,7 @@ Kind describe_kind() {
     else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::int32_t>) return {Tag::Integer};
     else if constexpr (std::is_same_v<T, std::uint64_t>) return {Tag::Count};
     else if constexpr (std::is_same_v<T, double>) return {Tag::Number};
-    else if constexpr (std::is_same_v<T, Json>) return {Tag::Any};
+    else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, SortedJson>) return {Tag::Any};
     else if constexpr (IsEncoded<T>::value) return describe_kind<typename T::value_type>();
     else if constexpr (IsOptional<T>::value) return {Tag::Optional, {&kind_of<typename T::value_type>()}};
     else if constexpr (IsVector<T>::value) return {Tag::List, {&kind_of<typename T::value_type>()}};

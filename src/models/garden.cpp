@@ -1,13 +1,16 @@
 #include "models/garden.hpp"
 
+#include "ipc/json_text.hpp"
+
 namespace fennmoor::models {
 
-ipc::Json grades_from_text(std::string_view stored) {
-    auto parsed = ipc::parse_json(stored);
-    return parsed ? ipc::with_sorted_members(*parsed) : ipc::Json::object();
+ipc::SortedJson grades_from_text(std::string_view stored) {
+    ipc::SortedJson grades;
+    append_grades_json(grades.text, stored);
+    return grades;
 }
 
-std::string grades_to_text(const ipc::Json& grades) { return ipc::dump_json(ipc::with_sorted_members(grades)); }
+std::string grades_to_text(const ipc::SortedJson& grades) { return grades.text; }
 
 void append_grades_json(std::string& out, std::string_view stored) {
     const auto parsed = ipc::JsonDocument::parse(stored);

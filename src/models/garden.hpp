@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "db/columns.hpp"
-#include "ipc/json.hpp"
+#include "ipc/convert.hpp"
 #include "ipc/record.hpp"
 
 namespace fennmoor::models {
@@ -144,7 +144,7 @@ FENNMOOR_TABLE(GarlicRecord, GarlicRecordUpsert,
     (double, harvest_weight_lbs),
     (double, cured_weight_lbs),
     (std::int64_t, replant_cloves),
-    (ipc::Json, size_grade_distribution),
+    (ipc::SortedJson, size_grade_distribution),
     (std::string, notes),
     (std::string, created_at, read),
     (std::string, updated_at, read));
@@ -155,14 +155,14 @@ constexpr db::Columns columns_of(const GarlicRecord*) {
             .joined = {{{"bed_name", "b.name AS bed_name"}}}, .stamps = db::Stamps::Both};
 }
 
-// The stored text of a size-grade value: compact, with object members sorted at every level, so
-// one map has one stored text. Text that another tool stored and that is not JSON reads as an
-// empty map rather than failing the whole list.
-ipc::Json grades_from_text(std::string_view stored);
-std::string grades_to_text(const ipc::Json& grades);
-// The reply's JSON of grades_from_text(stored), written without the tree.
+// The stored text of a size-grade value is its SortedJson text. Text that another tool stored
+// and that is not JSON reads as an empty map rather than failing the whole list; stored text that
+// is JSON reads in the sorted form.
+ipc::SortedJson grades_from_text(std::string_view stored);
+std::string grades_to_text(const ipc::SortedJson& grades);
+// The reply's JSON of grades_from_text(stored), written without building the value.
 void append_grades_json(std::string& out, std::string_view stored);
-inline constexpr db::TextCodec<ipc::Json> kGradeText{&grades_from_text, &grades_to_text, &append_grades_json};
+inline constexpr db::TextCodec<ipc::SortedJson> kGradeText{&grades_from_text, &grades_to_text, &append_grades_json};
 
 FENNMOOR_RECORD(GarlicVarietySummary,
     (std::string, variety),

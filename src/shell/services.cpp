@@ -2,6 +2,7 @@
 
 #include "db/app_dir.hpp"
 #include "error.hpp"
+#include "ipc/json.hpp"
 #include "shell/file_bytes.hpp"
 #include "shell/text_file.hpp"
 

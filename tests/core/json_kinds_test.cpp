@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ipc/convert.hpp"
+#include "ipc/json.hpp"
 
 namespace fennmoor::ipc {
 namespace {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "ipc/json.hpp"
 #include "ipc/json_text.hpp"
 
 namespace fennmoor::ipc {

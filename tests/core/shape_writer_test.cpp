@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ipc/json.hpp"
 #include "shapes/shape_writer.hpp"
 
 namespace fennmoor::tools {

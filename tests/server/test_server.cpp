@@ -20,6 +20,7 @@
 #include "clock.hpp"
 #include "dates.hpp"
 #include "db/app_dir.hpp"
+#include "ipc/json.hpp"
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
 #include "shell/memory_at_rest.hpp"

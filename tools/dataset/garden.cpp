@@ -6,6 +6,7 @@
 
 #include "dates.hpp"
 #include "farm.hpp"
+#include "ipc/json.hpp"
 #include "models/garden.hpp"
 #include "models/planning.hpp"
 
@@ -293,7 +294,7 @@ Result<void> add_garlic(Farm& farm, Random& random, int year, const std::vector<
             .harvest_weight_lbs = weight,
             .cured_weight_lbs = static_cast<double>(static_cast<std::int64_t>(weight * 8.5)) / 10,
             .replant_cloves = cloves / 5,
-            .size_grade_distribution = std::move(grades),
+            .size_grade_distribution = {ipc::dump_json(ipc::with_sorted_members(grades))},
             .notes = random.chance(0.3) ? "Scapes cut in June." : ""};
         set_clock(lifted, 18 * 60);
         if (auto stored = farm.commands.run("upsert_garlic_record", payload_body(record)); !stored) return stored;
