@@ -14,6 +14,7 @@ cmake --build build -j"$jobs"
 # The Debian package, its files, and the program it installs started once to its first page.
 scripts/check_package.sh build
 (cd ui && npx --no-install tsc --noEmit && npx --no-install vitest run)
+(cd ui && npx --no-install eslint --max-warnings 0 .)
 # The week arithmetic of the pages again on both sides of the date line, across their clock changes.
 (cd ui && for tz in America/Los_Angeles Pacific/Auckland; do
   TZ=$tz npx --no-install vitest run --reporter=dot src/lib/shownWeek.test.ts; done)

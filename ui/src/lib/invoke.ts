@@ -10,6 +10,7 @@ export type Command = keyof CommandArgs;
 // The checked reply of a command.
 export type Reply<C extends Command> = z.output<(typeof replies)[C]>;
 // A command whose keys are all optional (or that has none) may be called without an object.
+// eslint-disable-next-line @typescript-eslint/no-empty-object-type -- `{}` is a call's missing arguments, tested against the command's
 export type Args<C extends Command> = {} extends CommandArgs[C] ? [args?: CommandArgs[C]] : [args: CommandArgs[C]];
 
 /**

@@ -1,6 +1,7 @@
 import { useLayoutEffect } from 'react';
 
 import { mergeClassNames } from '../lib/classNames';
+import { confirmed } from '../lib/confirmed';
 import { Button } from './Button';
 import { Modal, type ModalProps } from './Modal';
 
@@ -13,6 +14,13 @@ interface DialogWrite {
   reset: () => void;
 }
 
+/** The stored record's delete: its write, as `usePageWrite` gives it, the record's id and the question asked first. */
+interface DialogDelete {
+  write: { mutate: (id: number) => void; isPending: boolean };
+  id: number;
+  confirm: string;
+}
+
 interface FormDialogProps extends Omit<ModalProps, 'footer' | 'failure' | 'failureClassName'> {
   /** The dialog's write; the save button reads "Saving…" and waits while it runs. */
   save: DialogWrite;
@@ -20,9 +28,8 @@ interface FormDialogProps extends Omit<ModalProps, 'footer' | 'failure' | 'failu
   saveLabel?: string;
   /** The button that closes without saving. */
   cancelLabel?: string;
-  /** Shown, at the far left, when the dialog edits a stored record that it may delete. */
-  onDelete?: () => void;
-  deleting?: boolean;
+  /** Given when the dialog edits a stored record that it may delete: "Delete", at the far left, asks first. */
+  deletion?: DialogDelete;
   /** The failure line's look beyond its colour (a box, for some dialogs). */
   errorClassName?: string;
   /** The last save's failure stays across closing and reopening, until the next save starts. */
@@ -42,8 +49,7 @@ export function FormDialog({
   canSave,
   saveLabel = 'Save',
   cancelLabel = 'Cancel',
-  onDelete,
-  deleting = false,
+  deletion,
   errorClassName,
   keepsFailure = false,
   onClose,
@@ -55,7 +61,9 @@ export function FormDialog({
   // dialog was closed keeps its answer to come.
   useLayoutEffect(() => {
     if (modal.open && !keepsFailure && !save.isPending) save.reset();
-  }, [modal.open]); // on opening only, not on each new state of the write
+    // On opening only, not on each new state of the write.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the write is a new object on every render
+  }, [modal.open]);
   return (
     <Modal
       {...modal}
@@ -64,8 +72,16 @@ export function FormDialog({
       failureClassName={mergeClassNames('mb-3', errorClassName)}
       footer={
         <>
-          {onDelete ? (
-            <Button type="button" variant="ghost" className={`mr-auto ${deleteText}`} disabled={deleting} onClick={onDelete}>
+          {deletion ? (
+            <Button
+              type="button"
+              variant="ghost"
+              className={`mr-auto ${deleteText}`}
+              disabled={deletion.write.isPending}
+              onClick={() => {
+                if (confirmed(deletion.confirm)) deletion.write.mutate(deletion.id);
+              }}
+            >
               Delete
             </Button>
           ) : null}

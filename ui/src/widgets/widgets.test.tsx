@@ -253,7 +253,14 @@ describe('FormDialog', () => {
   ])('for %s shows %j', (_, write, canSave, deletable, buttons, saveDisabled) => {
     const save = { ...write, mutate: vi.fn(), error: null, reset: vi.fn() };
     render(
-      <FormDialog open onClose={() => {}} title="Bed" save={save} canSave={canSave} onDelete={deletable ? () => {} : undefined}>
+      <FormDialog
+        open
+        onClose={() => {}}
+        title="Bed"
+        save={save}
+        canSave={canSave}
+        deletion={deletable ? { write: { mutate: vi.fn(), isPending: false }, id: 4, confirm: 'Delete bed "North"?' } : undefined}
+      >
         <p>Fields</p>
       </FormDialog>,
     );
@@ -263,6 +270,26 @@ describe('FormDialog', () => {
     expect(saveButton.disabled).toBe(saveDisabled);
     fireEvent.click(saveButton);
     expect(save.mutate).toHaveBeenCalledTimes(saveDisabled ? 0 : 1);
+  });
+
+  it.each([
+    ['deletes the record once the question is agreed to', true, [[4]]],
+    ['sends nothing when the question is declined', false, []],
+  ])('%s', (_, agreed, deletes) => {
+    const asked = vi.spyOn(window, 'confirm').mockReturnValue(agreed);
+    const write = { mutate: vi.fn(), isPending: false };
+    const save = { isPending: false, mutate: vi.fn(), error: null, reset: vi.fn() };
+    render(<FormDialog open onClose={() => {}} title="Bed" save={save} canSave deletion={{ write, id: 4, confirm: 'Delete bed "North"?' }} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Delete' }));
+    expect({ asked: asked.mock.calls, deletes: write.mutate.mock.calls }).toEqual({ asked: [['Delete bed "North"?']], deletes });
+    asked.mockRestore();
+  });
+
+  it('holds Delete while the delete is under way', () => {
+    const save = { isPending: false, mutate: vi.fn(), error: null, reset: vi.fn() };
+    const write = { mutate: vi.fn(), isPending: true };
+    render(<FormDialog open onClose={() => {}} title="Bed" save={save} canSave deletion={{ write, id: 4, confirm: 'Delete bed "North"?' }} />);
+    expect((screen.getByRole('button', { name: 'Delete' }) as HTMLButtonElement).disabled).toBe(true);
   });
 
   it('closes through Cancel without saving', () => {

@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { ImagePlus, Loader2, Trash2 } from 'lucide-react';
 import { useRef, useState } from 'react';
 
+import { confirmed } from '../../lib/confirmed';
 import { errorMessage } from '../../lib/errors';
 import { attachmentsQuery } from '../../lib/queries/attachment';
 import type { Attachment } from '../../lib/shapes';
@@ -94,7 +95,7 @@ export function AttachmentsPanel({ entityType, entityId }: AttachmentsPanelProps
   };
 
   const confirmRemove = (attachment: Attachment) => {
-    if (window.confirm(`Remove "${attachment.original_filename}"?`)) remove.mutate(attachment);
+    if (confirmed(`Remove "${attachment.original_filename}"?`)) remove.mutate(attachment);
   };
 
   const attachments = list.data;

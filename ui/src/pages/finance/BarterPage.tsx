@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { Handshake } from 'lucide-react';
 import { useState } from 'react';
 
+import { confirmed } from '../../lib/confirmed';
 import { barterQuery } from '../../lib/queries/finance';
 import type { BarterExchange } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -58,7 +59,7 @@ export function BarterPage() {
                     name={`exchange with ${x.counterparty} of ${x.date}`}
                     onEdit={() => setDialog({ exchange: x })}
                     onDelete={() => {
-                      if (window.confirm(`Delete exchange with ${x.counterparty}?`)) remove.mutate(x.id);
+                      if (confirmed(`Delete exchange with ${x.counterparty}?`)) remove.mutate(x.id);
                     }}
                   />
                 </tr>

@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { CircleDollarSign, Pencil, Trash2, TrendingDown } from 'lucide-react';
 import { useState } from 'react';
 
+import { confirmed } from '../../lib/confirmed';
 import { financialGoalsQuery } from '../../lib/queries/finance';
 import type { FinancialGoal } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
@@ -61,7 +62,7 @@ function GoalCard({ goal, onEdit }: { goal: FinancialGoal; onEdit: () => void })
             size="icon"
             aria-label={`Delete ${goal.name}`}
             onClick={() => {
-              if (window.confirm(`Delete "${goal.name}"?`)) remove.mutate(goal.id);
+              if (confirmed(`Delete "${goal.name}"?`)) remove.mutate(goal.id);
             }}
           >
             <Trash2 className="size-4" />

@@ -56,10 +56,6 @@ export function TractorServiceDialog({ open, onClose, service, currentHours }: P
   );
   const remove = usePageWrite('delete_tractor_service', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (service && window.confirm('Delete this service entry?')) remove.mutate(service.id);
-  };
-
   return (
     <FormDialog
       open={open}
@@ -67,8 +63,7 @@ export function TractorServiceDialog({ open, onClose, service, currentHours }: P
       title={service ? 'Edit service' : 'Log service'}
       save={save}
       canSave
-      onDelete={service ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={service ? { write: remove, id: service.id, confirm: 'Delete this service entry?' } : undefined}
     >
       <div className="flex flex-col gap-3">
         <div className="grid grid-cols-2 gap-3">

@@ -49,10 +49,6 @@ export function TractorSessionDialog({ open, onClose, session, currentHours }: P
   );
   const remove = usePageWrite('delete_tractor_session', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (session && window.confirm('Delete this session?')) remove.mutate(session.id);
-  };
-
   return (
     <FormDialog
       open={open}
@@ -60,8 +56,7 @@ export function TractorSessionDialog({ open, onClose, session, currentHours }: P
       title={session ? 'Edit session' : 'New session'}
       save={save}
       canSave={hoursEnd >= hoursStart}
-      onDelete={session ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={session ? { write: remove, id: session.id, confirm: 'Delete this session?' } : undefined}
     >
       <div className="flex flex-col gap-3">
         <div className="grid grid-cols-3 gap-3">

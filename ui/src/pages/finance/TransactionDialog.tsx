@@ -55,10 +55,6 @@ export function TransactionDialog({ open, onClose, record }: Props) {
   );
   const remove = usePageWrite('delete_financial_transaction', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (record && window.confirm('Delete this transaction?')) remove.mutate(record.id);
-  };
-
   return (
     <FormDialog
       open={open}
@@ -66,8 +62,7 @@ export function TransactionDialog({ open, onClose, record }: Props) {
       title={record ? 'Edit transaction' : 'New transaction'}
       save={save}
       canSave={amount >= 0}
-      onDelete={record ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={record ? { write: remove, id: record.id, confirm: 'Delete this transaction?' } : undefined}
     >
       <div className="flex flex-col gap-3">
         <div className="grid grid-cols-2 gap-3">

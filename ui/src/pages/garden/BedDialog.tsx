@@ -46,10 +46,6 @@ export function BedDialog({ open, onClose, bed }: Props) {
   );
   const remove = usePageWrite('delete_bed', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (bed && window.confirm(`Delete bed "${bed.name}"?`)) remove.mutate(bed.id);
-  };
-
   return (
     <FormDialog
       open={open}
@@ -58,8 +54,7 @@ export function BedDialog({ open, onClose, bed }: Props) {
       widthClass="max-w-md"
       save={save}
       canSave={fields.name.trim() !== ''}
-      onDelete={bed ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={bed ? { write: remove, id: bed.id, confirm: `Delete bed "${bed.name}"?` } : undefined}
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Name">

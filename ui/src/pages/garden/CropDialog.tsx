@@ -54,12 +54,6 @@ export function CropDialog({ open, onClose, crop }: Props) {
   );
   const remove = usePageWrite('delete_crop', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (crop && window.confirm(`Delete ${cropTitle(crop.name, crop.variety)}? All plantings will also be removed.`)) {
-      remove.mutate(crop.id);
-    }
-  };
-
   return (
     <FormDialog
       open={open}
@@ -67,8 +61,11 @@ export function CropDialog({ open, onClose, crop }: Props) {
       title={crop ? 'Edit crop' : 'New crop'}
       save={save}
       canSave={fields.name.trim() !== ''}
-      onDelete={crop ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={
+        crop
+          ? { write: remove, id: crop.id, confirm: `Delete ${cropTitle(crop.name, crop.variety)}? All plantings will also be removed.` }
+          : undefined
+      }
     >
       <div className="flex flex-col gap-3">
         <div className="grid grid-cols-2 gap-3">

@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { Flower } from 'lucide-react';
 import { memo, useCallback, useMemo, useState } from 'react';
 
+import { confirmed } from '../../lib/confirmed';
 import { bedsQuery } from '../../lib/queries/garden';
 import { garlicRecordsQuery, garlicSummariesQuery } from '../../lib/queries/garlic';
 import type { GarlicRecord } from '../../lib/shapes';
@@ -97,7 +98,7 @@ export function GarlicPage() {
   const edit = useCallback((record: GarlicRecord) => setDialog({ open: true, record }), []);
   const askDelete = useCallback(
     (r: GarlicRecord) => {
-      if (window.confirm(`Delete ${r.year} ${r.variety} record?`)) removeRecord(r.id);
+      if (confirmed(`Delete ${r.year} ${r.variety} record?`)) removeRecord(r.id);
     },
     [removeRecord],
   );

@@ -1,6 +1,7 @@
 import { useDraggable } from '@dnd-kit/core';
 import { memo, useEffect, useRef, type KeyboardEvent } from 'react';
 
+import { confirmed } from '../../lib/confirmed';
 import { textOnFill } from '../../lib/contrast';
 import type { Planting } from '../../lib/shapes';
 import { cropTitle } from './plannerChoices';
@@ -36,7 +37,7 @@ export const PlantingChip = memo(function PlantingChip({ planting, onRemove }: {
     },
     [],
   );
-  const askRemoval = () => window.confirm(`Remove ${title} from plan?`);
+  const askRemoval = () => confirmed(`Remove ${title} from plan?`);
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.key === 'Delete') {
       event.preventDefault();

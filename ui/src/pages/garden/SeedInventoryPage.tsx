@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { FlaskConical, Plus, TriangleAlert } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 
+import { confirmed } from '../../lib/confirmed';
 import { cropsQuery } from '../../lib/queries/garden';
 import { seedsQuery } from '../../lib/queries/seed';
 import type { Crop, SeedPacket } from '../../lib/shapes';
@@ -49,7 +50,7 @@ export function SeedInventoryPage() {
   const stale = all.filter((p) => p.is_stale).length;
 
   const askDelete = (p: SeedPacket) => {
-    if (window.confirm(`Remove ${cropTitle(p.crop_name, p.crop_variety)} packet?`)) remove.mutate(p.id);
+    if (confirmed(`Remove ${cropTitle(p.crop_name, p.crop_variety)} packet?`)) remove.mutate(p.id);
   };
 
   return (

@@ -49,10 +49,6 @@ export function FreezerItemDialog({ open, onClose, editing }: Props) {
   );
   const remove = usePageWrite('delete_freezer_item', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (editing && window.confirm(`Delete ${editing.cut}?`)) remove.mutate(editing.id);
-  };
-
   const text = textBinding(fields, update);
 
   return (
@@ -62,8 +58,7 @@ export function FreezerItemDialog({ open, onClose, editing }: Props) {
       title={editing ? 'Edit freezer item' : 'Add freezer item'}
       save={save}
       canSave={fields.cut.trim() !== ''}
-      onDelete={editing ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={editing ? { write: remove, id: editing.id, confirm: `Delete ${editing.cut}?` } : undefined}
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Cut / item">

@@ -62,9 +62,6 @@ export function MealDialog({ open, onClose, date, mealType, meal, addRow, onAddR
   const remove = usePageWrite('delete_meal', (id: number) => ({ id }), { onStored: onClose });
 
   const cooked = meal?.consumed ?? false;
-  const askDelete = () => {
-    if (meal && window.confirm('Remove this meal from the plan?')) remove.mutate(meal.id);
-  };
   const canAdd = addRow.itemId !== '' && numberOf(addRow.quantity) > 0 && !add.isPending;
   // The dialog's failure line tells of the later of its two writes that store what was typed.
   const lastWrite = add.submittedAt > save.submittedAt ? add : save;
@@ -90,8 +87,7 @@ export function MealDialog({ open, onClose, date, mealType, meal, addRow, onAddR
       }}
       canSave
       cancelLabel="Close"
-      onDelete={meal ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={meal ? { write: remove, id: meal.id, confirm: 'Remove this meal from the plan?' } : undefined}
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Description">

@@ -66,10 +66,6 @@ export function PantryItemDialog({ open, onClose, editing }: Props) {
     if (open) reset();
   }, [open, reset]);
 
-  const askDelete = () => {
-    if (editing && window.confirm(`Delete ${editing.name}?`)) remove.mutate(editing.id);
-  };
-
   const text = textBinding(fields, update);
 
   return (
@@ -81,8 +77,7 @@ export function PantryItemDialog({ open, onClose, editing }: Props) {
       save={save}
       errorClassName="rounded-md border border-destructive px-3 py-2"
       canSave={fields.name.trim() !== ''}
-      onDelete={editing ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={editing ? { write: remove, id: editing.id, confirm: `Delete ${editing.name}?` } : undefined}
     >
       <div className="flex flex-col gap-3">
         <div className="grid grid-cols-2 gap-3">

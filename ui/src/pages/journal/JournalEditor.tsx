@@ -83,8 +83,9 @@ export function JournalEditor({ storedText, storedTags, onSave, isSaving, update
 
   // Another stored entry (loaded, deleted, or changed elsewhere) replaces the edits. The replies to
   // this editor's own saves are taken as they come, in `save`.
-  // The editor starts from the stored entry; its effect runs only once another one comes, so that
-  // typing which lands before the first effects run is not taken back.
+  // The editor starts from the stored entry; its effect acts only once another one comes (a new
+  // array of the same tags is the same entry), so that typing which lands before the first effects
+  // run is not taken back.
   const storedKey = JSON.stringify([storedText, storedTags, updatedAt ?? null]);
   const shownKey = useRef(storedKey);
   useEffect(() => {
@@ -97,7 +98,7 @@ export function JournalEditor({ storedText, storedTags, onSave, isSaving, update
     setTagField('');
     markDirty(false);
     setMode('edit');
-  }, [storedKey]); // storedKey stands for the stored text, tags and time
+  }, [storedKey, storedText, storedTags, updatedAt]);
 
   const save = (): Promise<boolean> => {
     const sent = onScreen.current;

@@ -5,6 +5,7 @@ import { Fragment, useCallback, useEffect, useId, useRef, useState } from 'react
 import { useBlocker, useSearchParams, type Location } from 'react-router-dom';
 
 import { parseIsoDate, shiftIsoDate } from '../../lib/calendar';
+import { confirmed } from '../../lib/confirmed';
 import { todayIsoDate } from '../../lib/dates';
 import { pageHeadingId } from '../../lib/pageFocus';
 import { journalEntryQuery, journalIndicatorsQuery } from '../../lib/queries/journal';
@@ -117,7 +118,7 @@ export function JournalPage() {
 
   const confirmDelete = () => {
     if (!entry) return;
-    if (!window.confirm(`Delete the journal entry for ${longDate(shownDay)}? This cannot be undone.`)) return;
+    if (!confirmed(`Delete the journal entry for ${longDate(shownDay)}? This cannot be undone.`)) return;
     deleteEntry.mutate({ id: entry.id, date: shown });
   };
 

@@ -57,10 +57,6 @@ export function MaintenanceTaskDialog({ open, onClose, task, defaultProjectId = 
   );
   const remove = usePageWrite('delete_maintenance_task', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (task && window.confirm(`Delete "${task.title}"?`)) remove.mutate(task.id);
-  };
-
   return (
     <FormDialog
       open={open}
@@ -70,8 +66,7 @@ export function MaintenanceTaskDialog({ open, onClose, task, defaultProjectId = 
       save={save}
       canSave={fields.title.trim() !== ''}
       cancelLabel="Close"
-      onDelete={task ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={task ? { write: remove, id: task.id, confirm: `Delete "${task.title}"?` } : undefined}
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Title">

@@ -55,10 +55,6 @@ export function MaterialDialog({ open, onClose, editing }: Props) {
   );
   const remove = usePageWrite('delete_maintenance_material', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (editing && window.confirm(`Delete "${editing.name}"?`)) remove.mutate(editing.id);
-  };
-
   const text = textBinding(fields, update);
 
   return (
@@ -69,8 +65,7 @@ export function MaterialDialog({ open, onClose, editing }: Props) {
       widthClass="max-w-[36rem]"
       save={save}
       canSave={fields.name.trim() !== ''}
-      onDelete={editing ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={editing ? { write: remove, id: editing.id, confirm: `Delete "${editing.name}"?` } : undefined}
     >
       <div className="flex flex-col gap-3">
         <div className="grid grid-cols-2 gap-3">

@@ -54,10 +54,6 @@ export function ProjectDialog({ open, onClose, editing }: Props) {
   );
   const remove = usePageWrite('delete_maintenance_project', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (editing && window.confirm(`Delete "${editing.title}"? Associated tasks will be detached.`)) remove.mutate(editing.id);
-  };
-
   return (
     <FormDialog
       open={open}
@@ -66,8 +62,7 @@ export function ProjectDialog({ open, onClose, editing }: Props) {
       widthClass="max-w-[36rem]"
       save={save}
       canSave={fields.title.trim() !== ''}
-      onDelete={editing ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={editing ? { write: remove, id: editing.id, confirm: `Delete "${editing.title}"? Associated tasks will be detached.` } : undefined}
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Title">

@@ -45,10 +45,6 @@ export function RecurringJobDialog({ open, onClose, job }: Props) {
   );
   const remove = usePageWrite('delete_annual_maintenance', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (job && window.confirm(`Delete "${job.name}"?`)) remove.mutate(job.id);
-  };
-
   return (
     <FormDialog
       open={open}
@@ -56,8 +52,7 @@ export function RecurringJobDialog({ open, onClose, job }: Props) {
       title={job ? 'Edit recurring job' : 'New recurring job'}
       save={save}
       canSave={fields.name.trim() !== ''}
-      onDelete={job ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={job ? { write: remove, id: job.id, confirm: `Delete "${job.name}"?` } : undefined}
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Name">

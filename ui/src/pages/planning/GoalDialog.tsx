@@ -43,10 +43,6 @@ export function GoalDialog({ open, onClose, year, editing }: Props) {
   );
   const remove = usePageWrite('delete_annual_goal', (id: number) => ({ id }), { onStored: onClose });
 
-  const askDelete = () => {
-    if (editing && window.confirm('Delete this goal?')) remove.mutate(editing.id);
-  };
-
   return (
     <FormDialog
       open={open}
@@ -55,8 +51,7 @@ export function GoalDialog({ open, onClose, year, editing }: Props) {
       widthClass="max-w-lg"
       save={save}
       canSave={fields.description.trim() !== ''}
-      onDelete={editing ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={editing ? { write: remove, id: editing.id, confirm: 'Delete this goal?' } : undefined}
     >
       <div className="flex flex-col gap-3">
         <FieldLabel label="Description">

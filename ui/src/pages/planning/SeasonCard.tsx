@@ -1,6 +1,7 @@
 import { Check, Circle, Plus, RotateCcw, Sparkles, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 
+import { confirmed } from '../../lib/confirmed';
 import type { SeasonalTask } from '../../lib/shapes';
 import { usePageWrite } from '../../lib/usePageWrite';
 import { Badge } from '../../widgets/Badge';
@@ -44,7 +45,7 @@ function TaskRow({ task }: { task: SeasonalTask }) {
         aria-label={`Delete ${task.title}`}
         className="shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 hover:text-destructive focus-visible:opacity-100"
         onClick={() => {
-          if (window.confirm(`Delete "${task.title}"?`)) remove.mutate(undefined);
+          if (confirmed(`Delete "${task.title}"?`)) remove.mutate(undefined);
         }}
       >
         <Trash2 className="size-4" />

@@ -60,10 +60,6 @@ export function SuccessionPlantingDialog({ open, onClose, planting, year, crops,
   );
   const remove = usePageWrite('delete_planting', (id: number) => ({ id }), { onStored: onClose, keysFor: () => ({ year }) });
 
-  const askDelete = () => {
-    if (planting && window.confirm('Delete this planting?')) remove.mutate(planting.id);
-  };
-
   return (
     <FormDialog
       open={open}
@@ -72,8 +68,7 @@ export function SuccessionPlantingDialog({ open, onClose, planting, year, crops,
       widthClass="max-w-2xl"
       save={{ ...save, mutate: () => fields.cropId !== null && save.mutate(fields.cropId) }}
       canSave={fields.cropId !== null}
-      onDelete={planting ? askDelete : undefined}
-      deleting={remove.isPending}
+      deletion={planting ? { write: remove, id: planting.id, confirm: 'Delete this planting?' } : undefined}
     >
       <div className="flex flex-col gap-3">
         <div className="grid grid-cols-2 gap-3">

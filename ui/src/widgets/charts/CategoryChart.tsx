@@ -205,8 +205,7 @@ function Plot<T>({ props, size }: { props: CategoryChartProps<T>; size: BoxSize 
         <Marks layout={layout} props={props} />
       </>
     ),
-    // The layout already follows every other property that the drawing reads.
-    [layout, props.barColor, props.barRadius],
+    [layout, props, data, label],
   );
 
   const track = (event: PointerEvent<SVGSVGElement>) => {
