@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a build folder (default build/, configured with the tests) and
-# checks what it would put on a machine: its control fields, that it holds the program, its
-# desktop files and the licence of the typeface it carries and nothing else, the desktop entry
+# checks what it would put on a machine: lintian finds no error or warning in it, its control
+# fields and changelog agree, it holds the program, its desktop files, its manual page, copyright
+# and changelog and the licence of the typeface it carries and nothing else, the desktop entry
 # and AppStream description as validated by the desktop's own tools, the same files from
 # `cmake --install` under another prefix, and the installed program started once under Xvfb to
 # its first page, named and with its icon as the desktop matches it to its entry.
@@ -22,6 +23,7 @@ rm -f "$deb"
 files_under() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | sort); }
 expected=$(printf '%s\n' bin/fennmoor "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
   "share/icons/hicolor/scalable/apps/$id.svg" share/doc/fennmoor/inter-font-license.txt \
+  share/doc/fennmoor/copyright share/doc/fennmoor/changelog.gz share/man/man1/fennmoor.1.gz \
   $(for size in 16 24 32 48 64 128 256 512; do echo "share/icons/hicolor/${size}x${size}/apps/$id.png"; done) | sort)
 
 # Checks an installed tree: its files, the entry's command, and both files against their validators.
@@ -33,6 +35,9 @@ check_tree() {
   appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" ||
     { cat "$scratch/appstream.log" >&2; fail "$where: metainfo invalid"; }
 }
+
+# Debian's policy as lintian reads it; its notes (I:) are shown, not held against the package.
+lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == fennmoor && $(field Version) == 0.1.0 ]] || fail "package $(field Package) $(field Version)"
@@ -47,6 +52,11 @@ dpkg-deb -e "$deb" "$scratch/control"
 dpkg-deb -x "$deb" "$scratch/root"
 [[ $(cd "$scratch/root" && ls) == usr ]] || fail "the package installs outside /usr"
 check_tree "$scratch/root/usr" package /usr
+# The changelog's latest entry is this version, signed by the package's maintainer.
+zcat "$scratch/root/usr/share/doc/fennmoor/changelog.gz" >"$scratch/changelog"
+for f in Version Maintainer; do
+  [[ $(dpkg-parsechangelog -l "$scratch/changelog" -S $f) == $(field $f) ]] || fail "the changelog's $f is not $(field $f)"
+done
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 check_tree "$scratch/prefix" "cmake --install" "$scratch/prefix"

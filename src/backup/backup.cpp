@@ -141,7 +141,7 @@ Result<void> set_backup_folder(db::Db& db, const SetBackupFolderArgs& args) {
 }
 
 Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArgs& args) {
-    auto chosen = chosen_target(db, std::move(args.folder));
+    auto chosen = chosen_target(db, args.folder);
     if (!chosen) return std::unexpected(std::move(chosen.error()));
     auto data_dir = db::resolve_app_dir(app);
     if (!data_dir) return std::unexpected(std::move(data_dir.error()));

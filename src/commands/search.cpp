@@ -49,8 +49,8 @@ const auto journal_hit = hit_of<std::int64_t, std::string, std::string>(
     });
 
 const auto maintenance_hit = hit_of<std::int64_t, std::string, std::string, std::string, std::string, std::string>(
-    [](std::int64_t id, std::string title, std::string status, std::string category, std::string location,
-       std::string snippet) {
+    [](std::int64_t id, std::string title, const std::string& status, const std::string& category,
+       const std::string& location, std::string snippet) {
         std::string subtitle = "Maintenance \u00b7 " + category + " \u00b7 " + status;
         if (!location.empty()) subtitle += " \u00b7 " + location;
         return GlobalSearchHit{.entity_type = "maintenance",
@@ -63,7 +63,7 @@ const auto maintenance_hit = hit_of<std::int64_t, std::string, std::string, std:
     });
 
 const auto pantry_hit = hit_of<std::int64_t, std::string, std::string, std::string, std::string>(
-    [](std::int64_t id, std::string name, std::string category, std::string location, std::string notes) {
+    [](std::int64_t id, std::string name, const std::string& category, const std::string& location, std::string notes) {
         std::string subtitle = "Pantry \u00b7 " + category;
         if (!location.empty()) subtitle += " \u00b7 " + location;
         return GlobalSearchHit{.entity_type = "pantry",
@@ -76,8 +76,8 @@ const auto pantry_hit = hit_of<std::int64_t, std::string, std::string, std::stri
     });
 
 const auto barter_hit = hit_of<std::int64_t, std::string, std::string, std::string, std::string, std::string>(
-    [](std::int64_t id, std::string date, std::string counterparty, std::string given, std::string received,
-       std::string notes) {
+    [](std::int64_t id, std::string date, const std::string& counterparty, const std::string& given,
+       const std::string& received, std::string notes) {
         return GlobalSearchHit{.entity_type = "barter",
                                .id = id,
                                .title = "Exchange with " + counterparty,
@@ -88,7 +88,7 @@ const auto barter_hit = hit_of<std::int64_t, std::string, std::string, std::stri
     });
 
 const auto crop_hit = hit_of<std::int64_t, std::string, std::string, std::string>(
-    [](std::int64_t id, std::string name, std::string variety, std::string notes) {
+    [](std::int64_t id, std::string name, const std::string& variety, std::string notes) {
         return GlobalSearchHit{.entity_type = "crop",
                                .id = id,
                                .title = variety.empty() ? std::move(name) : name + " \u2014 " + variety,

@@ -24,7 +24,7 @@ Result<void> check_template(const models::SuccessionTemplate& t) {
 // A shift that cannot be made leaves the date as it was: the series is still sown.
 std::string shifted_or_same(const std::string& date, std::int64_t days) {
     auto shifted = offset_iso_date(date, days);
-    return shifted ? std::move(*shifted) : date;
+    return shifted ? std::move(*shifted) : std::string(date);
 }
 
 models::PlantingUpsert planting_of_week(const models::SuccessionTemplate& t, std::string sown) {

@@ -281,7 +281,7 @@ sqlite3_vfs* registered() {
 // The main database file of `conn` when it was opened through the layer.
 File* main_file(sqlite3* conn) {
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file) return nullptr;
+    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, static_cast<void*>(&file)) != SQLITE_OK || !file) return nullptr;
     if (file->pMethods != &kMethods) return nullptr;
     File* f = file_of(file);
     return f->main ? f : nullptr;

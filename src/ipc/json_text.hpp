@@ -20,7 +20,7 @@ namespace fennmoor::ipc {
 class NonFinite {
 public:
     constexpr NonFinite() = default;
-    static constexpr NonFinite unnamed() { return NonFinite(std::string_view(kUnnamed, 0)); }
+    static constexpr NonFinite unnamed() { return NonFinite(std::string_view(kUnnamed)); }
     explicit constexpr operator bool() const { return field_.data() != nullptr; }
     // This, as a field named `name` holds it.
     constexpr NonFinite in_field(std::string_view name) const {

@@ -216,7 +216,7 @@ void emit(std::string_view target, Level level, std::string_view message, std::i
     const std::string payload = render_payload(message, fields);
     try {
         destination->logger->log(clock::now(), spdlog::source_loc{}, to_spdlog(level), payload);
-    } catch (...) {
+    } catch (...) {  // NOLINT(bugprone-empty-catch)
         // A line that cannot be written is lost; the program goes on.
     }
 }

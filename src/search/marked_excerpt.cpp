@@ -366,7 +366,7 @@ Result<void> register_marked_excerpt(const db::Connection& conn) {
                                          [](void* context) { delete static_cast<TokenBounds*>(context); });
     if (rc != SQLITE_OK) return std::unexpected(db::sqlite_error(conn.raw(), rc));
     // FTS5 deletes it with the function, when the connection closes.
-    bounds.release();
+    (void)bounds.release();
     return {};
 }
 

@@ -48,7 +48,7 @@ int query_data(const Fts5ExtensionApi* api, Fts5Context* fts, QueryData*& out) {
         out = nullptr;
         return rc;
     }
-    data.release();
+    (void)data.release();
     return SQLITE_OK;
 }
 

@@ -14,7 +14,7 @@
 namespace fennmoor::shell {
 
 // Up to this size a reply goes to the page as the string it is.
-inline constexpr std::size_t kHeldReplyBytes = 256 * 1024;
+inline constexpr std::size_t kHeldReplyBytes = std::size_t{256} * 1024;
 // Where the page fetches a held reply, with its token after the slash.
 inline constexpr std::string_view kHeldRepliesPath = "/replies/";
 

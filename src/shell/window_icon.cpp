@@ -23,7 +23,7 @@ std::optional<std::filesystem::path> theme_holding(const std::string& name) {
     std::vector<std::filesystem::path> data_dirs{g_get_user_data_dir()};
     for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) data_dirs.emplace_back(*dir);
     for (const auto& dir : data_dirs) {
-        const auto theme = dir / "icons" / "hicolor";
+        auto theme = dir / "icons" / "hicolor";
         std::error_code ec;
         if (std::filesystem::is_regular_file(icon_file(theme, "48x48", name), ec)) return theme;
     }

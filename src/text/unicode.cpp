@@ -14,7 +14,7 @@ char32_t next_char(std::string_view text, std::size_t& offset) {
     const auto length = static_cast<std::int32_t>(text.size());
     auto i = static_cast<std::int32_t>(offset);
     UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
+    U8_NEXT(bytes, i, length, c);  // NOLINT(bugprone-inc-dec-in-conditions): inside ICU's macro
     offset = static_cast<std::size_t>(i);
     return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
 }

@@ -27,7 +27,7 @@ Utf8Step utf8_step(std::string_view bytes, std::size_t at) {
     if (b < 0x80) return {1, true};
     if (b >= 0xC2 && b <= 0xDF) len = 2;
     else if (b == 0xE0) { len = 3; lo = 0xA0; }
-    else if (b >= 0xE1 && b <= 0xEC) len = 3;
+    else if (b >= 0xE1 && b <= 0xEC) len = 3;  // NOLINT(bugprone-branch-clone): one branch a row of Unicode's table
     else if (b == 0xED) { len = 3; hi = 0x9F; }
     else if (b >= 0xEE && b <= 0xEF) len = 3;
     else if (b == 0xF0) { len = 4; lo = 0x90; }
