@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace fennmoor {
 
@@ -36,6 +37,13 @@ private:
 
 template <class T>
 using Result = std::expected<T, AppError>;
+
+// The error of a failed std::expected as the caller's own failure: `if (!r) return forward_error(r);`
+// The error is moved out, for the failed value is given up (copied from a const one).
+template <class Failed>
+auto forward_error(Failed&& failed) {
+    return std::unexpected(std::move(failed.error()));
+}
 
 // What an error text quotes of a value from outside (a typed date, a path, a command name): the
 // whole value up to 200 characters, else its first 200 and "…", so that a reply and the page's

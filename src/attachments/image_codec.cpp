@@ -230,7 +230,7 @@ std::expected<Image, ImageFailure> into_memory(const Image& image) {
 std::expected<Image, ImageFailure> upright(Image image) {
     if (lib().image_get_orientation(image.vips()) > 2) {
         auto held = into_memory(image);
-        if (!held) return std::unexpected(held.error());
+        if (!held) return forward_error(held);
         image = std::move(*held);
     }
     return derive(image, "the image could not be turned upright",
@@ -267,7 +267,7 @@ std::expected<Image, ImageFailure> open_image(int fd) {
 
 std::expected<void, ImageFailure> write_png(const Image& image, const ByteSink& out) {
     auto colour = png_colour(image);
-    if (!colour) return std::unexpected(colour.error());
+    if (!colour) return forward_error(colour);
     return save_to(*colour, out, [](VipsImage* in, VipsTarget* target) {
         return lib().pngsave_target(in, target, "strip", TRUE, nullptr);
     });
@@ -275,7 +275,7 @@ std::expected<void, ImageFailure> write_png(const Image& image, const ByteSink& 
 
 std::expected<void, ImageFailure> write_jpeg(const Image& image, const ByteSink& out) {
     auto rgb = to_rgb8(image);
-    if (!rgb) return std::unexpected(rgb.error());
+    if (!rgb) return forward_error(rgb);
     return save_to(*rgb, out, [](VipsImage* in, VipsTarget* target) {
         return lib().jpegsave_target(in, target, "Q", kJpegQuality, "strip", TRUE, nullptr);
     });
@@ -295,9 +295,9 @@ std::expected<Image, ImageFailure> make_thumbnail(int fd, int width, int height)
     const double reduction = std::min(double(width) / thumb_width, double(height) / thumb_height);
     const int shrink = reduction >= 16 ? 8 : reduction >= 8 ? 4 : reduction >= 4 ? 2 : 1;
     auto decoded = open_decoder(fd, shrink);
-    if (!decoded) return std::unexpected(decoded.error());
+    if (!decoded) return forward_error(decoded);
     auto rgb = to_rgb8(*decoded);
-    if (!rgb) return std::unexpected(rgb.error());
+    if (!rgb) return forward_error(rgb);
 
     // Resampled as stored, turned upright once small.
     const bool turned = lib().image_get_orientation_swap(rgb->vips());
@@ -308,7 +308,7 @@ std::expected<Image, ImageFailure> make_thumbnail(int fd, int width, int height)
         // Enlarging reads the rows out of order; it only happens below 200 × 200 pixels.
         if (target_width > sized.width() || target_height > sized.height()) {
             auto held = into_memory(sized);
-            if (!held) return std::unexpected(held.error());
+            if (!held) return forward_error(held);
             sized = std::move(*held);
         }
         // gap 0: one true triangle filter over the whole reduction left, not a box pre-shrink.
@@ -317,7 +317,7 @@ std::expected<Image, ImageFailure> make_thumbnail(int fd, int width, int height)
         auto resized = derive(sized, "the image could not be resized", [&](VipsImage* in, VipsImage** out) {
             return lib().resize(in, out, hscale, "vscale", vscale, "kernel", VIPS_KERNEL_LINEAR, "gap", 0.0, nullptr);
         });
-        if (!resized) return std::unexpected(resized.error());
+        if (!resized) return forward_error(resized);
         sized = std::move(*resized);
     }
     return upright(std::move(sized));

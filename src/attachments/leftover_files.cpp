@@ -35,16 +35,16 @@ bool is_part(std::string_view name) { return name.starts_with('.') && name.ends_
 Result<std::set<std::pair<std::string, std::string>>> named_files(const db::Connection& conn) {
     auto stmt = conn.prepare("SELECT entity_type, filename FROM attachments UNION ALL "
                              "SELECT entity_type, thumbnail_filename FROM attachments WHERE thumbnail_filename IS NOT NULL");
-    if (!stmt) return std::unexpected(stmt.error());
+    if (!stmt) return forward_error(stmt);
     std::set<std::pair<std::string, std::string>> names;
     for (;;) {
         auto more = stmt->step();
-        if (!more) return std::unexpected(more.error());
+        if (!more) return forward_error(more);
         if (!*more) break;
         auto owner = stmt->get_text(0);
         auto file = stmt->get_text(1);
-        if (!owner) return std::unexpected(owner.error());
-        if (!file) return std::unexpected(file.error());
+        if (!owner) return forward_error(owner);
+        if (!file) return forward_error(file);
         names.emplace(std::move(*owner), std::move(*file));
     }
     return names;
@@ -56,7 +56,7 @@ Result<std::uint64_t> remove_leftover_files(const db::Connection& conn, const fs
     auto alone = FolderLock::exclusive_now(folder);
     if (!alone) return std::uint64_t{0};
     auto named = named_files(conn);
-    if (!named) return std::unexpected(named.error());
+    if (!named) return forward_error(named);
 
     std::uint64_t removed = 0;
     std::error_code ec;

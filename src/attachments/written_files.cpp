@@ -66,7 +66,7 @@ Result<void> WrittenFiles::write_streamed(const std::filesystem::path& destinati
         buffer.reserve(2 * kBuffer);
         for (;;) {
             auto more = produce(buffer);
-            if (!more) return std::unexpected(std::move(more.error()));
+            if (!more) return forward_error(more);
             if (buffer.size() >= kBuffer || !*more) {
                 if (auto r = write_all(fd, buffer); !r) return r;
                 buffer.clear();

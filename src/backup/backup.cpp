@@ -63,13 +63,13 @@ Result<BackupNames> publish(const folders::Temporaries& temporaries, const fs::p
     for (int n = 1;; ++n) {
         auto names = names_of(target, stamp, n);
         auto database_taken = is_taken(names.database);
-        if (!database_taken) return std::unexpected(std::move(database_taken.error()));
+        if (!database_taken) return forward_error(database_taken);
         auto attachments_taken = is_taken(names.attachments);
-        if (!attachments_taken) return std::unexpected(std::move(attachments_taken.error()));
+        if (!attachments_taken) return forward_error(attachments_taken);
         if (*database_taken || *attachments_taken) continue;
 
         if (auto noted = temporaries.note_published_folder(names.attachments.filename().string()); !noted) {
-            return std::unexpected(std::move(noted.error()));
+            return forward_error(noted);
         }
 
         if (const int error = rename_into_free_name(attachments, names.attachments); error != 0) {
@@ -81,14 +81,14 @@ Result<BackupNames> publish(const folders::Temporaries& temporaries, const fs::p
         const auto undo = [&] { ::rename(names.attachments.c_str(), attachments.c_str()); };
         if (auto synced = folders::sync_folder(target); !synced) {
             undo();
-            return std::unexpected(std::move(synced.error()));
+            return forward_error(synced);
         }
         if (const int error = rename_into_free_name(database, names.database); error != 0) {
             undo();
             if (taken_error(error)) continue;
             return std::unexpected(AppError::os(error));
         }
-        if (auto synced = folders::sync_folder(target); !synced) return std::unexpected(std::move(synced.error()));
+        if (auto synced = folders::sync_folder(target); !synced) return forward_error(synced);
         return names;
     }
 }
@@ -117,7 +117,7 @@ private:
 
 Result<std::string> chosen_target(db::Db& db, std::optional<std::string> folder) {
     auto stored = db.with_conn([](db::Connection& conn) { return get_backup_folder_impl(conn); });
-    if (!stored) return std::unexpected(std::move(stored.error()));
+    if (!stored) return forward_error(stored);
     std::optional<std::string> target = folder ? std::move(folder) : std::move(*stored);
     // An empty folder names no place the user picked.
     if (!target || target->empty()) {
@@ -142,13 +142,13 @@ Result<void> set_backup_folder(db::Db& db, const SetBackupFolderArgs& args) {
 
 Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArgs& args) {
     auto chosen = chosen_target(db, args.folder);
-    if (!chosen) return std::unexpected(std::move(chosen.error()));
+    if (!chosen) return forward_error(chosen);
     auto data_dir = db::resolve_app_dir(app);
-    if (!data_dir) return std::unexpected(std::move(data_dir.error()));
+    if (!data_dir) return forward_error(data_dir);
     auto attachments = db::attachments_dir(*data_dir);
-    if (!attachments) return std::unexpected(std::move(attachments.error()));
+    if (!attachments) return forward_error(attachments);
     auto target = folders::checked_target_folder("backup target", *chosen, *data_dir);
-    if (!target) return std::unexpected(std::move(target.error()));
+    if (!target) return forward_error(target);
 
     std::error_code ec;
     const auto status = fs::status(*target, ec);
@@ -161,7 +161,7 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
 
     (void)folders::remove_abandoned_temporaries(*target);
     auto temporaries = folders::Temporaries::claim(*target);
-    if (!temporaries) return std::unexpected(std::move(temporaries.error()));
+    if (!temporaries) return forward_error(temporaries);
     const std::string stamp = clock::format_local(clock::now(), "%Y-%m-%d-%H%M");
     Unfinished copies(temporaries->name_for("fennmoor-" + stamp + ".db"), temporaries->name_for("attachments-" + stamp));
     // Made even when there is nothing to copy into it: every backup has its folder.
@@ -175,19 +175,19 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
         }
         return db::copy_database(conn, copies.database());
     });
-    if (!copied) return std::unexpected(std::move(copied.error()));
+    if (!copied) return forward_error(copied);
 
     const auto size = fs::file_size(copies.database(), ec);
     if (ec) return std::unexpected(AppError::io(ec));
 
     auto files = copy_dir_all(*attachments, copies.attachments());
-    if (!files) return std::unexpected(std::move(files.error()));
+    if (!files) return forward_error(files);
     // Every copied file and folder on disk before any name says the backup is whole.
     auto synced = *files == 0 ? folders::sync_folder(copies.attachments()) : folders::sync_file_system(copies.attachments());
-    if (!synced) return std::unexpected(std::move(synced.error()));
+    if (!synced) return forward_error(synced);
 
     auto names = publish(*temporaries, *target, stamp, copies.database(), copies.attachments());
-    if (!names) return std::unexpected(std::move(names.error()));
+    if (!names) return forward_error(names);
     copies.published();
     const auto& [db_copy, attachments_copy] = *names;
 

@@ -72,8 +72,8 @@ Result<bool> copy_file(int from, const char* name, int to) {
     if (!S_ISREG(info.st_mode)) return false;
     Descriptor out(::openat(to, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 07777));
     if (!out.valid()) return std::unexpected(AppError::os(errno));
-    if (auto copied = copy_bytes(in.get(), out.get()); !copied) return std::unexpected(std::move(copied.error()));
-    if (auto closed = out.close(); !closed) return std::unexpected(std::move(closed.error()));
+    if (auto copied = copy_bytes(in.get(), out.get()); !copied) return forward_error(copied);
+    if (auto closed = out.close(); !closed) return forward_error(closed);
     return true;
 }
 
@@ -103,7 +103,7 @@ Result<std::uint64_t> copy_folder(Descriptor from, int to) {
         }
         if (type == DT_REG) {
             auto file = copy_file(from_fd, name, to);
-            if (!file) return std::unexpected(std::move(file.error()));
+            if (!file) return forward_error(file);
             copied += *file ? 1 : 0;
         } else if (type == DT_DIR) {
             if (::mkdirat(to, name, 0777) != 0 && errno != EEXIST) return std::unexpected(AppError::os(errno));

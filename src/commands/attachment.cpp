@@ -81,7 +81,7 @@ Result<StoredImage> store_image(attachments::WrittenFiles& files, int source_fd,
         const auto written = is_image_extension_png(extension)
                                  ? write_image(files, destination, *image, attachments::write_png, "png encode: ")
                                  : write_image(files, destination, *image, attachments::write_jpeg, "jpeg encode: ");
-        if (!written) return std::unexpected(written.error());
+        if (!written) return forward_error(written);
     }
     auto thumbnail = attachments::make_thumbnail(source_fd, width, height);
     if (!thumbnail) return std::unexpected(image_error(std::move(thumbnail.error()), "thumb encode: "));
@@ -89,7 +89,7 @@ Result<StoredImage> store_image(attachments::WrittenFiles& files, int source_fd,
     if (auto r = write_image(files, destination.parent_path() / thumbnail_filename, *thumbnail,
                              attachments::write_jpeg, "thumb encode: ");
         !r) {
-        return std::unexpected(r.error());
+        return forward_error(r);
     }
     return StoredImage{thumbnail_filename, width, height};
 }
@@ -143,11 +143,11 @@ void set_paths(const fs::path& folder, std::string_view entity_type, std::string
 // from the row.
 Result<void> derive_paths(const fs::path& folder, const db::Statement& row, models::Attachment& a) {
     auto entity_type = row.get_text_view(db::column_of<models::Attachment>("entity_type"));
-    if (!entity_type) return std::unexpected(std::move(entity_type.error()));
+    if (!entity_type) return forward_error(entity_type);
     auto filename = row.get_text_view(db::column_of<models::Attachment>("filename"));
-    if (!filename) return std::unexpected(std::move(filename.error()));
+    if (!filename) return forward_error(filename);
     auto thumbnail_filename = row.get<std::optional<std::string_view>>(db::column_of<models::Attachment>("thumbnail_filename"));
-    if (!thumbnail_filename) return std::unexpected(std::move(thumbnail_filename.error()));
+    if (!thumbnail_filename) return forward_error(thumbnail_filename);
     set_paths(folder, *entity_type, *filename, *thumbnail_filename, a);
     return {};
 }
@@ -156,7 +156,7 @@ Result<void> derive_paths(const fs::path& folder, const db::Statement& row, mode
 
 Result<models::Attachment> map_row(const fs::path& folder, const db::Statement& row) {
     models::Attachment a;
-    if (auto r = db::read_record(row, a); !r) return std::unexpected(r.error());
+    if (auto r = db::read_record(row, a); !r) return forward_error(r);
     set_paths(folder, a.entity_type, a.filename, a.thumbnail_filename, a);
     return a;
 }
@@ -169,7 +169,7 @@ Result<models::Attachment> upload_impl(const fs::path& folder, const fs::path& d
                                        const std::string& entity_type, std::int64_t entity_id,
                                        const std::string& source_path) {
     auto source = attachments::SourceFile::open(source_path, database);
-    if (!source) return std::unexpected(source.error());
+    if (!source) return forward_error(source);
 
     const auto last = fs::path(source_path).filename();
     const auto source_name =
@@ -191,7 +191,7 @@ Result<models::Attachment> upload_impl(const fs::path& folder, const fs::path& d
         if (ec) return std::unexpected(AppError::io(ec));
     }
     auto uuid = random_uuid_v4();
-    if (!uuid) return std::unexpected(uuid.error());
+    if (!uuid) return forward_error(uuid);
     const auto filename = *uuid + "." + extension.value_or("bin");
     const auto destination = owner / filename;
 
@@ -199,10 +199,10 @@ Result<models::Attachment> upload_impl(const fs::path& folder, const fs::path& d
     std::optional<StoredImage> image;
     if (mime_type.starts_with("image/")) {
         auto stored = store_image(files, source->fd(), destination, *uuid, extension.value_or(""));
-        if (!stored) return std::unexpected(stored.error());
+        if (!stored) return forward_error(stored);
         image = std::move(*stored);
     } else if (auto r = files.copy(destination, source->fd()); !r) {
-        return std::unexpected(r.error());
+        return forward_error(r);
     }
 
     const auto size = fs::file_size(destination, ec);
@@ -223,10 +223,10 @@ Result<models::Attachment> upload_impl(const fs::path& folder, const fs::path& d
                                  .file_path = {},
                                  .thumbnail_path = {}};
     auto inserted = db::insert_stored(conn, row);
-    if (!inserted) return std::unexpected(inserted.error());
+    if (!inserted) return forward_error(inserted);
 
     auto stored = get_impl(folder, conn, *inserted);
-    if (!stored) return std::unexpected(stored.error());
+    if (!stored) return forward_error(stored);
     if (!*stored) return std::unexpected(AppError::other("attachment missing after insert"));
     files.keep();
     return std::move(**stored);
@@ -238,9 +238,9 @@ Result<models::Attachment> upload_attachment(App& app, db::Db& db, const UploadA
                                                "' (expected ASCII letters a-z and A-Z, digits, '_' and '-' only)"));
     }
     auto folder = db::attachments_dir(app);
-    if (!folder) return std::unexpected(folder.error());
+    if (!folder) return forward_error(folder);
     auto database = db::database_file(app);
-    if (!database) return std::unexpected(database.error());
+    if (!database) return forward_error(database);
     return db.with_conn([&](db::Connection& conn) {
         return upload_impl(*folder, *database, conn, args.entity_type, args.entity_id, args.source_path);
     });
@@ -249,7 +249,7 @@ Result<models::Attachment> upload_attachment(App& app, db::Db& db, const UploadA
 Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app, db::Db& db,
                                                                        const ListAttachmentsArgs& args) {
     auto folder = db::attachments_dir(app);
-    if (!folder) return std::unexpected(folder.error());
+    if (!folder) return forward_error(folder);
     static const std::string sql =
         db::select_sql<models::Attachment>() + " WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC";
     return db.with_conn([&](db::Connection& conn) {
@@ -263,10 +263,10 @@ Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app,
 
 Result<void> delete_attachment(App& app, db::Db& db, const ipc::IdArgs& args) {
     auto folder = db::attachments_dir(app);
-    if (!folder) return std::unexpected(folder.error());
+    if (!folder) return forward_error(folder);
     return db.with_conn([&](db::Connection& conn) -> Result<void> {
         auto existing = get_impl(*folder, conn, args.id);
-        if (!existing) return std::unexpected(existing.error());
+        if (!existing) return forward_error(existing);
         // The row goes first: should its delete fail, the files it names are still there.
         if (auto r = db::delete_by_id<models::Attachment>(conn, args.id); !r) return r;
         if (!*existing) return {};

@@ -14,7 +14,7 @@ Result<ipc::Encoded<std::vector<models::BarterExchange>>> list_barter_exchanges(
 // Every text, the counterparty included, is stored as sent: the page refuses a blank one.
 Result<models::BarterExchange> upsert_barter_exchange(db::Db& db,
                                                       const ipc::PayloadArgs<models::BarterExchangeUpsert>& args) {
-    if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = check_date(args.payload.date); !r) return forward_error(r);
     return db.with_conn(
         [&](db::Connection& conn) { return db::upsert_read_back(conn, args.payload, clock::now_iso()); });
 }

@@ -103,7 +103,7 @@ Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, 
     // An empty folder names no place the user picked.
     if (target_dir.empty()) return std::unexpected(AppError::other("no export folder given — pick a folder"));
     auto checked = folders::checked_target_folder("export folder", target_dir, data_dir_of(conn));
-    if (!checked) return std::unexpected(std::move(checked.error()));
+    if (!checked) return forward_error(checked);
     const std::filesystem::path folder = std::move(*checked);
     std::error_code ec;
     const auto status = std::filesystem::status(folder, ec);
@@ -116,10 +116,10 @@ Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, 
     if (!entry) return std::unexpected(AppError::other("unknown dataset '" + shown_value(dataset) + "'"));
 
     auto stmt = conn.prepare(query_of(*entry));
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     (void)folders::remove_abandoned_temporaries(folder);
     auto temporaries = folders::Temporaries::claim(folder);
-    if (!temporaries) return std::unexpected(std::move(temporaries.error()));
+    if (!temporaries) return forward_error(temporaries);
     const std::string name = dataset + "-" + clock::format_local(clock::now(), "%Y-%m-%d") + ".csv";
     const auto path = folder / name;
     std::int64_t rows = -1;  // the header line comes first
@@ -131,13 +131,13 @@ Result<models::CsvExportResult> export_to_file_impl(const db::Connection& conn, 
             return true;
         }
         auto more = stmt->step();
-        if (!more) return std::unexpected(std::move(more.error()));
+        if (!more) return forward_error(more);
         if (!*more) return false;
         csv::append_row(*stmt, text);
         ++rows;
         return true;
     });
-    if (!written) return std::unexpected(std::move(written.error()));
+    if (!written) return forward_error(written);
     files.keep();
     return models::CsvExportResult{.dataset = dataset, .path = text::lossy_utf8(path.string()), .rows = rows};
 }

@@ -26,7 +26,7 @@ Result<models::FarmProfile> get_profile_impl(const db::Connection& conn) {
     }};
     for (const auto& [key, target] : labels) {
         auto value = db::get_meta(conn, key);
-        if (!value) return std::unexpected(value.error());
+        if (!value) return forward_error(value);
         *target = value->value_or("");
     }
     return profile;
@@ -43,7 +43,7 @@ Result<models::FarmProfile> update_profile_impl(const db::Connection& conn, cons
     }};
     for (const auto& [key, value] : labels) {
         if (!*value) continue;
-        if (auto written = db::set_meta(conn, key, **value); !written) return std::unexpected(written.error());
+        if (auto written = db::set_meta(conn, key, **value); !written) return forward_error(written);
     }
     return get_profile_impl(conn);
 }

@@ -20,9 +20,9 @@ double progress_percent(double target_amount, double progress_amount) {
 // The share alone, from the row's amounts: the list writes the other fields from the row.
 Result<void> derive_progress(const db::Statement& row, models::FinancialGoal& goal) {
     auto target = row.get_double(db::column_of<models::FinancialGoal>("target_amount"));
-    if (!target) return std::unexpected(std::move(target.error()));
+    if (!target) return forward_error(target);
     auto progress = row.get_double(db::column_of<models::FinancialGoal>("progress_amount"));
-    if (!progress) return std::unexpected(std::move(progress.error()));
+    if (!progress) return forward_error(progress);
     goal.progress_percent = progress_percent(*target, *progress);
     return {};
 }
@@ -61,8 +61,8 @@ Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_t
     // month, where the category's index would read every row of that category in every year.
     static const std::string of_category = db::select_sql<models::FinancialTransaction>() +
                                            " WHERE date >= ?1 AND date <= ?2 AND +category = ?3 ORDER BY date DESC, id DESC";
-    if (auto r = check_date(args.start); !r) return std::unexpected(std::move(r.error()));
-    if (auto r = check_date(args.end); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = check_date(args.start); !r) return forward_error(r);
+    if (auto r = check_date(args.end); !r) return forward_error(r);
     return db.with_conn([&](db::Connection& conn) {
         // An empty category is a category like any other; only none means every category.
         if (args.category) {
@@ -75,7 +75,7 @@ Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_t
 
 Result<models::FinancialTransaction> upsert_financial_transaction(
     db::Db& db, const ipc::PayloadArgs<models::FinancialTransactionUpsert>& args) {
-    if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = check_date(args.payload.date); !r) return forward_error(r);
     if (args.payload.amount < 0) {
         return std::unexpected(AppError::other("amount must be non-negative; use direction to flag in vs out"));
     }
@@ -93,11 +93,11 @@ Result<void> delete_financial_transaction(db::Db& db, const ipc::IdArgs& args) {
 Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db, BulkInsertFinancialTransactionsArgs args) {
     // All dates first: a bad item anywhere in the batch costs no write and no transaction.
     for (const auto& item : args.items) {
-        if (auto r = check_date(item.date); !r) return std::unexpected(std::move(r.error()));
+        if (auto r = check_date(item.date); !r) return forward_error(r);
     }
     return db.with_conn([&](db::Connection& conn) -> Result<std::int64_t> {
         auto tx = db::Transaction::begin(conn);
-        if (!tx) return std::unexpected(std::move(tx.error()));
+        if (!tx) return forward_error(tx);
         const std::string now = clock::now_iso();
         std::int64_t count = 0;
         std::set<std::int64_t> years;
@@ -107,14 +107,14 @@ Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db, BulkInsertFi
             // Every item is a new row, even one that names an id.
             item.id.reset();
             auto inserted = db::upsert_row(conn, item, now);
-            if (!inserted) return std::unexpected(std::move(inserted.error()));
+            if (!inserted) return forward_error(inserted);
             ++count;
             years.insert(year_of(item.date));
         }
         for (const auto year : years) {
-            if (auto checked = check_overview(conn, year); !checked) return std::unexpected(std::move(checked.error()));
+            if (auto checked = check_overview(conn, year); !checked) return forward_error(checked);
         }
-        if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
+        if (auto committed = tx->commit(); !committed) return forward_error(committed);
         return count;
     });
 }

@@ -41,7 +41,7 @@ Result<void> derive_age(const db::Statement& row, models::FreezerItem& item, std
         return {};
     }
     auto date_frozen = row.get_text_view(kDateFrozen);
-    if (!date_frozen) return std::unexpected(std::move(date_frozen.error()));
+    if (!date_frozen) return forward_error(date_frozen);
     set_age(item, *date_frozen, today);
     return {};
 }
@@ -99,17 +99,17 @@ Result<Figures> summary_figures(const db::Connection& conn, std::string& items_j
     auto items = db::query_json<models::FreezerItem>(
         conn, list_sql(), db::derived_by([&](const db::Statement& row, models::FreezerItem& item) -> Result<void> {
             auto weight = row.get_double(db::column_of<models::FreezerItem>("weight_lbs"));
-            if (!weight) return std::unexpected(std::move(weight.error()));
+            if (!weight) return forward_error(weight);
             auto packages = row.get_int(db::column_of<models::FreezerItem>("package_count"));
-            if (!packages) return std::unexpected(std::move(packages.error()));
+            if (!packages) return forward_error(packages);
             summary.total_weight_lbs += *weight;
             figures.packages_overflow = figures.packages_overflow ||
                                         __builtin_add_overflow(summary.total_packages, *packages, &summary.total_packages);
             return derive_age(row, item, today);
         }));
-    if (!items) return std::unexpected(std::move(items.error()));
+    if (!items) return forward_error(items);
     auto stored = db::get_meta(conn, kCapacityKey);
-    if (!stored) return std::unexpected(std::move(stored.error()));
+    if (!stored) return forward_error(stored);
     summary.capacity_lbs = (*stored ? read_capacity(**stored) : std::nullopt).value_or(kDefaultCapacityLbs);
     items_json = std::move(items->json);
     return figures;
@@ -120,7 +120,7 @@ Result<Figures> summary_figures(const db::Connection& conn, std::string& items_j
 Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& conn) {
     std::string items;
     auto figures = summary_figures(conn, items);
-    if (!figures) return std::unexpected(std::move(figures.error()));
+    if (!figures) return forward_error(figures);
     // As SQLite's SUM fails.
     if (figures->packages_overflow) return std::unexpected(AppError::database("integer overflow"));
     const auto& summary = figures->summary;

@@ -51,7 +51,7 @@ Result<models::Planting> set_planting_bed(db::Db& db, const SetPlantingBedArgs& 
         const std::string now = clock::now_iso();
         auto moved = db::execute(conn, "UPDATE plantings SET bed_id = ?1, updated_at = ?2 WHERE id = ?3", args.bed_id,
                                  now, args.planting_id);
-        if (!moved) return std::unexpected(std::move(moved.error()));
+        if (!moved) return forward_error(moved);
         return db::read_by_id<models::Planting>(conn, args.planting_id);
     });
 }

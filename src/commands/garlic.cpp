@@ -43,7 +43,7 @@ Result<std::vector<models::GarlicVarietySummary>> variety_summaries_impl(const d
         }
         return {};
     });
-    if (!read) return std::unexpected(std::move(read.error()));
+    if (!read) return forward_error(read);
     std::vector<models::GarlicVarietySummary> summaries;
     for (auto& [variety, summary] : groups) {
         summary.avg_lbs_per_year = summary.total_harvest_lbs / static_cast<double>(summary.years_grown);

@@ -55,7 +55,7 @@ Result<models::HarvestRollup> rollup_impl(const db::Connection& conn, std::int64
             // A date SQLite cannot read gives a NULL month, and the whole roll-up fails on it.
             auto columns = db::read_columns<std::string_view, std::string_view, std::int64_t, double, std::string_view,
                                             std::string_view>(row);
-            if (!columns) return std::unexpected(std::move(columns.error()));
+            if (!columns) return forward_error(columns);
             const auto& [crop_name, crop_variety, month, quantity, unit, disposition] = *columns;
             auto cell = cells.find(std::tuple(crop_name, crop_variety, month, unit));
             if (cell == cells.end()) {
@@ -70,7 +70,7 @@ Result<models::HarvestRollup> rollup_impl(const db::Connection& conn, std::int64
             return {};
         },
         first, last);
-    if (!read) return std::unexpected(std::move(read.error()));
+    if (!read) return forward_error(read);
     models::HarvestRollup rollup{.year = year, .cells = {}, .totals_by_disposition = {}, .totals_by_month = {}};
     for (auto& [key, sum] : cells) {
         auto& [crop_name, crop_variety, month, unit] = key;
@@ -124,7 +124,7 @@ Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connectio
         // window is copied, so a week does not cost a record for every planting ever made.
         auto columns = db::read_columns<std::int64_t, std::string_view, std::string_view, View, std::optional<std::int64_t>,
                                         std::int64_t, View, View, View, View, View>(row);
-        if (!columns) return std::unexpected(std::move(columns.error()));
+        if (!columns) return forward_error(columns);
         const auto& [id, crop_name, crop_variety, bed_name, quantity, year, d0, d1, d2, d3, d4] = *columns;
         const View dates[] = {d0, d1, d2, d3, d4};
         for (std::size_t k = 0; k < std::size(kKinds); ++k) {
@@ -140,7 +140,7 @@ Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connectio
         }
         return {};
     });
-    if (!read) return std::unexpected(std::move(read.error()));
+    if (!read) return forward_error(read);
     // Stable: jobs equal in date and kind keep the order in which the read returned them.
     std::stable_sort(items.begin(), items.end(), [](const models::ScheduleItem& a, const models::ScheduleItem& b) {
         return std::tie(a.date, a.kind) < std::tie(b.date, b.kind);

@@ -25,27 +25,27 @@ Result<models::JournalEntry> row_to_entry(const db::Statement& row) {
 }
 
 Result<models::JournalEntry> upsert_impl(db::Connection& conn, const models::JournalEntryUpsert& payload) {
-    if (auto r = check_date(payload.entry_date); !r) return std::unexpected(r.error());
+    if (auto r = check_date(payload.entry_date); !r) return forward_error(r);
     const auto now = clock::now_iso();
     auto written = db::upsert_row(conn, payload, now, models::journal::kTagText);
-    if (!written) return std::unexpected(written.error());
+    if (!written) return forward_error(written);
 
     auto stored = get_by_date_impl(conn, payload.entry_date);
-    if (!stored) return std::unexpected(stored.error());
+    if (!stored) return forward_error(stored);
     if (!*stored) return std::unexpected(AppError::other("failed to load entry after upsert"));
     return std::move(**stored);
 }
 
 Result<std::optional<models::JournalEntry>> get_by_date_impl(db::Connection& conn, const std::string& date) {
-    if (auto r = check_date(date); !r) return std::unexpected(r.error());
+    if (auto r = check_date(date); !r) return forward_error(r);
     static const std::string sql = db::select_sql<models::JournalEntry>() + " WHERE entry_date = ?1";
     return db::query_optional(conn, sql, row_to_entry, date);
 }
 
 Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::Connection& conn, const std::string& start,
                                                                           const std::string& end) {
-    if (auto r = check_date(start); !r) return std::unexpected(r.error());
-    if (auto r = check_date(end); !r) return std::unexpected(r.error());
+    if (auto r = check_date(start); !r) return forward_error(r);
+    if (auto r = check_date(end); !r) return forward_error(r);
     static const std::string sql =
         db::select_sql<models::JournalEntry>() + " WHERE entry_date >= ?1 AND entry_date <= ?2 ORDER BY entry_date DESC";
     return db::query_json<models::JournalEntry>(conn, sql, db::with_codecs(models::journal::kTagText), start, end);
@@ -53,8 +53,8 @@ Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::C
 
 Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connection& conn, const std::string& start,
                                                                      const std::string& end) {
-    if (auto r = check_date(start); !r) return std::unexpected(r.error());
-    if (auto r = check_date(end); !r) return std::unexpected(r.error());
+    if (auto r = check_date(start); !r) return forward_error(r);
+    if (auto r = check_date(end); !r) return forward_error(r);
     // Only U+0020 counts as blank for has_text: a text of line breaks is something written. The
     // attachments are counted per entry through the entity index, so a month's calendar reads its
     // own entries' rows and not every journal attachment.

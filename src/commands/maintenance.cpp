@@ -33,7 +33,7 @@ Result<void> derive_days_until_due(const db::Statement& row, AnnualMaintenance& 
     std::optional<std::string_view> next_due;
     if (!row.is_null(kNextDue)) {
         auto text = row.get_text_view(kNextDue);
-        if (!text) return std::unexpected(std::move(text.error()));
+        if (!text) return forward_error(text);
         next_due = *text;
     }
     job.days_until_due = days_until(next_due, today);
@@ -131,7 +131,7 @@ Result<AnnualMaintenance> upsert_annual_impl(db::Connection& conn, const models:
     if (!stored.next_due && stored.last_completed) {
         if (const auto last = dates::parse_iso_date(*stored.last_completed)) {
             auto due = due_after(*last, stored.recurrence_interval_days);
-            if (!due) return std::unexpected(std::move(due.error()));
+            if (!due) return forward_error(due);
             stored.next_due = std::move(*due);
         }
     }
@@ -149,22 +149,22 @@ Result<AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_
                                                double cost) {
     {
         auto tx = db::Transaction::begin(conn);
-        if (!tx) return std::unexpected(std::move(tx.error()));
+        if (!tx) return forward_error(tx);
         auto job = db::query_one(conn, "SELECT name, category, recurrence_interval_days FROM annual_maintenance WHERE id = ?1",
                                  db::read_columns<std::string, std::string, std::int64_t>, id);
-        if (!job) return std::unexpected(std::move(job.error()));
+        if (!job) return forward_error(job);
         auto& [name, category, interval] = *job;
 
         const std::chrono::year_month_day day{clock::utc_today()};
         const auto today = dates::format_iso_date(day);
         auto due = due_after(day, interval);
-        if (!due) return std::unexpected(std::move(due.error()));
+        if (!due) return forward_error(due);
         if (auto r = db::execute(conn,
                                  "UPDATE annual_maintenance SET last_completed = ?1, next_due = ?2, updated_at = ?3 "
                                  "WHERE id = ?4",
                                  today, *due, clock::now_iso(), id);
             !r) {
-            return std::unexpected(std::move(r.error()));
+            return forward_error(r);
         }
         const models::MaintenanceTaskUpsert logged{.id = std::nullopt,
                                                    .title = "Annual: " + name,
@@ -177,8 +177,8 @@ Result<AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_
                                                    .completed_at = today,
                                                    .cost = cost,
                                                    .project_id = std::nullopt};
-        if (auto r = db::upsert_row(conn, logged, clock::now_iso()); !r) return std::unexpected(std::move(r.error()));
-        if (auto r = tx->commit(); !r) return std::unexpected(std::move(r.error()));
+        if (auto r = db::upsert_row(conn, logged, clock::now_iso()); !r) return forward_error(r);
+        if (auto r = tx->commit(); !r) return forward_error(r);
     }
     return db::read_by_id<AnnualMaintenance>(conn, id, annual_row());
 }

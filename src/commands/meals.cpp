@@ -20,17 +20,17 @@ using Ingredients = std::vector<std::tuple<std::string, std::int64_t, double>>;
 Result<Ingredients> cook(const db::Connection& conn, std::int64_t id) {
     auto ingredients = db::query_rows(conn, "SELECT source_type, source_id, quantity FROM meal_ingredients WHERE meal_id = ?1",
                                       db::read_columns<std::string, std::int64_t, double>, id);
-    if (!ingredients) return std::unexpected(std::move(ingredients.error()));
+    if (!ingredients) return forward_error(ingredients);
     const std::string now = clock::now_iso();
     for (const auto& [source_type, source_id, quantity] : *ingredients) {
         Result<void> deducted;
         if (source_type == "pantry") deducted = pantry::decrement_impl(conn, source_id, quantity);
         else if (source_type == "freezer") deducted = freezer::deduct_impl(conn, source_id, quantity, now);
         else return std::unexpected(AppError::other("unknown ingredient source_type: " + shown_value(source_type)));
-        if (!deducted) return std::unexpected(std::move(deducted.error()));
+        if (!deducted) return forward_error(deducted);
     }
     auto marked = db::execute(conn, "UPDATE meals SET consumed = 1, consumed_at = ?1, updated_at = ?1 WHERE id = ?2", now, id);
-    if (!marked) return std::unexpected(std::move(marked.error()));
+    if (!marked) return forward_error(marked);
     return std::move(*ingredients);
 }
 
@@ -64,13 +64,13 @@ Result<models::Meal> upsert_meal(db::Db& db, const ipc::PayloadArgs<models::Meal
     return db.with_conn([&](db::Connection& conn) -> Result<models::Meal> {
         const std::string now = clock::now_iso();
         auto written = db::upsert_row(conn, args.payload, now);
-        if (!written) return std::unexpected(std::move(written.error()));
+        if (!written) return forward_error(written);
         if (args.payload.id) return db::read_by_id<models::Meal>(conn, *args.payload.id);
         // An insert that met a taken slot updated that meal and set no new row id.
         auto id = db::query_one(
             conn, "SELECT id FROM meals WHERE date = ?1 AND meal_type = ?2",
             [](const db::Statement& row) { return row.get_int(0); }, args.payload.date, args.payload.meal_type);
-        if (!id) return std::unexpected(std::move(id.error()));
+        if (!id) return forward_error(id);
         return db::read_by_id<models::Meal>(conn, *id);
     });
 }
@@ -80,7 +80,7 @@ Result<void> delete_meal(db::Db& db, const ipc::IdArgs& args) { return db::delet
 Result<models::Meal> set_consumed_impl(const db::Connection& conn, std::int64_t id, bool consumed) {
     auto stored = db::query_one(
         conn, "SELECT consumed FROM meals WHERE id = ?1", [](const db::Statement& row) { return row.get_int(0); }, id);
-    if (!stored) return std::unexpected(std::move(stored.error()));
+    if (!stored) return forward_error(stored);
     const bool cooked = *stored != 0;
     if (consumed != cooked) {
         auto changed = db::write_checked(
@@ -90,11 +90,11 @@ Result<models::Meal> set_consumed_impl(const db::Connection& conn, std::int64_t 
                 auto marked = db::execute(
                     conn, "UPDATE meals SET consumed = 0, consumed_at = NULL, updated_at = ?1 WHERE id = ?2",
                     clock::now_iso(), id);
-                if (!marked) return std::unexpected(std::move(marked.error()));
+                if (!marked) return forward_error(marked);
                 return Ingredients{};
             },
             [&](const Ingredients& moved) { return check_stock(conn, moved); });
-        if (!changed) return std::unexpected(std::move(changed.error()));
+        if (!changed) return forward_error(changed);
     }
     return db::read_by_id<models::Meal>(conn, id);
 }

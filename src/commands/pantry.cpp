@@ -25,7 +25,7 @@ Result<void> derive_age(const db::Statement& row, models::PantryItem& item, std:
         return {};
     }
     auto date_added = row.get_text_view(kDateAdded);
-    if (!date_added) return std::unexpected(std::move(date_added.error()));
+    if (!date_added) return forward_error(date_added);
     item.age_days = age_days(*date_added, today);
     return {};
 }

@@ -43,13 +43,13 @@ Result<std::int64_t> roll_over(const db::Connection& conn, std::int64_t year, co
     auto open = db::query_rows(
         conn, "SELECT id, title, description FROM seasonal_tasks WHERE year = ?1 AND season = ?2 AND completed = 0",
         db::read_columns<std::int64_t, std::string, std::string>, year - 1, season);
-    if (!open) return std::unexpected(std::move(open.error()));
+    if (!open) return forward_error(open);
     for (const auto& [id, title, description] : *open) {
         auto copied = db::execute(conn,
                                   "INSERT INTO seasonal_tasks (year, season, title, description, rolled_over_from_id, "
                                   "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?6)",
                                   year, season, title, description, id, now);
-        if (!copied) return std::unexpected(std::move(copied.error()));
+        if (!copied) return forward_error(copied);
     }
     return static_cast<std::int64_t>(open->size());
 }
@@ -62,7 +62,7 @@ Result<std::int64_t> apply_templates(const db::Connection& conn, std::int64_t ye
                                  "INSERT INTO seasonal_tasks (year, season, title, description, created_at, updated_at) "
                                  "VALUES (?1, ?2, ?3, '', ?4, ?4)",
                                  year, season, title, now);
-        if (!added) return std::unexpected(std::move(added.error()));
+        if (!added) return forward_error(added);
     }
     return static_cast<std::int64_t>(titles.size());
 }
@@ -110,7 +110,7 @@ Result<void> delete_annual_goal(db::Db& db, const ipc::IdArgs& args) {
 
 Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_tasks_impl(const db::Connection& conn, std::int64_t year,
                                                                         const std::string& season) {
-    if (auto valid = validate_season(season); !valid) return std::unexpected(std::move(valid.error()));
+    if (auto valid = validate_season(season); !valid) return forward_error(valid);
     static const std::string sql =
         db::select_sql<models::SeasonalTask>() + " WHERE year = ?1 AND season = ?2 ORDER BY completed, created_at";
     return db::query_json<models::SeasonalTask>(conn, sql, db::fill_record, year, season);
@@ -122,7 +122,7 @@ Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_seasonal_tasks(db::
 }
 
 Result<models::SeasonalTask> upsert_task_impl(const db::Connection& conn, const models::SeasonalTaskUpsert& payload) {
-    if (auto valid = validate_season(payload.season); !valid) return std::unexpected(std::move(valid.error()));
+    if (auto valid = validate_season(payload.season); !valid) return forward_error(valid);
     return db::upsert_read_back(conn, payload, clock::now_iso());
 }
 
@@ -137,7 +137,7 @@ Result<models::SeasonalTask> set_task_complete_impl(const db::Connection& conn, 
     auto set = db::execute(conn,
                            "UPDATE seasonal_tasks SET completed = ?1, completed_at = ?2, updated_at = ?3 WHERE id = ?4",
                            completed, completed_at, now, id);
-    if (!set) return std::unexpected(std::move(set.error()));
+    if (!set) return forward_error(set);
     return db::read_by_id<models::SeasonalTask>(conn, id);
 }
 
@@ -152,22 +152,22 @@ Result<void> delete_seasonal_task(db::Db& db, const ipc::IdArgs& args) {
 Result<models::SeedSeasonalResult> seed_season_impl(const db::Connection& conn, std::int64_t year,
                                                     const std::string& season, bool include_templates,
                                                     bool include_rollover) {
-    if (auto valid = validate_season(season); !valid) return std::unexpected(std::move(valid.error()));
+    if (auto valid = validate_season(season); !valid) return forward_error(valid);
     auto tx = db::Transaction::begin(conn);
-    if (!tx) return std::unexpected(std::move(tx.error()));
+    if (!tx) return forward_error(tx);
     const std::string now = clock::now_iso();
     models::SeedSeasonalResult result;
     if (include_rollover) {
         auto copied = roll_over(conn, year, season, now);
-        if (!copied) return std::unexpected(std::move(copied.error()));
+        if (!copied) return forward_error(copied);
         result.rolled_over = *copied;
     }
     if (include_templates) {
         auto added = apply_templates(conn, year, season, now);
-        if (!added) return std::unexpected(std::move(added.error()));
+        if (!added) return forward_error(added);
         result.templates_applied = *added;
     }
-    if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
+    if (auto committed = tx->commit(); !committed) return forward_error(committed);
     return result;
 }
 

@@ -32,7 +32,7 @@ template <class... T, class Make>
 auto hit_of(Make make) {
     return [make](const db::Statement& row) -> Result<GlobalSearchHit> {
         auto columns = db::read_columns<T...>(row);
-        if (!columns) return std::unexpected(std::move(columns.error()));
+        if (!columns) return forward_error(columns);
         return std::apply(make, std::move(*columns));
     };
 }
@@ -140,7 +140,7 @@ std::string substring_pattern(const db::Connection& conn, std::string_view trimm
 
 // Moves one kind's hits to the end of the list; an error ends the whole search.
 Result<void> append(Result<std::vector<GlobalSearchHit>> rows, std::vector<GlobalSearchHit>& hits) {
-    if (!rows) return std::unexpected(std::move(rows.error()));
+    if (!rows) return forward_error(rows);
     hits.insert(hits.end(), std::make_move_iterator(rows->begin()), std::make_move_iterator(rows->end()));
     return {};
 }
@@ -161,7 +161,7 @@ Result<models::GlobalSearchResults> global_search_impl(const db::Connection& con
     if (found) found = append(db::query_rows(conn, kPantrySql, pantry_hit, pattern, limit), results.hits);
     if (found) found = append(db::query_rows(conn, kBarterSql, barter_hit, pattern, limit), results.hits);
     if (found) found = append(db::query_rows(conn, kCropSql, crop_hit, pattern, limit), results.hits);
-    if (!found) return std::unexpected(std::move(found.error()));
+    if (!found) return forward_error(found);
     return results;
 }
 

@@ -34,11 +34,11 @@ Result<void> derive_packet(const db::Statement& row, models::SeedPacket& packet,
     std::optional<std::string_view> purchase_date;
     if (!row.is_null(kPurchaseDate)) {
         auto text = row.get_text_view(kPurchaseDate);
-        if (!text) return std::unexpected(std::move(text.error()));
+        if (!text) return forward_error(text);
         purchase_date = *text;
     }
     auto remaining = row.get_double(db::column_of<models::SeedPacket>("quantity_remaining"));
-    if (!remaining) return std::unexpected(std::move(remaining.error()));
+    if (!remaining) return forward_error(remaining);
     set_derived(packet, purchase_date, *remaining, today);
     return {};
 }

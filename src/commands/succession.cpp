@@ -63,9 +63,9 @@ Result<std::string> offset_iso_date(std::string_view date, std::int64_t days) {
 
 Result<std::vector<std::int64_t>> apply_succession_template_impl(const db::Connection& conn,
                                                                  const models::SuccessionTemplate& t) {
-    if (auto checked = check_template(t); !checked) return std::unexpected(std::move(checked.error()));
+    if (auto checked = check_template(t); !checked) return forward_error(checked);
     auto tx = db::Transaction::begin(conn);
-    if (!tx) return std::unexpected(std::move(tx.error()));
+    if (!tx) return forward_error(tx);
     const std::string now = clock::now_iso();
     std::vector<std::int64_t> ids;
     for (std::int64_t week = t.first_week;;) {
@@ -75,13 +75,13 @@ Result<std::vector<std::int64_t>> apply_succession_template_impl(const db::Conne
                                                    std::to_string(t.year)));
         }
         auto id = db::upsert_row(conn, planting_of_week(t, dates::format_iso_date(*monday)), now);
-        if (!id) return std::unexpected(std::move(id.error()));
+        if (!id) return forward_error(id);
         ids.push_back(*id);
         // Compared before adding, so an interval near the 64-bit limit ends the series.
         if (t.interval_weeks > t.last_week - week) break;
         week += t.interval_weeks;
     }
-    if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
+    if (auto committed = tx->commit(); !committed) return forward_error(committed);
     return ids;
 }
 

@@ -10,7 +10,7 @@ Result<models::AppInfo> get_app_info(App& app, db::Db& db) {
     // The attachments folder is resolved with the data directory it lies in (db::attachments_dir
     // checks both), and the database file lies beside it.
     auto attachments = db::attachments_dir(app);
-    if (!attachments) return std::unexpected(attachments.error());
+    if (!attachments) return forward_error(attachments);
     auto db_path = *attachments;
     db_path.replace_filename(db::kDatabaseFileName);
     std::error_code ec;
@@ -23,7 +23,7 @@ Result<models::AppInfo> get_app_info(App& app, db::Db& db) {
                          .db_size_bytes = ec ? 0 : static_cast<std::uint64_t>(size)};
     auto versions = db.with_conn([&](db::Connection& conn) -> Result<void> {
         auto version = db::get_meta(conn, "app_version");
-        if (!version) return std::unexpected(version.error());
+        if (!version) return forward_error(version);
         if (!*version) return std::unexpected(db::no_rows_error());
         info.app_version = std::move(**version);
 
@@ -35,7 +35,7 @@ Result<models::AppInfo> get_app_info(App& app, db::Db& db) {
         }
         return {};
     });
-    if (!versions) return std::unexpected(versions.error());
+    if (!versions) return forward_error(versions);
     return info;
 }
 

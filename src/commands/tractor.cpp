@@ -35,9 +35,9 @@ double hours_run(double hours_start, double hours_end) { return std::max(hours_e
 // The hours run alone, from the row's meter readings: the list writes the other fields from the row.
 Result<void> derive_hours_run(const db::Statement& row, models::TractorSession& session) {
     auto start = row.get_double(db::column_of<models::TractorSession>("hours_start"));
-    if (!start) return std::unexpected(std::move(start.error()));
+    if (!start) return forward_error(start);
     auto end = row.get_double(db::column_of<models::TractorSession>("hours_end"));
-    if (!end) return std::unexpected(std::move(end.error()));
+    if (!end) return forward_error(end);
     session.hours_run = hours_run(*start, *end);
     return {};
 }
@@ -60,7 +60,7 @@ Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(
 
 Result<models::TractorSession> upsert_tractor_session(db::Db& db,
                                                       const ipc::PayloadArgs<models::TractorSessionUpsert>& args) {
-    if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = check_date(args.payload.date); !r) return forward_error(r);
     if (args.payload.hours_start > args.payload.hours_end) {
         return std::unexpected(AppError::other("hours_end must be >= hours_start"));
     }
@@ -89,7 +89,7 @@ Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(d
 
 Result<models::TractorService> upsert_tractor_service(db::Db& db,
                                                       const ipc::PayloadArgs<models::TractorServiceUpsert>& args) {
-    if (auto r = check_date(args.payload.date); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = check_date(args.payload.date); !r) return forward_error(r);
     return db.with_conn([&](db::Connection& conn) {
         return db::write_checked(
             conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso()); },
@@ -105,11 +105,11 @@ Result<void> delete_tractor_service(db::Db& db, const ipc::IdArgs& args) {
 // the command's error: a status of zero hours would report the tractor as never run.
 Result<models::TractorStatus> tractor_status_impl(const db::Connection& conn) {
     auto sessions = db::query_one(conn, kSessionTotalsSql, db::read_columns<double, std::int64_t, double>);
-    if (!sessions) return std::unexpected(std::move(sessions.error()));
+    if (!sessions) return forward_error(sessions);
     auto services = db::query_one(conn, kServiceTotalsSql, db::read_columns<double, double>);
-    if (!services) return std::unexpected(std::move(services.error()));
+    if (!services) return forward_error(services);
     auto last = db::query_optional(conn, kLastServiceSql, db::read_columns<double, std::string>);
-    if (!last) return std::unexpected(std::move(last.error()));
+    if (!last) return forward_error(last);
 
     models::TractorStatus status{};
     const auto [highest_end, count, fuel] = *sessions;

@@ -63,14 +63,14 @@ Result<void> crop_rows(const db::Connection& conn, std::int64_t year, const Mont
                                   "p.planting_date, p.expected_harvest_start, p.expected_harvest_end "
                                   "FROM plantings p JOIN crops c ON c.id = p.crop_id WHERE p.year = ?1",
                                   year);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     // Months are summed per crop id while stepping, so a crop's texts are read once per crop
     // rather than compared once per planting.
     std::unordered_map<std::int64_t, std::size_t> slot_of_crop;
     std::vector<std::pair<CropKey, Months>> per_crop;
     for (;;) {
         auto more = stmt->step();
-        if (!more) return std::unexpected(std::move(more.error()));
+        if (!more) return forward_error(more);
         if (!*more) break;
         // The first stored date of each end counts, whether or not it reads as a date.
         auto first_stored = [&](std::initializer_list<int> columns) -> std::optional<int> {
@@ -83,20 +83,20 @@ Result<void> crop_rows(const db::Connection& conn, std::int64_t year, const Mont
         const auto end_column = first_stored({8, 7, 6, 5});
         if (!start_column || !end_column) continue;
         auto start_text = stmt->get_text_view(*start_column);
-        if (!start_text) return std::unexpected(std::move(start_text.error()));
+        if (!start_text) return forward_error(start_text);
         auto end_text = stmt->get_text_view(*end_column);
-        if (!end_text) return std::unexpected(std::move(end_text.error()));
+        if (!end_text) return forward_error(end_text);
         const auto start = dates::parse_iso_date(*start_text);
         const auto end = dates::parse_iso_date(*end_text);
         if (!start || !end || *end < *start) continue;
         auto crop_id = stmt->get_int(0);
-        if (!crop_id) return std::unexpected(std::move(crop_id.error()));
+        if (!crop_id) return forward_error(crop_id);
         const auto [at, added] = slot_of_crop.try_emplace(*crop_id, per_crop.size());
         if (added) {
             std::array<std::string, 3> key;
             for (int column = 1; column <= 3; ++column) {
                 auto text = stmt->get_text_view(column);
-                if (!text) return std::unexpected(std::move(text.error()));
+                if (!text) return forward_error(text);
                 key[static_cast<std::size_t>(column - 1)] = std::string(*text);
             }
             per_crop.push_back({CropKey{std::move(key[0]), std::move(key[1]), std::move(key[2])}, Months{}});
@@ -115,7 +115,7 @@ Result<void> crop_rows(const db::Connection& conn, std::int64_t year, const Mont
 Result<void> goal_rows(const db::Connection& conn, std::int64_t year, std::vector<models::YearAtAGlanceRow>& rows) {
     auto goals = db::query_rows(conn, "SELECT description, target_date, progress_percent FROM annual_goals WHERE year = ?1",
                                 db::read_columns<std::string, std::optional<std::string>, std::int64_t>, year);
-    if (!goals) return std::unexpected(std::move(goals.error()));
+    if (!goals) return forward_error(goals);
     for (auto& [description, target_date, progress] : *goals) {
         Months months{};
         if (target_date) {
@@ -143,12 +143,12 @@ Result<void> season_rows(const db::Connection& conn, std::int64_t year, std::vec
     for (const auto& season : seasons) {
         auto total = db::query_one(conn, "SELECT COUNT(*) FROM seasonal_tasks WHERE year = ?1 AND season = ?2", count,
                                    year, season.name);
-        if (!total) return std::unexpected(std::move(total.error()));
+        if (!total) return forward_error(total);
         if (*total == 0) continue;
         auto done = db::query_one(
             conn, "SELECT COUNT(*) FROM seasonal_tasks WHERE year = ?1 AND season = ?2 AND completed = 1", count, year,
             season.name);
-        if (!done) return std::unexpected(std::move(done.error()));
+        if (!done) return forward_error(done);
         const double percent = static_cast<double>(*done) / static_cast<double>(*total) * 100.0;
         Months months{};
         for (auto m : season.months) months[m] = percent;
@@ -163,7 +163,7 @@ Result<void> garlic_rows(const db::Connection& conn, std::int64_t year, std::vec
     auto records = db::query_rows(
         conn, "SELECT variety, harvest_weight_lbs, harvest_date, planting_date FROM garlic_records WHERE year = ?1",
         db::read_columns<std::string, double, std::optional<std::string>, std::optional<std::string>>, year);
-    if (!records) return std::unexpected(std::move(records.error()));
+    if (!records) return forward_error(records);
     for (const auto& [variety, weight, harvested, planted] : *records) {
         Months months{};
         // Planted and harvested in one month, the weight counts twice there.
@@ -182,9 +182,9 @@ Result<models::YearAtAGlance> year_at_a_glance_impl(const db::Connection& conn, 
     models::YearAtAGlance glance{.year = year, .rows = {}};
     // A year no date can name still lists its rows, with no day in any month.
     const MonthStarts starts = dates::month_starts(year);
-    if (auto r = crop_rows(conn, year, starts, glance.rows); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = crop_rows(conn, year, starts, glance.rows); !r) return forward_error(r);
     for (auto pass : {goal_rows, season_rows, garlic_rows}) {
-        if (auto r = pass(conn, year, glance.rows); !r) return std::unexpected(std::move(r.error()));
+        if (auto r = pass(conn, year, glance.rows); !r) return forward_error(r);
     }
     return glance;
 }

@@ -39,13 +39,13 @@ Result<std::filesystem::path> resolve_app_dir(const App& app) {
     auto dir = app.app_data_folder();
     if (!dir) return std::unexpected(AppError::app_data_dir_missing());
     *dir /= kIdentifier;
-    if (auto r = ensure_folder(*dir); !r) return std::unexpected(r.error());
+    if (auto r = ensure_folder(*dir); !r) return forward_error(r);
     return std::move(*dir);
 }
 
 Result<std::filesystem::path> attachments_dir(std::filesystem::path app_dir) {
     app_dir /= kAttachmentsFolderName;
-    if (auto r = ensure_folder(app_dir); !r) return std::unexpected(r.error());
+    if (auto r = ensure_folder(app_dir); !r) return forward_error(r);
     return app_dir;
 }
 

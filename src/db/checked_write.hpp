@@ -17,14 +17,14 @@ namespace fennmoor::db {
 template <class Write, class Check>
 auto write_checked(const Connection& conn, Write write, Check check) -> decltype(write()) {
     auto tx = Transaction::begin(conn);
-    if (!tx) return std::unexpected(std::move(tx.error()));
+    if (!tx) return forward_error(tx);
     auto written = write();
     if (!written) return written;
     Result<void> checked;
     if constexpr (std::is_void_v<typename decltype(written)::value_type>) checked = check();
     else checked = check(*written);
-    if (!checked) return std::unexpected(std::move(checked.error()));
-    if (auto committed = tx->commit(); !committed) return std::unexpected(std::move(committed.error()));
+    if (!checked) return forward_error(checked);
+    if (auto committed = tx->commit(); !committed) return forward_error(committed);
     return written;
 }
 

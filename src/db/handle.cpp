@@ -68,7 +68,7 @@ Result<void> Connection::exec(const std::string& sql) const {
 Result<Transaction> Transaction::begin(const Connection& conn) {
     // The write lock is taken at the start: a transaction that read first and wrote later could
     // not wait for another instance's write, it would fail at once.
-    if (auto r = conn.exec("BEGIN IMMEDIATE"); !r) return std::unexpected(r.error());
+    if (auto r = conn.exec("BEGIN IMMEDIATE"); !r) return forward_error(r);
     return Transaction(&conn);
 }
 

@@ -108,9 +108,9 @@ Result<void> apply_one(const Connection& conn, const Migration& m) {
     if (!script) return std::unexpected(step_failure("error applying update", script.error()));
     auto history = as_savepoint(conn, [&]() -> Result<void> {
         auto stmt = conn.prepare("INSERT INTO refinery_schema_history (version, name, applied_on, checksum) VALUES (?1, ?2, ?3, ?4)");
-        if (!stmt) return std::unexpected(stmt.error());
+        if (!stmt) return forward_error(stmt);
         if (auto bound = stmt->bind_all(std::int64_t{m.version}, m.name, applied_on, std::to_string(m.checksum())); !bound)
-            return std::unexpected(bound.error());
+            return forward_error(bound);
         return stmt->run();
     });
     if (!history) return std::unexpected(step_failure("error applying update", history.error()));
@@ -144,7 +144,7 @@ Result<void> run_migrations(const Connection& conn, std::span<const Migration> m
         return std::unexpected(step_failure("error asserting migrations table", r.error()));
 
     auto history = read_history(conn);
-    if (!history) return std::unexpected(history.error());
+    if (!history) return forward_error(history);
 
     std::vector<const Migration*> ordered;
     for (const Migration& m : migrations) ordered.push_back(&m);

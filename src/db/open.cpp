@@ -29,7 +29,7 @@ Result<void> switch_to_wal(const Connection& conn) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
     for (;;) {
         auto stmt = conn.prepare("PRAGMA journal_mode = 'WAL'");
-        if (!stmt) return std::unexpected(stmt.error());
+        if (!stmt) return forward_error(stmt);
         auto switched = stmt->run();
         if (switched || sqlite3_errcode(conn.raw()) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
             return switched;
@@ -39,7 +39,7 @@ Result<void> switch_to_wal(const Connection& conn) {
 
 Result<void> run_pragma(const Connection& conn, const std::string& sql) {
     auto stmt = conn.prepare(sql);
-    if (!stmt) return std::unexpected(stmt.error());
+    if (!stmt) return forward_error(stmt);
     return stmt->run();
 }
 
@@ -58,14 +58,14 @@ Result<void> apply_pragmas(const Connection& conn) {
 
 Result<DbHandle> init(const App& app) {
     auto found = database_file(app);
-    if (!found) return std::unexpected(found.error());
+    if (!found) return forward_error(found);
     const auto& file = *found;
     logging::info("opening database", {logging::display("db", file.string())});
     auto conn = Connection::open(file);
-    if (!conn) return std::unexpected(conn.error());
-    if (auto r = apply_pragmas(*conn); !r) return std::unexpected(r.error());
-    if (auto r = register_sql_functions(*conn); !r) return std::unexpected(r.error());
-    if (auto r = run_migrations(*conn, builtin_migrations()); !r) return std::unexpected(r.error());
+    if (!conn) return forward_error(conn);
+    if (auto r = apply_pragmas(*conn); !r) return forward_error(r);
+    if (auto r = register_sql_functions(*conn); !r) return forward_error(r);
+    if (auto r = run_migrations(*conn, builtin_migrations()); !r) return forward_error(r);
     return std::make_shared<Db>(std::move(*conn));
 }
 

@@ -20,14 +20,14 @@ template <class... Args>
 Result<Statement> prepare_bound(const Connection& conn, std::string_view sql, const Args&... args) {
     auto stmt = conn.prepare(sql);
     if (!stmt) return stmt;
-    if (auto bound = stmt->bind_all(args...); !bound) return std::unexpected(std::move(bound.error()));
+    if (auto bound = stmt->bind_all(args...); !bound) return forward_error(bound);
     return stmt;
 }
 
 template <class... Args>
 Result<void> execute(const Connection& conn, std::string_view sql, const Args&... args) {
     auto stmt = prepare_bound(conn, sql, args...);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     return stmt->run();
 }
 
@@ -56,7 +56,7 @@ Result<int> bind_written(Statement& stmt, const Payload& payload, const Codecs&.
         else outcome = bind_field(stmt, ++index, value);
     };
     std::apply([&](const auto&... def) { (bind_one(def), ...); }, Payload::fields());
-    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    if (!outcome) return forward_error(outcome);
     return index + 1;
 }
 
@@ -71,16 +71,16 @@ Result<std::int64_t> upsert_row(const Connection& conn, const Payload& payload, 
     std::optional<std::int64_t> id;
     if constexpr (requires { payload.id; }) id = payload.id;
     auto stmt = conn.prepare(id ? update_sql<Payload>() : insert_sql<Payload>());
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     auto next = detail::bind_written(*stmt, payload, codecs...);
-    if (!next) return std::unexpected(std::move(next.error()));
+    if (!next) return forward_error(next);
     if (writes<Payload>().stamps == Stamps::Both) {
-        if (auto bound = stmt->bind_borrowed((*next)++, now); !bound) return std::unexpected(std::move(bound.error()));
+        if (auto bound = stmt->bind_borrowed((*next)++, now); !bound) return forward_error(bound);
     }
     if (id) {
-        if (auto bound = stmt->bind(*next, *id); !bound) return std::unexpected(std::move(bound.error()));
+        if (auto bound = stmt->bind(*next, *id); !bound) return forward_error(bound);
     }
-    if (auto written = stmt->run(); !written) return std::unexpected(std::move(written.error()));
+    if (auto written = stmt->run(); !written) return forward_error(written);
     return id ? *id : conn.last_insert_rowid();
 }
 
@@ -94,7 +94,7 @@ Result<void> fill_row(const Statement& row, Record& record, Fill& fill) {
         return fill.derive(row, record);
     } else if constexpr (std::is_invocable_v<Fill&, const Statement&>) {
         auto mapped = fill(row);
-        if (!mapped) return std::unexpected(std::move(mapped.error()));
+        if (!mapped) return forward_error(mapped);
         record = std::move(*mapped);
         return {};
     } else {
@@ -107,12 +107,12 @@ Result<void> fill_row(const Statement& row, Record& record, Fill& fill) {
 template <class Record, class Fill = std::remove_cvref_t<decltype(fill_record)>>
 Result<std::optional<Record>> find_by_id(const Connection& conn, std::int64_t id, Fill fill = fill_record) {
     auto stmt = prepare_bound(conn, select_by_id_sql<Record>(), id);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     auto found = stmt->step();
-    if (!found) return std::unexpected(std::move(found.error()));
+    if (!found) return forward_error(found);
     if (!*found) return std::optional<Record>{};
     Record record{};
-    if (auto r = fill_row(*stmt, record, fill); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = fill_row(*stmt, record, fill); !r) return forward_error(r);
     return std::optional<Record>{std::move(record)};
 }
 
@@ -120,7 +120,7 @@ Result<std::optional<Record>> find_by_id(const Connection& conn, std::int64_t id
 template <class Record, class Fill = std::remove_cvref_t<decltype(fill_record)>>
 Result<Record> read_by_id(const Connection& conn, std::int64_t id, Fill fill = fill_record) {
     auto found = find_by_id<Record>(conn, id, std::move(fill));
-    if (!found) return std::unexpected(std::move(found.error()));
+    if (!found) return forward_error(found);
     if (!*found) return std::unexpected(no_rows_error());
     return std::move(**found);
 }
@@ -144,9 +144,9 @@ Result<typename Payload::stored_as> upsert_read_back(const Connection& conn, con
                                                      std::string_view missing = {}, const Codecs&... codecs) {
     using Record = typename Payload::stored_as;
     auto id = upsert_row(conn, payload, now, codecs...);
-    if (!id) return std::unexpected(std::move(id.error()));
+    if (!id) return forward_error(id);
     auto found = find_by_id<Record>(conn, *id, std::move(fill));
-    if (!found) return std::unexpected(std::move(found.error()));
+    if (!found) return forward_error(found);
     if (!*found) return std::unexpected(missing.empty() ? no_rows_error() : AppError::other(std::string(missing)));
     return std::move(**found);
 }
@@ -155,7 +155,7 @@ Result<typename Payload::stored_as> upsert_read_back(const Connection& conn, con
 template <class Record>
 Result<std::int64_t> insert_stored(const Connection& conn, const Record& record) {
     auto stmt = conn.prepare(insert_stored_sql<Record>());
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     Result<void> outcome;
     int index = 0;
     auto bind_one = [&](const auto& def) {
@@ -163,8 +163,8 @@ Result<std::int64_t> insert_stored(const Connection& conn, const Record& record)
         outcome = stmt->bind(++index, record.*(def.member));
     };
     std::apply([&](const auto&... def) { (bind_one(def), ...); }, Record::fields());
-    if (!outcome) return std::unexpected(std::move(outcome.error()));
-    if (auto written = stmt->run(); !written) return std::unexpected(std::move(written.error()));
+    if (!outcome) return forward_error(outcome);
+    if (auto written = stmt->run(); !written) return forward_error(written);
     return conn.last_insert_rowid();
 }
 
@@ -178,27 +178,27 @@ Result<ipc::Encoded<std::vector<Record>>> query_json(const Connection& conn, std
                                                      const Args&... args) {
     static std::atomic<std::size_t> last_size{0};
     auto stmt = prepare_bound(conn, sql, args...);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     ipc::Encoded<std::vector<Record>> out;
     out.json.reserve(last_size.load(std::memory_order_relaxed));
     out.json += '[';
     Record record{};
     for (bool first = true;; first = false) {
         auto more = stmt->step();
-        if (!more) return std::unexpected(std::move(more.error()));
+        if (!more) return forward_error(more);
         if (!*more) break;
         if (!first) out.json += ',';
         if constexpr (kIsDerivedBy<Fill>) {
-            if (auto derived = fill.derive(*stmt, record); !derived) return std::unexpected(std::move(derived.error()));
-            if (auto row = append_row_json<Record>(*stmt, record, out.json); !row) return std::unexpected(std::move(row.error()));
+            if (auto derived = fill.derive(*stmt, record); !derived) return forward_error(derived);
+            if (auto row = append_row_json<Record>(*stmt, record, out.json); !row) return forward_error(row);
         } else if constexpr (kIsWithCodecs<Fill>) {
             auto row = std::apply([&](const auto&... codecs) { return append_row_json<Record>(*stmt, out.json, codecs...); },
                                   fill.codecs);
-            if (!row) return std::unexpected(std::move(row.error()));
+            if (!row) return forward_error(row);
         } else if constexpr (kWrittenFromColumns<Record> && std::is_same_v<Fill, std::remove_cvref_t<decltype(fill_record)>>) {
-            if (auto row = append_row_json<Record>(*stmt, out.json); !row) return std::unexpected(std::move(row.error()));
+            if (auto row = append_row_json<Record>(*stmt, out.json); !row) return forward_error(row);
         } else {
-            if (auto row = fill(*stmt, record); !row) return std::unexpected(std::move(row.error()));
+            if (auto row = fill(*stmt, record); !row) return forward_error(row);
             if (const auto where = ipc::append_json(out.json, record)) return std::unexpected(ipc::non_finite_reply(where));
         }
     }
@@ -214,14 +214,14 @@ template <class Map, class... Args>
 Result<std::vector<MappedType<Map>>> query_rows(const Connection& conn, std::string_view sql, Map map,
                                                 const Args&... args) {
     auto stmt = prepare_bound(conn, sql, args...);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     std::vector<MappedType<Map>> rows;
     for (;;) {
         auto more = stmt->step();
-        if (!more) return std::unexpected(std::move(more.error()));
+        if (!more) return forward_error(more);
         if (!*more) return rows;
         auto row = map(*stmt);
-        if (!row) return std::unexpected(std::move(row.error()));
+        if (!row) return forward_error(row);
         rows.push_back(std::move(*row));
     }
 }
@@ -231,10 +231,10 @@ Result<std::vector<MappedType<Map>>> query_rows(const Connection& conn, std::str
 template <class Visit, class... Args>
 Result<void> for_each_row(const Connection& conn, std::string_view sql, Visit visit, const Args&... args) {
     auto stmt = prepare_bound(conn, sql, args...);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     for (;;) {
         auto more = stmt->step();
-        if (!more) return std::unexpected(std::move(more.error()));
+        if (!more) return forward_error(more);
         if (!*more) return {};
         if (auto visited = visit(*stmt); !visited) return visited;
     }
@@ -244,12 +244,12 @@ template <class Map, class... Args>
 Result<std::optional<MappedType<Map>>> query_optional(const Connection& conn, std::string_view sql, Map map,
                                                       const Args&... args) {
     auto stmt = prepare_bound(conn, sql, args...);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    if (!stmt) return forward_error(stmt);
     auto found = stmt->step();
-    if (!found) return std::unexpected(std::move(found.error()));
+    if (!found) return forward_error(found);
     if (!*found) return std::optional<MappedType<Map>>{};
     auto row = map(*stmt);
-    if (!row) return std::unexpected(std::move(row.error()));
+    if (!row) return forward_error(row);
     return std::optional<MappedType<Map>>{std::move(*row)};
 }
 
@@ -257,7 +257,7 @@ Result<std::optional<MappedType<Map>>> query_optional(const Connection& conn, st
 template <class Map, class... Args>
 Result<MappedType<Map>> query_one(const Connection& conn, std::string_view sql, Map map, const Args&... args) {
     auto row = query_optional(conn, sql, std::move(map), args...);
-    if (!row) return std::unexpected(std::move(row.error()));
+    if (!row) return forward_error(row);
     if (!*row) return std::unexpected(no_rows_error());
     return std::move(**row);
 }

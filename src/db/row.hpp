@@ -101,7 +101,7 @@ Result<void> read_record(const Statement& stmt, Record& record, const Codecs&...
         using M = std::remove_cvref_t<decltype(target)>;
         if constexpr (detail::kHasCodec<M, Codecs...>) {
             auto stored = stmt.get_text_view(column);
-            if (!stored) outcome = std::unexpected(std::move(stored.error()));
+            if (!stored) outcome = forward_error(stored);
             else target = detail::codec_for<M>(codecs...).read(*stored);
         } else {
             // Assigned only on failure: a Result holding an error is no trivial copy.
@@ -137,12 +137,12 @@ Result<void> append_column_json(const Statement& stmt, int column, std::string_v
         return append_column_json<typename M::value_type>(stmt, column, field, out);
     } else if constexpr (std::is_same_v<M, std::string>) {
         auto text = stmt.get_text_view(column);
-        if (!text) return std::unexpected(std::move(text.error()));
+        if (!text) return forward_error(text);
         ipc::append_json_string(out, *text);
         return {};
     } else {
         auto value = stmt.get<M>(column);
-        if (!value) return std::unexpected(std::move(value.error()));
+        if (!value) return forward_error(value);
         if (const auto where = ipc::append_json(out, *value)) {
             return std::unexpected(ipc::non_finite_reply(where.in_field(field)));
         }
@@ -172,7 +172,7 @@ Result<void> append_row_json(const Statement& stmt, const Record& derived, std::
             }
         } else if constexpr (detail::kHasCodec<Member, Codecs...>) {
             auto stored = stmt.get_text_view(column++);
-            if (!stored) outcome = std::unexpected(std::move(stored.error()));
+            if (!stored) outcome = forward_error(stored);
             else detail::codec_for<Member>(codecs...).append(out, *stored);
         } else {
             if (auto written = detail::append_column_json<Member>(stmt, column++, def.name, out); !written) {
@@ -239,7 +239,7 @@ inline constexpr bool kIsWithCodecs<WithCodecs<Codecs...>> = true;
 template <class Record, class... Codecs>
 Result<Record> read_row(const Statement& stmt, const Codecs&... codecs) {
     Record record{};
-    if (auto r = read_record(stmt, record, codecs...); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = read_record(stmt, record, codecs...); !r) return forward_error(r);
     return record;
 }
 
@@ -258,12 +258,12 @@ Result<std::tuple<T...>> read_columns(const Statement& stmt) {
             if (!outcome) return;
             using V = std::tuple_element_t<index, std::tuple<T...>>;
             auto value = stmt.get<V>(static_cast<int>(index.value));
-            if (!value) outcome = std::unexpected(std::move(value.error()));
+            if (!value) outcome = forward_error(value);
             else std::get<index>(values) = std::move(*value);
         };
         (read_one(std::integral_constant<std::size_t, I>{}), ...);
     }(std::index_sequence_for<T...>{});
-    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    if (!outcome) return forward_error(outcome);
     return values;
 }
 

@@ -76,7 +76,7 @@ Result<bool> Statement::step() {
 Result<void> Statement::run() {
     for (;;) {
         auto more = step();
-        if (!more) return std::unexpected(more.error());
+        if (!more) return forward_error(more);
         if (!*more) return {};
     }
 }
@@ -114,13 +114,13 @@ Result<double> Statement::get_double(int column) const {
 
 Result<bool> Statement::get_bool(int column) const {
     auto value = get_int(column);
-    if (!value) return std::unexpected(std::move(value.error()));
+    if (!value) return forward_error(value);
     return *value != 0;
 }
 
 Result<std::string> Statement::get_text(int column) const {
     auto text = get_text_view(column);
-    if (!text) return std::unexpected(std::move(text.error()));
+    if (!text) return forward_error(text);
     return std::string(*text);
 }
 

@@ -95,14 +95,14 @@ public:
         else if constexpr (std::is_same_v<T, std::string>) return get_text(column);
         else if constexpr (std::is_same_v<T, std::int32_t>) {
             auto v = get_int(column);
-            if (!v) return std::unexpected(v.error());
+            if (!v) return forward_error(v);
             if (*v < INT32_MIN || *v > INT32_MAX) return std::unexpected(out_of_range(column, *v));
             return static_cast<std::int32_t>(*v);
         } else {
             using Inner = typename T::value_type;  // std::optional<...>
             if (is_null(column)) return T{};
             auto v = get<Inner>(column);
-            if (!v) return std::unexpected(v.error());
+            if (!v) return forward_error(v);
             return T{std::move(*v)};
         }
     }
@@ -112,7 +112,7 @@ public:
     Result<void> get_into(int column, T& out) const {
         if constexpr (std::is_same_v<T, std::string>) {
             auto text = get_text_view(column);
-            if (!text) return std::unexpected(std::move(text.error()));
+            if (!text) return forward_error(text);
             out.assign(*text);
             return {};
         } else if constexpr (IsOptionalValue<T>::value) {
@@ -124,7 +124,7 @@ public:
             return get_into(column, *out);
         } else {
             auto value = get<T>(column);
-            if (!value) return std::unexpected(std::move(value.error()));
+            if (!value) return forward_error(value);
             out = std::move(*value);
             return {};
         }

@@ -167,7 +167,7 @@ bool remove_entry(int at, const fs::path& folder, const std::string& name, Kind 
 Result<Temporaries> Temporaries::claim(const fs::path& folder) {
     for (int attempt = 0; attempt < kClaimTries; ++attempt) {
         auto token = random_uuid_v4();
-        if (!token) return std::unexpected(std::move(token.error()));
+        if (!token) return forward_error(token);
         const auto path = folder / lock_name(*token);
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {

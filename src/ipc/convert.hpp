@@ -101,11 +101,11 @@ std::expected<Record, Reason> read_record_object(JsonValue value, std::index_seq
             seen[index] = true;
             using M = std::remove_cvref_t<decltype(record.*(def.member))>;
             auto v = read<M>(member);
-            if (!v) outcome = std::unexpected(std::move(v.error()));
+            if (!v) outcome = forward_error(v);
             else record.*(def.member) = std::move(*v);
         };
         (try_field(std::integral_constant<std::size_t, I>{}, std::get<I>(fields)), ...);
-        if (!outcome) return std::unexpected(std::move(outcome.error()));
+        if (!outcome) return forward_error(outcome);
     }
     std::expected<void, Reason> missing;
     auto check_missing = [&](std::size_t index, const auto& def) {
@@ -114,7 +114,7 @@ std::expected<Record, Reason> read_record_object(JsonValue value, std::index_seq
         missing = std::unexpected("missing field `" + std::string(def.name) + "`");
     };
     (check_missing(I, std::get<I>(fields)), ...);
-    if (!missing) return std::unexpected(std::move(missing.error()));
+    if (!missing) return forward_error(missing);
     return record;
 }
 
@@ -135,11 +135,11 @@ std::expected<Record, Reason> read_record_array(JsonValue value, std::index_sequ
         using M = std::remove_cvref_t<decltype(record.*(def.member))>;
         auto v = read<M>(*element);
         ++element;
-        if (!v) outcome = std::unexpected(std::move(v.error()));
+        if (!v) outcome = forward_error(v);
         else record.*(def.member) = std::move(*v);
     };
     (read_field(std::get<I>(fields)), ...);
-    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    if (!outcome) return forward_error(outcome);
     if (size > count) {
         return std::unexpected("invalid length " + std::to_string(size) + ", expected fewer elements in array");
     }
@@ -151,7 +151,7 @@ std::expected<T, Reason> read(JsonValue value) {
     if constexpr (IsOptional<T>::value) {
         if (value.is_null()) return T{};
         auto inner = read<typename T::value_type>(value);
-        if (!inner) return std::unexpected(std::move(inner.error()));
+        if (!inner) return forward_error(inner);
         return T{std::move(*inner)};
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string()) return std::unexpected(invalid_type(value, wanted_name<T>()));
@@ -171,7 +171,7 @@ std::expected<T, Reason> read(JsonValue value) {
         out.reserve(value.size());
         for (const JsonValue element : value.elements()) {
             auto v = read<typename T::value_type>(element);
-            if (!v) return std::unexpected(std::move(v.error()));
+            if (!v) return forward_error(v);
             out.push_back(std::move(*v));
         }
         return out;
@@ -183,9 +183,9 @@ std::expected<T, Reason> read(JsonValue value) {
         }
         auto element = value.elements().begin();
         auto first = read<typename T::first_type>(*element);
-        if (!first) return std::unexpected(std::move(first.error()));
+        if (!first) return forward_error(first);
         auto second = read<typename T::second_type>(*++element);
-        if (!second) return std::unexpected(std::move(second.error()));
+        if (!second) return forward_error(second);
         if (size > 2) {
             return std::unexpected("invalid length " + std::to_string(size) + ", expected fewer elements in array");
         }

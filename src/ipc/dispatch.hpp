@@ -107,16 +107,16 @@ std::expected<T, std::string> read_key(const Body& body, std::string_view key) {
 template <IsArgs A>
 std::expected<A, std::string> read_args(const Body& body) {
     A args{};
-    std::optional<std::string> failure;
+    std::expected<void, std::string> read;
     auto read_one = [&](const auto& def) {
-        if (failure) return;
+        if (!read) return;
         auto& target = args.*(def.member);
         auto value = read_key<std::remove_cvref_t<decltype(target)>>(body, def.name);
-        if (!value) failure = std::move(value.error());
+        if (!value) read = forward_error(value);
         else target = std::move(*value);
     };
     std::apply([&](const auto&... def) { (read_one(def), ...); }, A::fields());
-    if (failure) return std::unexpected(std::move(*failure));
+    if (!read) return forward_error(read);
     return args;
 }
 

@@ -191,7 +191,7 @@ Result<void> init_tracing(const std::filesystem::path& dir) {
     if (installed) return {};
 
     auto file_sink = UtcDailyFileSink::open(dir, "fennmoor.log");
-    if (!file_sink) return std::unexpected(file_sink.error());
+    if (!file_sink) return forward_error(file_sink);
 
     const char* filter_text = std::getenv("FENNMOOR_LOG");
     auto filter = filter_text ? Filter::parse(filter_text) : std::nullopt;

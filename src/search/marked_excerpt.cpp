@@ -351,7 +351,7 @@ void marked_excerpt(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_conte
 
 Result<void> register_marked_excerpt(const db::Connection& conn) {
     auto found = fts5_api_of(conn);
-    if (!found) return std::unexpected(found.error());
+    if (!found) return forward_error(found);
     fts5_api* fts5 = *found;
 
     void* unicode61_context = nullptr;

@@ -83,7 +83,7 @@ void match_rank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* 
 
 Result<void> register_match_rank(const db::Connection& conn) {
     auto fts5 = fts5_api_of(conn);
-    if (!fts5) return std::unexpected(fts5.error());
+    if (!fts5) return forward_error(fts5);
     const int rc = (*fts5)->xCreateFunction(*fts5, kMatchRankFunction, nullptr, &match_rank, nullptr);
     if (rc != SQLITE_OK) return std::unexpected(db::sqlite_error(conn.raw(), rc));
     return {};

@@ -89,7 +89,7 @@ std::expected<std::filesystem::path, Refusal> resolve_attachment_path(const std:
 
 std::expected<AttachmentFile, Refusal> read_attachment(const std::filesystem::path& data_dir, std::string_view encoded) {
     auto path = resolve_attachment_path(data_dir, encoded);
-    if (!path) return std::unexpected(std::move(path.error()));
+    if (!path) return forward_error(path);
     auto bytes = read_file_bytes(*path, data_dir / db::kDatabaseFileName);
     if (!bytes) return std::unexpected(Refusal{404, bytes.error().message()});
     std::string extension = path->extension().string();

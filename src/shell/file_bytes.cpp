@@ -10,7 +10,7 @@ namespace fennmoor::shell {
 
 Result<std::string> read_file_bytes(const std::filesystem::path& path, const std::filesystem::path& database) {
     auto file = attachments::SourceFile::open(path.string(), database);
-    if (!file) return std::unexpected(file.error());
+    if (!file) return forward_error(file);
     std::string out;
     char buffer[64 * 1024];
     for (;;) {
