@@ -152,17 +152,16 @@ Result<void> derive_paths(const fs::path& folder, const db::Statement& row, mode
     return {};
 }
 
-}  // namespace
-
-Result<models::Attachment> map_row(const fs::path& folder, const db::Statement& row) {
-    models::Attachment a;
-    if (auto r = db::read_record(row, a); !r) return forward_error(r);
-    set_paths(folder, a.entity_type, a.filename, a.thumbnail_filename, a);
-    return a;
+// An attachment's row as every read takes it, its paths in the current attachments folder.
+auto attachment_rows(const fs::path& folder) {
+    return db::derived_by<models::Attachment>(
+        [&folder](const db::Statement& row, models::Attachment& a) { return derive_paths(folder, row, a); });
 }
 
+}  // namespace
+
 Result<std::optional<models::Attachment>> get_impl(const fs::path& folder, db::Connection& conn, std::int64_t id) {
-    return db::find_by_id<models::Attachment>(conn, id, [&](const db::Statement& row) { return map_row(folder, row); });
+    return db::query_optional(conn, db::select_by_id_sql<models::Attachment>(), attachment_rows(folder), id);
 }
 
 Result<models::Attachment> upload_impl(const fs::path& folder, const fs::path& database, db::Connection& conn,
@@ -253,11 +252,7 @@ Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app,
     static const std::string sql =
         db::select_sql<models::Attachment>() + " WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_json<models::Attachment>(conn, sql,
-                                                  db::derived_by([&](const db::Statement& row, models::Attachment& a) {
-                                                      return derive_paths(*folder, row, a);
-                                                  }),
-                                                  args.entity_type, args.entity_id);
+        return db::query_json(conn, sql, attachment_rows(*folder), args.entity_type, args.entity_id);
     });
 }
 

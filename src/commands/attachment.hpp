@@ -29,8 +29,6 @@ Result<models::Attachment> upload_impl(const std::filesystem::path& folder, cons
                                        const std::string& source_path);
 Result<std::optional<models::Attachment>> get_impl(const std::filesystem::path& folder, db::Connection& conn,
                                                    std::int64_t id);
-// One row of the eleven stored columns, id … created_at, with the two paths computed.
-Result<models::Attachment> map_row(const std::filesystem::path& folder, const db::Statement& row);
 
 // ASCII letters, digits, '_' and '-' only: the owner kind names a folder, so it must never climb
 // out of the attachments folder or name a hidden one.

@@ -8,7 +8,7 @@ namespace fennmoor::commands::finance {
 Result<ipc::Encoded<std::vector<models::BarterExchange>>> list_barter_exchanges(db::Db& db) {
     static const std::string sql = db::select_sql<models::BarterExchange>() + " ORDER BY date DESC, id DESC";
     return db.with_conn(
-        [](db::Connection& conn) { return db::query_json<models::BarterExchange>(conn, sql, db::fill_record); });
+        [](db::Connection& conn) { return db::query_json(conn, sql, db::row_of<models::BarterExchange>); });
 }
 
 // Every text, the counterparty included, is stored as sent: the page refuses a blank one.

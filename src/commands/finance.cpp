@@ -27,6 +27,8 @@ Result<void> derive_progress(const db::Statement& row, models::FinancialGoal& go
     return {};
 }
 
+const auto kGoalRows = db::derived_by<models::FinancialGoal>(derive_progress);
+
 // A transaction is refused when its year's overview would overflow with it (amounts are never
 // negative, so only the years written to can): the overview would fail until it was changed.
 // An overview that fails for another reason (a stored date that is no calendar date) says so
@@ -66,10 +68,10 @@ Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_t
     return db.with_conn([&](db::Connection& conn) {
         // An empty category is a category like any other; only none means every category.
         if (args.category) {
-            return db::query_json<models::FinancialTransaction>(conn, of_category, db::fill_record, args.start,
+            return db::query_json(conn, of_category, db::row_of<models::FinancialTransaction>, args.start,
                                                                 args.end, *args.category);
         }
-        return db::query_json<models::FinancialTransaction>(conn, all, db::fill_record, args.start, args.end);
+        return db::query_json(conn, all, db::row_of<models::FinancialTransaction>, args.start, args.end);
     });
 }
 
@@ -122,14 +124,14 @@ Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db, BulkInsertFi
 Result<ipc::Encoded<std::vector<models::FinancialGoal>>> list_financial_goals(db::Db& db) {
     static const std::string sql = db::select_sql<models::FinancialGoal>() + " ORDER BY target_date IS NULL, target_date";
     return db.with_conn(
-        [](db::Connection& conn) { return db::query_json<models::FinancialGoal>(conn, sql, db::derived_by(derive_progress)); });
+        [](db::Connection& conn) { return db::query_json(conn, sql, kGoalRows); });
 }
 
 Result<models::FinancialGoal> upsert_financial_goal(db::Db& db,
                                                     const ipc::PayloadArgs<models::FinancialGoalUpsert>& args) {
     // Every field is stored as sent, the target date too: the page sends a picked day or none.
     return db.with_conn([&](db::Connection& conn) {
-        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::derived_by(derive_progress));
+        return db::upsert_read_back(conn, args.payload, clock::now_iso(), kGoalRows);
     });
 }
 

@@ -54,7 +54,7 @@ Result<models::YtdOverview> ytd_overview_impl(const db::Connection& conn, std::i
     if (!totals) return forward_error(totals);
     std::tie(out.total_in, out.total_out) = *totals;
 
-    auto months = db::query_rows(conn, kMonthlySql, db::row_of<models::MonthlyCategoryTotal>, start, end);
+    auto months = db::query(conn, kMonthlySql, db::row_of<models::MonthlyCategoryTotal>, start, end);
     if (!months) return forward_error(months);
     out.by_month_category = std::move(*months);
     out.category_totals = category_totals(out.by_month_category);
@@ -64,7 +64,7 @@ Result<models::YtdOverview> ytd_overview_impl(const db::Connection& conn, std::i
     const year_month_day today{floor<days>(clock::now())};
     const auto first_day = dates::format_iso_date(today.year() / today.month() / 1);
     const auto last_day = dates::format_iso_date(year_month_day{today.year() / today.month() / std::chrono::last});
-    auto top = db::query_rows(conn, kTopSql, db::row_of<models::TopExpense>, first_day, last_day,
+    auto top = db::query(conn, kTopSql, db::row_of<models::TopExpense>, first_day, last_day,
                               std::int64_t{kTopExpenses});
     if (!top) return forward_error(top);
     out.top_expenses_this_month = std::move(*top);

@@ -48,7 +48,7 @@ Result<void> derive_age(const db::Statement& row, models::FreezerItem& item, std
 
 // A freezer item's row as the list reads it, today's age included.
 auto item_row() {
-    return db::derived_by([today = clock::utc_today()](const db::Statement& row, models::FreezerItem& item) {
+    return db::derived_by<models::FreezerItem>([today = clock::utc_today()](const db::Statement& row, models::FreezerItem& item) {
         return derive_age(row, item, today);
     });
 }
@@ -78,7 +78,7 @@ std::optional<double> read_capacity(std::string_view stored) {
 
 Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db& db) {
     return db.with_conn(
-        [](db::Connection& conn) { return db::query_json<models::FreezerItem>(conn, list_sql(), item_row()); });
+        [](db::Connection& conn) { return db::query_json(conn, list_sql(), item_row()); });
 }
 
 namespace {
@@ -96,8 +96,8 @@ Result<Figures> summary_figures(const db::Connection& conn, std::string& items_j
     // way; the other fields of the summary are written around them from the record.
     Figures figures;
     auto& summary = figures.summary;
-    auto items = db::query_json<models::FreezerItem>(
-        conn, list_sql(), db::derived_by([&](const db::Statement& row, models::FreezerItem& item) -> Result<void> {
+    auto items = db::query_json(
+        conn, list_sql(), db::derived_by<models::FreezerItem>([&](const db::Statement& row, models::FreezerItem& item) -> Result<void> {
             auto weight = row.get_double(db::column_of<models::FreezerItem>("weight_lbs"));
             if (!weight) return forward_error(weight);
             auto packages = row.get_int(db::column_of<models::FreezerItem>("package_count"));

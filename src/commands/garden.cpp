@@ -9,12 +9,12 @@ namespace fennmoor::commands::garden {
 
 Result<ipc::Encoded<std::vector<models::Bed>>> list_beds(db::Db& db) {
     static const std::string sql = db::select_sql<models::Bed>() + " ORDER BY name";
-    return db.with_conn([](db::Connection& conn) { return db::query_json<models::Bed>(conn, sql, db::fill_record); });
+    return db.with_conn([](db::Connection& conn) { return db::query_json(conn, sql, db::row_of<models::Bed>); });
 }
 
 Result<models::Bed> upsert_bed(db::Db& db, const ipc::PayloadArgs<models::BedUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) {
-        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::fill_record,
+        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::row_of<models::Bed>,
                                     args.payload.id ? "bed missing after update" : "bed missing after insert");
     });
 }
@@ -23,12 +23,12 @@ Result<void> delete_bed(db::Db& db, const ipc::IdArgs& args) { return db::delete
 
 Result<ipc::Encoded<std::vector<models::Crop>>> list_crops(db::Db& db) {
     static const std::string sql = db::select_sql<models::Crop>() + " ORDER BY name, variety";
-    return db.with_conn([](db::Connection& conn) { return db::query_json<models::Crop>(conn, sql, db::fill_record); });
+    return db.with_conn([](db::Connection& conn) { return db::query_json(conn, sql, db::row_of<models::Crop>); });
 }
 
 Result<models::Crop> upsert_crop(db::Db& db, const ipc::PayloadArgs<models::CropUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) {
-        return db::upsert_read_back(conn, args.payload, {}, db::fill_record, "crop missing");
+        return db::upsert_read_back(conn, args.payload, {}, db::row_of<models::Crop>, "crop missing");
     });
 }
 
@@ -38,7 +38,7 @@ Result<ipc::Encoded<std::vector<models::Planting>>> list_plantings_by_year(db::D
     // A null bed name sorts before every name, so plantings without a bed come first.
     static const std::string sql = db::select_sql<models::Planting>() + " WHERE p.year = ?1 ORDER BY b.name, c.name";
     return db.with_conn(
-        [&](db::Connection& conn) { return db::query_json<models::Planting>(conn, sql, db::fill_record, args.year); });
+        [&](db::Connection& conn) { return db::query_json(conn, sql, db::row_of<models::Planting>, args.year); });
 }
 
 Result<models::Planting> upsert_planting(db::Db& db, const ipc::PayloadArgs<models::PlantingUpsert>& args) {
@@ -52,7 +52,7 @@ Result<models::Planting> set_planting_bed(db::Db& db, const SetPlantingBedArgs& 
         auto moved = db::execute(conn, "UPDATE plantings SET bed_id = ?1, updated_at = ?2 WHERE id = ?3", args.bed_id,
                                  now, args.planting_id);
         if (!moved) return forward_error(moved);
-        return db::read_by_id<models::Planting>(conn, args.planting_id);
+        return db::query_one(conn, db::select_by_id_sql<models::Planting>(), db::row_of<models::Planting>, args.planting_id);
     });
 }
 

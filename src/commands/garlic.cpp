@@ -14,6 +14,9 @@
 namespace fennmoor::commands::garlic {
 namespace {
 
+// The grades are kept as one JSON text.
+constexpr auto kRecordRows = db::with_codecs<models::GarlicRecord>(models::kGradeText);
+
 const std::string& records_sql() {
     static const std::string sql = db::select_sql<models::GarlicRecord>() + " ORDER BY g.year DESC, g.variety";
     return sql;
@@ -28,7 +31,7 @@ Result<std::vector<models::GarlicVarietySummary>> variety_summaries_impl(const d
                                                                   nullptr};
     std::map<std::string, models::GarlicVarietySummary> groups;
     models::GarlicRecord record{};
-    auto read = db::for_each_row(conn, records_sql(), [&](const db::Statement& row) -> Result<void> {
+    auto read = db::query(conn, records_sql(), [&](const db::Statement& row) -> Result<void> {
         if (auto r = db::read_record(row, record, kGradesUnread); !r) return r;
         auto [at, fresh] = groups.try_emplace(record.variety);
         auto& summary = at->second;
@@ -58,12 +61,8 @@ Result<std::vector<models::GarlicVarietySummary>> variety_summaries_impl(const d
 
 }  // namespace
 
-Result<models::GarlicRecord> row_record(const db::Statement& row) {
-    return db::read_row<models::GarlicRecord>(row, models::kGradeText);
-}
-
 Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records_impl(const db::Connection& conn) {
-    return db::query_json<models::GarlicRecord>(conn, records_sql(), db::with_codecs(models::kGradeText));
+    return db::query_json(conn, records_sql(), kRecordRows);
 }
 
 Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records(db::Db& db) {
@@ -76,7 +75,7 @@ Result<models::GarlicRecord> upsert_garlic_record(db::Db& db,
         return db::write_checked(
             conn,
             [&] {
-                return db::upsert_read_back(conn, args.payload, clock::now_iso(), row_record, {}, models::kGradeText);
+                return db::upsert_read_back(conn, args.payload, clock::now_iso(), kRecordRows);
             },
             // Weights that would make their variety's totals overflow, or the record's own row
             // of its year at a glance, which adds its weight in the month of its planting and in

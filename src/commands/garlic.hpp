@@ -15,7 +15,6 @@ Result<std::vector<models::GarlicVarietySummary>> garlic_variety_summaries(db::D
 
 // Newest year first, then variety in byte order.
 Result<ipc::Encoded<std::vector<models::GarlicRecord>>> list_garlic_records_impl(const db::Connection& conn);
-Result<models::GarlicRecord> row_record(const db::Statement& row);
 
 void register_commands(ipc::CommandTable& table);
 

@@ -46,7 +46,7 @@ Result<models::HarvestRollup> rollup_impl(const db::Connection& conn, std::int64
     std::map<std::tuple<std::string, std::string, std::int64_t, std::string>, double, std::less<>> cells;
     std::map<std::string, double, std::less<>> by_disposition;
     std::map<std::int64_t, double> by_month;
-    auto read = db::for_each_row(
+    auto read = db::query(
         conn,
         "SELECT c.name, c.variety, CAST(strftime('%m', h.date) AS INTEGER) AS month, h.quantity, h.unit, "
         "h.disposition FROM harvest_events h JOIN plantings p ON p.id = h.planting_id "
@@ -118,7 +118,7 @@ Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connectio
                                                              const std::string& week_end) {
     const Window window{week_start, week_end};
     std::vector<models::ScheduleItem> items;
-    auto read = db::for_each_row(conn, kScheduleQuery, [&](const db::Statement& row) -> Result<void> {
+    auto read = db::query(conn, kScheduleQuery, [&](const db::Statement& row) -> Result<void> {
         // Every column of every planting is read as its type, so a stored value of the wrong
         // type fails the whole list, but as views of the row: only a planting with a job in the
         // window is copied, so a week does not cost a record for every planting ever made.
@@ -169,7 +169,7 @@ Result<ipc::Encoded<std::vector<models::HarvestEvent>>> list_harvests_for_planti
     db::Db& db, const ListHarvestsForPlantingArgs& args) {
     static const std::string sql = db::select_sql<models::HarvestEvent>() + " WHERE planting_id = ?1 ORDER BY date DESC";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_json<models::HarvestEvent>(conn, sql, db::fill_record, args.planting_id);
+        return db::query_json(conn, sql, db::row_of<models::HarvestEvent>, args.planting_id);
     });
 }
 

@@ -14,15 +14,11 @@ Result<void> check_date(const std::string& value) {
     return std::unexpected(AppError::other("invalid date '" + shown_value(value) + "' (expected YYYY-MM-DD)"));
 }
 
-Result<models::JournalSearchHit> row_to_hit(const db::Statement& row) {
-    return db::read_row<models::JournalSearchHit>(row, models::journal::kTagText);
-}
+// Entries and hits keep their tags as one text.
+constexpr auto kEntryRows = db::with_codecs<models::JournalEntry>(models::journal::kTagText);
+constexpr auto kHitRows = db::with_codecs<models::JournalSearchHit>(models::journal::kTagText);
 
 }  // namespace
-
-Result<models::JournalEntry> row_to_entry(const db::Statement& row) {
-    return db::read_row<models::JournalEntry>(row, models::journal::kTagText);
-}
 
 Result<models::JournalEntry> upsert_impl(db::Connection& conn, const models::JournalEntryUpsert& payload) {
     if (auto r = check_date(payload.entry_date); !r) return forward_error(r);
@@ -39,7 +35,7 @@ Result<models::JournalEntry> upsert_impl(db::Connection& conn, const models::Jou
 Result<std::optional<models::JournalEntry>> get_by_date_impl(db::Connection& conn, const std::string& date) {
     if (auto r = check_date(date); !r) return forward_error(r);
     static const std::string sql = db::select_sql<models::JournalEntry>() + " WHERE entry_date = ?1";
-    return db::query_optional(conn, sql, row_to_entry, date);
+    return db::query_optional(conn, sql, kEntryRows, date);
 }
 
 Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::Connection& conn, const std::string& start,
@@ -48,7 +44,7 @@ Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::C
     if (auto r = check_date(end); !r) return forward_error(r);
     static const std::string sql =
         db::select_sql<models::JournalEntry>() + " WHERE entry_date >= ?1 AND entry_date <= ?2 ORDER BY entry_date DESC";
-    return db::query_json<models::JournalEntry>(conn, sql, db::with_codecs(models::journal::kTagText), start, end);
+    return db::query_json(conn, sql, kEntryRows, start, end);
 }
 
 Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connection& conn, const std::string& start,
@@ -58,7 +54,7 @@ Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connect
     // Only U+0020 counts as blank for has_text: a text of line breaks is something written. The
     // attachments are counted per entry through the entity index, so a month's calendar reads its
     // own entries' rows and not every journal attachment.
-    return db::query_rows(
+    return db::query(
         conn,
         "SELECT e.entry_date, length(trim(e.text, ' ')) > 0, "
         "CASE WHEN e.tags = '' THEN 0 ELSE length(e.tags) - length(replace(e.tags, ',', '')) + 1 END, "
@@ -75,7 +71,7 @@ Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, 
         ", e.tags FROM journal_entries_fts JOIN journal_entries e ON e.id = journal_entries_fts.rowid "
         "WHERE journal_entries_fts MATCH ?1 AND " + search::rank_sql("journal_entries_fts") +
         " ORDER BY rank LIMIT ?2";
-    return search::match_rows(conn, sql, row_to_hit, query, limit);
+    return search::match_rows(conn, sql, kHitRows, query, limit);
 }
 
 Result<models::JournalEntry> upsert_journal_entry(db::Db& db,

@@ -33,9 +33,6 @@ Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connect
 Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, const std::string& query,
                                                           std::int64_t limit);
 
-// One row of (id, entry_date, text, tags, created_at, updated_at).
-Result<models::JournalEntry> row_to_entry(const db::Statement& row);
-
 void register_commands(ipc::CommandTable& table);
 
 }  // namespace fennmoor::commands::journal

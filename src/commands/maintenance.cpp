@@ -42,7 +42,7 @@ Result<void> derive_days_until_due(const db::Statement& row, AnnualMaintenance& 
 
 // An annual job's row as the list reads it, today's days until due included.
 auto annual_row() {
-    return db::derived_by([today = clock::utc_today()](const db::Statement& row, AnnualMaintenance& job) {
+    return db::derived_by<AnnualMaintenance>([today = clock::utc_today()](const db::Statement& row, AnnualMaintenance& job) {
         return derive_days_until_due(row, job, today);
     });
 }
@@ -65,8 +65,8 @@ Result<ipc::Encoded<std::vector<MaintenanceTask>>> list_maintenance_tasks(db::Db
     static const std::string with_status =
         db::select_sql<MaintenanceTask>() + " WHERE t.status = ?1 ORDER BY " + std::string(kPriorityThenNewest);
     return db.with_conn([&](db::Connection& conn) {
-        if (args.status) return db::query_json<MaintenanceTask>(conn, with_status, db::fill_record, *args.status);
-        return db::query_json<MaintenanceTask>(conn, all, db::fill_record);
+        if (args.status) return db::query_json(conn, with_status, db::row_of<MaintenanceTask>, *args.status);
+        return db::query_json(conn, all, db::row_of<MaintenanceTask>);
     });
 }
 
@@ -75,7 +75,7 @@ Result<ipc::Encoded<std::vector<MaintenanceTask>>> list_maintenance_tasks_for_pr
     static const std::string sql =
         db::select_sql<MaintenanceTask>() + " WHERE t.project_id = ?1 ORDER BY t.opened_at DESC";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_json<MaintenanceTask>(conn, sql, db::fill_record, args.project_id);
+        return db::query_json(conn, sql, db::row_of<MaintenanceTask>, args.project_id);
     });
 }
 
@@ -121,7 +121,7 @@ Result<void> delete_maintenance_task(db::Db& db, const ipc::IdArgs& args) {
 Result<ipc::Encoded<std::vector<AnnualMaintenance>>> list_annual_maintenance(db::Db& db) {
     static const std::string sql = db::select_sql<AnnualMaintenance>() + " ORDER BY next_due IS NULL, next_due";
     return db.with_conn(
-        [](db::Connection& conn) { return db::query_json<AnnualMaintenance>(conn, sql, annual_row()); });
+        [](db::Connection& conn) { return db::query_json(conn, sql, annual_row()); });
 }
 
 Result<AnnualMaintenance> upsert_annual_impl(db::Connection& conn, const models::AnnualMaintenanceUpsert& payload) {
@@ -180,7 +180,7 @@ Result<AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_
         if (auto r = db::upsert_row(conn, logged, clock::now_iso()); !r) return forward_error(r);
         if (auto r = tx->commit(); !r) return forward_error(r);
     }
-    return db::read_by_id<AnnualMaintenance>(conn, id, annual_row());
+    return db::query_one(conn, db::select_by_id_sql<AnnualMaintenance>(), annual_row(), id);
 }
 
 Result<AnnualMaintenance> complete_annual_maintenance(db::Db& db, const CompleteAnnualMaintenanceArgs& args) {
@@ -197,11 +197,11 @@ Result<void> delete_annual_maintenance(db::Db& db, const ipc::IdArgs& args) {
 Result<ipc::Encoded<std::vector<MaintenanceProject>>> list_maintenance_projects(db::Db& db) {
     static const std::string sql =
         db::select_sql<MaintenanceProject>() + " ORDER BY p.completion_date IS NOT NULL, p.start_date DESC";
-    return db.with_conn([](db::Connection& conn) { return db::query_json<MaintenanceProject>(conn, sql, db::fill_record); });
+    return db.with_conn([](db::Connection& conn) { return db::query_json(conn, sql, db::row_of<MaintenanceProject>); });
 }
 
 Result<std::optional<MaintenanceProject>> get_project_impl(db::Connection& conn, std::int64_t id) {
-    return db::find_by_id<MaintenanceProject>(conn, id);
+    return db::query_optional(conn, db::select_by_id_sql<MaintenanceProject>(), db::row_of<MaintenanceProject>, id);
 }
 
 Result<std::optional<MaintenanceProject>> get_maintenance_project(db::Db& db, const ipc::IdArgs& args) {
@@ -211,7 +211,7 @@ Result<std::optional<MaintenanceProject>> get_maintenance_project(db::Db& db, co
 Result<MaintenanceProject> upsert_maintenance_project(db::Db& db,
                                                       const ipc::PayloadArgs<models::MaintenanceProjectUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) {
-        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::fill_record, "project missing");
+        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::row_of<MaintenanceProject>, "project missing");
     });
 }
 
@@ -228,9 +228,9 @@ Result<ipc::Encoded<std::vector<MaintenanceMaterial>>> list_maintenance_material
         db::select_sql<MaintenanceMaterial>() + " WHERE m.project_id = ?1 ORDER BY m.name";
     return db.with_conn([&](db::Connection& conn) {
         if (args.project_id) {
-            return db::query_json<MaintenanceMaterial>(conn, of_project, db::fill_record, *args.project_id);
+            return db::query_json(conn, of_project, db::row_of<MaintenanceMaterial>, *args.project_id);
         }
-        return db::query_json<MaintenanceMaterial>(conn, all, db::fill_record);
+        return db::query_json(conn, all, db::row_of<MaintenanceMaterial>);
     });
 }
 

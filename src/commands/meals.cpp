@@ -18,7 +18,7 @@ using Ingredients = std::vector<std::tuple<std::string, std::int64_t, double>>;
 // The stock moves and the meal's own update, on the caller's open transaction; the ingredients
 // that moved stock.
 Result<Ingredients> cook(const db::Connection& conn, std::int64_t id) {
-    auto ingredients = db::query_rows(conn, "SELECT source_type, source_id, quantity FROM meal_ingredients WHERE meal_id = ?1",
+    auto ingredients = db::query(conn, "SELECT source_type, source_id, quantity FROM meal_ingredients WHERE meal_id = ?1",
                                       db::read_columns<std::string, std::int64_t, double>, id);
     if (!ingredients) return forward_error(ingredients);
     const std::string now = clock::now_iso();
@@ -56,7 +56,7 @@ Result<ipc::Encoded<std::vector<models::Meal>>> list_meals_for_week(db::Db& db, 
     static const std::string sql =
         db::select_sql<models::Meal>() + " WHERE m.date >= ?1 AND m.date <= ?2 ORDER BY m.date, m.meal_type";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_json<models::Meal>(conn, sql, db::fill_record, args.week_start, args.week_end);
+        return db::query_json(conn, sql, db::row_of<models::Meal>, args.week_start, args.week_end);
     });
 }
 
@@ -65,13 +65,13 @@ Result<models::Meal> upsert_meal(db::Db& db, const ipc::PayloadArgs<models::Meal
         const std::string now = clock::now_iso();
         auto written = db::upsert_row(conn, args.payload, now);
         if (!written) return forward_error(written);
-        if (args.payload.id) return db::read_by_id<models::Meal>(conn, *args.payload.id);
+        if (args.payload.id) return db::query_one(conn, db::select_by_id_sql<models::Meal>(), db::row_of<models::Meal>, *args.payload.id);
         // An insert that met a taken slot updated that meal and set no new row id.
         auto id = db::query_one(
             conn, "SELECT id FROM meals WHERE date = ?1 AND meal_type = ?2",
             [](const db::Statement& row) { return row.get_int(0); }, args.payload.date, args.payload.meal_type);
         if (!id) return forward_error(id);
-        return db::read_by_id<models::Meal>(conn, *id);
+        return db::query_one(conn, db::select_by_id_sql<models::Meal>(), db::row_of<models::Meal>, *id);
     });
 }
 
@@ -96,7 +96,7 @@ Result<models::Meal> set_consumed_impl(const db::Connection& conn, std::int64_t 
             [&](const Ingredients& moved) { return check_stock(conn, moved); });
         if (!changed) return forward_error(changed);
     }
-    return db::read_by_id<models::Meal>(conn, id);
+    return db::query_one(conn, db::select_by_id_sql<models::Meal>(), db::row_of<models::Meal>, id);
 }
 
 Result<models::Meal> set_meal_consumed(db::Db& db, const SetMealConsumedArgs& args) {
@@ -107,7 +107,7 @@ Result<ipc::Encoded<std::vector<models::MealIngredient>>> list_meal_ingredients(
                                                                                 const ListMealIngredientsArgs& args) {
     static const std::string sql = db::select_sql<models::MealIngredient>() + " WHERE mi.meal_id = ?1 ORDER BY mi.created_at, mi.id";
     return db.with_conn([&](db::Connection& conn) {
-        return db::query_json<models::MealIngredient>(conn, sql, db::fill_record, args.meal_id);
+        return db::query_json(conn, sql, db::row_of<models::MealIngredient>, args.meal_id);
     });
 }
 
@@ -117,7 +117,7 @@ Result<models::MealIngredient> add_meal_ingredient(db::Db& db,
         return std::unexpected(AppError::other("source_type must be pantry or freezer"));
     }
     return db.with_conn([&](db::Connection& conn) {
-        return db::upsert_read_back(conn, args.payload, {}, db::fill_record, "ingredient missing");
+        return db::upsert_read_back(conn, args.payload, {}, db::row_of<models::MealIngredient>, "ingredient missing");
     });
 }
 

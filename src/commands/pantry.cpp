@@ -32,7 +32,7 @@ Result<void> derive_age(const db::Statement& row, models::PantryItem& item, std:
 
 // A pantry item's row as the list reads it, today's age included.
 auto item_row() {
-    return db::derived_by([today = clock::utc_today()](const db::Statement& row, models::PantryItem& item) {
+    return db::derived_by<models::PantryItem>([today = clock::utc_today()](const db::Statement& row, models::PantryItem& item) {
         return derive_age(row, item, today);
     });
 }
@@ -42,7 +42,7 @@ auto item_row() {
 Result<ipc::Encoded<std::vector<models::PantryItem>>> list_pantry_items(db::Db& db) {
     static const std::string sql =
         db::select_sql<models::PantryItem>() + " ORDER BY date_added IS NULL, date_added, name";
-    return db.with_conn([](db::Connection& conn) { return db::query_json<models::PantryItem>(conn, sql, item_row()); });
+    return db.with_conn([](db::Connection& conn) { return db::query_json(conn, sql, item_row()); });
 }
 
 Result<models::PantryItem> upsert_pantry_item(db::Db& db, const ipc::PayloadArgs<models::PantryItemUpsert>& args) {

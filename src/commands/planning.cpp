@@ -40,7 +40,7 @@ Result<std::int64_t> roll_over(const db::Connection& conn, std::int64_t year, co
                                const std::string& now) {
     // The first year that can be stored has no year before it.
     if (year == std::numeric_limits<std::int64_t>::min()) return 0;
-    auto open = db::query_rows(
+    auto open = db::query(
         conn, "SELECT id, title, description FROM seasonal_tasks WHERE year = ?1 AND season = ?2 AND completed = 0",
         db::read_columns<std::int64_t, std::string, std::string>, year - 1, season);
     if (!open) return forward_error(open);
@@ -88,7 +88,7 @@ const std::vector<std::string_view>& season_templates(std::string_view season) {
 Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_goals_impl(const db::Connection& conn, std::int64_t year) {
     static const std::string sql =
         db::select_sql<models::AnnualGoal>() + " WHERE year = ?1 ORDER BY target_date IS NULL, target_date, id";
-    return db::query_json<models::AnnualGoal>(conn, sql, db::fill_record, year);
+    return db::query_json(conn, sql, db::row_of<models::AnnualGoal>, year);
 }
 
 Result<ipc::Encoded<std::vector<models::AnnualGoal>>> list_annual_goals(db::Db& db, const ipc::YearArgs& args) {
@@ -113,7 +113,7 @@ Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_tasks_impl(const db
     if (auto valid = validate_season(season); !valid) return forward_error(valid);
     static const std::string sql =
         db::select_sql<models::SeasonalTask>() + " WHERE year = ?1 AND season = ?2 ORDER BY completed, created_at";
-    return db::query_json<models::SeasonalTask>(conn, sql, db::fill_record, year, season);
+    return db::query_json(conn, sql, db::row_of<models::SeasonalTask>, year, season);
 }
 
 Result<ipc::Encoded<std::vector<models::SeasonalTask>>> list_seasonal_tasks(db::Db& db,
@@ -138,7 +138,7 @@ Result<models::SeasonalTask> set_task_complete_impl(const db::Connection& conn, 
                            "UPDATE seasonal_tasks SET completed = ?1, completed_at = ?2, updated_at = ?3 WHERE id = ?4",
                            completed, completed_at, now, id);
     if (!set) return forward_error(set);
-    return db::read_by_id<models::SeasonalTask>(conn, id);
+    return db::query_one(conn, db::select_by_id_sql<models::SeasonalTask>(), db::row_of<models::SeasonalTask>, id);
 }
 
 Result<models::SeasonalTask> set_seasonal_task_complete(db::Db& db, const SetSeasonalTaskCompleteArgs& args) {

@@ -158,9 +158,9 @@ Result<models::GlobalSearchResults> global_search_impl(const db::Connection& con
     if (found) found = append(fts::match_rows(conn, kMaintenanceSql, maintenance_hit, trimmed, limit), results.hits);
     // The query's own "%" and "_" stay LIKE wildcards.
     const std::string pattern = substring_pattern(conn, trimmed);
-    if (found) found = append(db::query_rows(conn, kPantrySql, pantry_hit, pattern, limit), results.hits);
-    if (found) found = append(db::query_rows(conn, kBarterSql, barter_hit, pattern, limit), results.hits);
-    if (found) found = append(db::query_rows(conn, kCropSql, crop_hit, pattern, limit), results.hits);
+    if (found) found = append(db::query(conn, kPantrySql, pantry_hit, pattern, limit), results.hits);
+    if (found) found = append(db::query(conn, kBarterSql, barter_hit, pattern, limit), results.hits);
+    if (found) found = append(db::query(conn, kCropSql, crop_hit, pattern, limit), results.hits);
     if (!found) return forward_error(found);
     return results;
 }

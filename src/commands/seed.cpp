@@ -45,7 +45,7 @@ Result<void> derive_packet(const db::Statement& row, models::SeedPacket& packet,
 
 // A packet's row as the list reads it, with its age and flags as of today.
 auto packet_row() {
-    return db::derived_by([today = clock::utc_today()](const db::Statement& row, models::SeedPacket& packet) {
+    return db::derived_by<models::SeedPacket>([today = clock::utc_today()](const db::Statement& row, models::SeedPacket& packet) {
         return derive_packet(row, packet, today);
     });
 }
@@ -55,7 +55,7 @@ auto packet_row() {
 Result<ipc::Encoded<std::vector<models::SeedPacket>>> list_seed_inventory(db::Db& db) {
     static const std::string sql = db::select_sql<models::SeedPacket>() + " ORDER BY c.name, c.variety";
     return db.with_conn(
-        [](db::Connection& conn) { return db::query_json<models::SeedPacket>(conn, sql, packet_row()); });
+        [](db::Connection& conn) { return db::query_json(conn, sql, packet_row()); });
 }
 
 Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const ipc::PayloadArgs<models::SeedPacketUpsert>& args) {

@@ -42,6 +42,8 @@ Result<void> derive_hours_run(const db::Statement& row, models::TractorSession& 
     return {};
 }
 
+const auto kSessionRows = db::derived_by<models::TractorSession>(derive_hours_run);
+
 // A session or service whose numbers would make its own hours run or the status's totals
 // overflow is refused: the list or the status would fail until it was changed. A status that
 // fails for another reason says so itself when it is read.
@@ -55,7 +57,7 @@ Result<void> check_status(const db::Connection& conn) {
 Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(db::Db& db) {
     static const std::string sql = db::select_sql<models::TractorSession>() + " ORDER BY date DESC, id DESC";
     return db.with_conn(
-        [](db::Connection& conn) { return db::query_json<models::TractorSession>(conn, sql, db::derived_by(derive_hours_run)); });
+        [](db::Connection& conn) { return db::query_json(conn, sql, kSessionRows); });
 }
 
 Result<models::TractorSession> upsert_tractor_session(db::Db& db,
@@ -68,7 +70,7 @@ Result<models::TractorSession> upsert_tractor_session(db::Db& db,
         return db::write_checked(
             conn,
             [&] {
-                return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::derived_by(derive_hours_run));
+                return db::upsert_read_back(conn, args.payload, clock::now_iso(), kSessionRows);
             },
             [&](const models::TractorSession& session) -> Result<void> {
                 if (auto own = ipc::check_finite(session); !own) return own;
@@ -84,7 +86,7 @@ Result<void> delete_tractor_session(db::Db& db, const ipc::IdArgs& args) {
 Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(db::Db& db) {
     static const std::string sql = db::select_sql<models::TractorService>() + " ORDER BY hours_at_service DESC, date DESC";
     return db.with_conn(
-        [](db::Connection& conn) { return db::query_json<models::TractorService>(conn, sql, db::fill_record); });
+        [](db::Connection& conn) { return db::query_json(conn, sql, db::row_of<models::TractorService>); });
 }
 
 Result<models::TractorService> upsert_tractor_service(db::Db& db,

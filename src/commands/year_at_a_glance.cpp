@@ -113,7 +113,7 @@ Result<void> crop_rows(const db::Connection& conn, std::int64_t year, const Mont
 }
 
 Result<void> goal_rows(const db::Connection& conn, std::int64_t year, std::vector<models::YearAtAGlanceRow>& rows) {
-    auto goals = db::query_rows(conn, "SELECT description, target_date, progress_percent FROM annual_goals WHERE year = ?1",
+    auto goals = db::query(conn, "SELECT description, target_date, progress_percent FROM annual_goals WHERE year = ?1",
                                 db::read_columns<std::string, std::optional<std::string>, std::int64_t>, year);
     if (!goals) return forward_error(goals);
     for (auto& [description, target_date, progress] : *goals) {
@@ -160,7 +160,7 @@ Result<void> season_rows(const db::Connection& conn, std::int64_t year, std::vec
 }
 
 Result<void> garlic_rows(const db::Connection& conn, std::int64_t year, std::vector<models::YearAtAGlanceRow>& rows) {
-    auto records = db::query_rows(
+    auto records = db::query(
         conn, "SELECT variety, harvest_weight_lbs, harvest_date, planting_date FROM garlic_records WHERE year = ?1",
         db::read_columns<std::string, double, std::optional<std::string>, std::optional<std::string>>, year);
     if (!records) return forward_error(records);

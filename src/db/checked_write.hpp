@@ -33,7 +33,7 @@ auto write_checked(const Connection& conn, Write write, Check check) -> decltype
 // does not read: nothing to refuse, the list says so itself.
 template <class Record>
 Result<void> check_row(const Connection& conn, std::int64_t id) {
-    const auto found = find_by_id<Record>(conn, id);
+    const auto found = query_optional(conn, select_by_id_sql<Record>(), row_of<Record>, id);
     if (!found || !*found) return {};
     return ipc::check_finite(**found);
 }

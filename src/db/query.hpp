@@ -1,12 +1,15 @@
 #pragma once
-// One-call forms of the usual statement work: run a write, write a payload's row, read every
-// row (as values or straight into a reply), read at most one row, read exactly one row.
-// Arguments bind to ?1, ?2, ... in order; `map` turns the current row into a value and `fill`
-// reads it into a record (a table's row-mapping function).
+// The statement work of the commands, in few forms. Writes: `execute` a statement, `upsert_row`
+// a payload, `insert_stored` a result record. Reads: `query` maps every row to a value (or only
+// visits each), `query_optional` and `query_one` read at most and exactly one row, and
+// `query_json` writes a table's rows straight into a reply. A table's row is read by its rule
+// (db::RowRule, db/row.hpp). Arguments bind to ?1, ?2, ... in order.
 #include <atomic>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "db/handle.hpp"
@@ -31,97 +34,139 @@ Result<void> execute(const Connection& conn, std::string_view sql, const Args&..
     return stmt->run();
 }
 
-namespace detail {
+template <class Map>
+using MappedType = typename std::invoke_result_t<Map&, const Statement&>::value_type;
 
-// Binds a payload's field that outlives the statement's step: its text is read where it is.
-template <class M>
-Result<void> bind_field(Statement& stmt, int index, const M& value) {
-    if constexpr (std::is_same_v<M, std::string>) return stmt.bind_borrowed(index, value);
-    else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
-        return value ? stmt.bind_borrowed(index, *value) : stmt.bind(index, std::nullopt);
-    } else return stmt.bind(index, value);
-}
-
-// Binds the payload's written fields to ?1, ?2, ..., through a field's text codec where one is
-// given for its type; gives the next free parameter index.
-template <class Payload, class... Codecs>
-Result<int> bind_written(Statement& stmt, const Payload& payload, const Codecs&... codecs) {
-    Result<void> outcome;
-    int index = 0;
-    auto bind_one = [&](const auto& def) {
-        if (!outcome || def.name == "id") return;
-        const auto& value = payload.*(def.member);
-        using M = std::remove_cvref_t<decltype(value)>;
-        if constexpr (kHasCodec<M, Codecs...>) outcome = stmt.bind(++index, codec_for<M>(codecs...).write(value));
-        else outcome = bind_field(stmt, ++index, value);
-    };
-    std::apply([&](const auto&... def) { (bind_one(def), ...); }, Payload::fields());
-    if (!outcome) return forward_error(outcome);
-    return index + 1;
-}
-
-}  // namespace detail
-
-// The write of a payload (db::writes): with an id, its UPDATE (whether a row changed is not looked
-// at); without, its INSERT. `now` fills the timestamps the table's writes set. Gives the id of
-// the row written (for an insert on conflict, the last inserted row id as SQLite reports it).
-template <class Payload, class... Codecs>
-Result<std::int64_t> upsert_row(const Connection& conn, const Payload& payload, std::string_view now,
-                                const Codecs&... codecs) {
-    std::optional<std::int64_t> id;
-    if constexpr (requires { payload.id; }) id = payload.id;
-    auto stmt = conn.prepare(id ? update_sql<Payload>() : insert_sql<Payload>());
-    if (!stmt) return forward_error(stmt);
-    auto next = detail::bind_written(*stmt, payload, codecs...);
-    if (!next) return forward_error(next);
-    if (writes<Payload>().stamps == Stamps::Both) {
-        if (auto bound = stmt->bind_borrowed((*next)++, now); !bound) return forward_error(bound);
-    }
-    if (id) {
-        if (auto bound = stmt->bind(*next, *id); !bound) return forward_error(bound);
-    }
-    if (auto written = stmt->run(); !written) return forward_error(written);
-    return id ? *id : conn.last_insert_rowid();
-}
-
-// Reads the current row into `record` through a list's rule: a db::derived_by rule reads the
-// stored fields and then derives the rest from the row; otherwise `fill` is the table's
-// row-mapping function itself, as `fill(row, record)` or as `fill(row)` giving the record.
-template <class Record, class Fill>
-Result<void> fill_row(const Statement& row, Record& record, Fill& fill) {
-    if constexpr (kIsDerivedBy<Fill>) {
-        if (auto read = read_record(row, record); !read) return read;
-        return fill.derive(row, record);
-    } else if constexpr (std::is_invocable_v<Fill&, const Statement&>) {
-        auto mapped = fill(row);
-        if (!mapped) return forward_error(mapped);
-        record = std::move(*mapped);
-        return {};
+// Every row of `sql` through `map` (a row to a Result): the values in order, or, where `map`
+// gives nothing (a Result<void>), just its visit of each row, so that a read that folds its rows
+// into a summary, or keeps only a few, builds no list of them. The first error stops the read.
+template <class Map, class... Args>
+auto query(const Connection& conn, std::string_view sql, Map map, const Args&... args)
+    -> Result<std::conditional_t<std::is_void_v<MappedType<Map>>, void, std::vector<MappedType<Map>>>> {
+    using T = MappedType<Map>;
+    if constexpr (std::is_void_v<T>) {
+        auto stmt = prepare_bound(conn, sql, args...);
+        if (!stmt) return forward_error(stmt);
+        for (;;) {
+            auto more = stmt->step();
+            if (!more) return forward_error(more);
+            if (!*more) return {};
+            if (auto visited = map(*stmt); !visited) return visited;
+        }
     } else {
-        return fill(row, record);
+        std::vector<T> rows;
+        auto read = query(
+            conn, sql,
+            [&](const Statement& row) -> Result<void> {
+                auto value = map(row);
+                if (!value) return forward_error(value);
+                rows.push_back(std::move(*value));
+                return {};
+            },
+            args...);
+        if (!read) return forward_error(read);
+        return rows;
     }
 }
 
-// The record with this id, read as its list reads it (`fill`, as query_json takes it); none
-// when no row has it.
-template <class Record, class Fill = std::remove_cvref_t<decltype(fill_record)>>
-Result<std::optional<Record>> find_by_id(const Connection& conn, std::int64_t id, Fill fill = fill_record) {
-    auto stmt = prepare_bound(conn, select_by_id_sql<Record>(), id);
+// The first row of `sql` through `map`; none without a row.
+template <class Map, class... Args>
+Result<std::optional<MappedType<Map>>> query_optional(const Connection& conn, std::string_view sql, Map map,
+                                                      const Args&... args) {
+    auto stmt = prepare_bound(conn, sql, args...);
     if (!stmt) return forward_error(stmt);
     auto found = stmt->step();
     if (!found) return forward_error(found);
-    if (!*found) return std::optional<Record>{};
-    Record record{};
-    if (auto r = fill_row(*stmt, record, fill); !r) return forward_error(r);
-    return std::optional<Record>{std::move(record)};
+    if (!*found) return std::nullopt;
+    auto row = map(*stmt);
+    if (!row) return forward_error(row);
+    return std::optional(std::move(*row));
 }
 
 // The same; no row is the error "Query returned no rows".
-template <class Record, class Fill = std::remove_cvref_t<decltype(fill_record)>>
-Result<Record> read_by_id(const Connection& conn, std::int64_t id, Fill fill = fill_record) {
-    auto found = find_by_id<Record>(conn, id, std::move(fill));
+template <class Map, class... Args>
+Result<MappedType<Map>> query_one(const Connection& conn, std::string_view sql, Map map, const Args&... args) {
+    auto row = query_optional(conn, sql, std::move(map), args...);
+    if (!row) return forward_error(row);
+    if (!*row) return std::unexpected(no_rows_error());
+    return std::move(**row);
+}
+
+// Steps `sql` and writes every row by `rule` straight into the reply's JSON array, through one
+// record reused from row to row for the derived fields: a long list costs no list of records and
+// no allocation per row. The text is reserved at the size of the previous answer.
+template <class Rule, class... Args>
+Result<ipc::Encoded<std::vector<typename Rule::Record>>> query_json(const Connection& conn, std::string_view sql,
+                                                                   const Rule& rule, const Args&... args) {
+    static std::atomic<std::size_t> last_size{0};
+    ipc::Encoded<std::vector<typename Rule::Record>> out;
+    out.json.reserve(last_size.load(std::memory_order_relaxed));
+    out.json += '[';
+    typename Rule::Record scratch{};
+    bool first = true;
+    auto written = query(
+        conn, sql,
+        [&](const Statement& row) {
+            if (!std::exchange(first, false)) out.json += ',';
+            return rule.append_json(row, scratch, out.json);
+        },
+        args...);
+    if (!written) return forward_error(written);
+    out.json += ']';
+    last_size.store(out.json.size(), std::memory_order_relaxed);
+    return out;
+}
+
+// The write of a payload (db::writes): with its key, its UPDATE (whether a row changed is not
+// looked at); without, its INSERT. `now` fills the timestamps the table's writes set; a field of
+// a type that a codec is given for is written as its text. Gives the row id of the row written
+// (for an insert on conflict, the last inserted row id as SQLite reports it).
+template <class Payload, class... Codecs>
+Result<std::int64_t> upsert_row(const Connection& conn, const Payload& payload, std::string_view now,
+                                const Codecs&... codecs) {
+    std::optional<std::int64_t> key;
+    const std::string* sql = &insert_sql<Payload>();
+    if constexpr (kKeyOf<Payload> < kFieldCount<Payload>) {
+        key = payload.*(std::get<kKeyOf<Payload>>(Payload::fields()).member);
+        if (key) sql = &update_sql<Payload>();
+    }
+    auto stmt = conn.prepare(*sql);
+    if (!stmt) return forward_error(stmt);
+    Result<void> bound;
+    int index = 0;
+    // A text is bound where it is: the payload outlives the statement's step.
+    for_each_field<Payload>([&](auto at, const auto& def) {
+        if constexpr (at != kKeyOf<Payload>) {
+            const auto& value = payload.*(def.member);
+            using M = std::remove_cvref_t<decltype(value)>;
+            if (!bound) return;
+            if constexpr (detail::kHasCodec<M, Codecs...>) bound = stmt->bind(++index, detail::codec_for<M>(codecs...).write(value));
+            else if constexpr (std::is_same_v<M, std::string>) bound = stmt->bind_borrowed(++index, value);
+            else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
+                bound = value ? stmt->bind_borrowed(++index, *value) : stmt->bind(++index, std::nullopt);
+            } else bound = stmt->bind(++index, value);
+        }
+    });
+    if (bound && writes<Payload>().stamps == Stamps::Both) bound = stmt->bind_borrowed(++index, now);
+    if (bound && key) bound = stmt->bind(++index, *key);
+    if (!bound) return forward_error(bound);
+    if (auto written = stmt->run(); !written) return forward_error(written);
+    return key ? *key : conn.last_insert_rowid();
+}
+
+// Every upsert's write-then-read-back: upsert_row (through the rule's codecs), then the row
+// written read back by `rule`. No row (an update of an id that names none) fails with `missing`
+// where one is given, else with the no-row error.
+template <class Payload, class Rule = std::remove_cvref_t<decltype(row_of<typename Payload::stored_as>)>>
+Result<typename Payload::stored_as> upsert_read_back(const Connection& conn, const Payload& payload, std::string_view now,
+                                                     const Rule& rule = row_of<typename Payload::stored_as>,
+                                                     std::string_view missing = {}) {
+    using Record = typename Payload::stored_as;
+    auto id = std::apply([&](const auto*... codecs) { return upsert_row(conn, payload, now, *codecs...); }, rule.codecs);
+    if (!id) return forward_error(id);
+    auto found = query_optional(conn, select_by_id_sql<Record>(), rule, *id);
     if (!found) return forward_error(found);
-    if (!*found) return std::unexpected(no_rows_error());
+    if (!*found) return std::unexpected(missing.empty() ? no_rows_error() : AppError::other(std::string(missing)));
     return std::move(**found);
 }
 
@@ -135,131 +180,21 @@ Result<void> delete_by_id(Db& db, std::int64_t id) {
     return db.with_conn([&](Connection& conn) { return delete_by_id<Record>(conn, id); });
 }
 
-// Every upsert's write-then-read-back: upsert_row (through the payload's text codecs), then the
-// written row read back by id as its list reads it (`fill`). No row (an update of an id that
-// names none) fails with `missing` where one is given, else with the no-row error.
-template <class Payload, class Fill = std::remove_cvref_t<decltype(fill_record)>, class... Codecs>
-Result<typename Payload::stored_as> upsert_read_back(const Connection& conn, const Payload& payload,
-                                                     std::string_view now, Fill fill = fill_record,
-                                                     std::string_view missing = {}, const Codecs&... codecs) {
-    using Record = typename Payload::stored_as;
-    auto id = upsert_row(conn, payload, now, codecs...);
-    if (!id) return forward_error(id);
-    auto found = find_by_id<Record>(conn, *id, std::move(fill));
-    if (!found) return forward_error(found);
-    if (!*found) return std::unexpected(missing.empty() ? no_rows_error() : AppError::other(std::string(missing)));
-    return std::move(**found);
-}
-
-// Inserts a result record's stored columns (db::insert_stored_sql); gives the new row's id.
+// Inserts a result record's own columns (db::insert_stored_sql); gives the new row's id.
 template <class Record>
 Result<std::int64_t> insert_stored(const Connection& conn, const Record& record) {
     auto stmt = conn.prepare(insert_stored_sql<Record>());
     if (!stmt) return forward_error(stmt);
-    Result<void> outcome;
+    Result<void> bound;
     int index = 0;
-    auto bind_one = [&](const auto& def) {
-        if (!outcome || !is_inserted_stored<Record>(def.name)) return;
-        outcome = stmt->bind(++index, record.*(def.member));
-    };
-    std::apply([&](const auto&... def) { (bind_one(def), ...); }, Record::fields());
-    if (!outcome) return forward_error(outcome);
+    for_each_field<Record>([&](auto at, const auto& def) {
+        if constexpr (is_inserted_stored<Record>(field_names<Record>()[at])) {
+            if (bound) bound = stmt->bind(++index, record.*(def.member));
+        }
+    });
+    if (!bound) return forward_error(bound);
     if (auto written = stmt->run(); !written) return forward_error(written);
     return conn.last_insert_rowid();
-}
-
-// Steps `sql` and writes every row, read with `fill` into one record reused from row to row,
-// straight into the reply's JSON array: a long list costs no list of records and no
-// allocation per row. With `fill` a db::derived_by rule, only the derived fields go through the
-// record and the rest is written from the row; with db::with_codecs, every field is written
-// from the row. The text is reserved at the size of the previous answer.
-template <class Record, class Fill, class... Args>
-Result<ipc::Encoded<std::vector<Record>>> query_json(const Connection& conn, std::string_view sql, Fill fill,
-                                                     const Args&... args) {
-    static std::atomic<std::size_t> last_size{0};
-    auto stmt = prepare_bound(conn, sql, args...);
-    if (!stmt) return forward_error(stmt);
-    ipc::Encoded<std::vector<Record>> out;
-    out.json.reserve(last_size.load(std::memory_order_relaxed));
-    out.json += '[';
-    Record record{};
-    for (bool first = true;; first = false) {
-        auto more = stmt->step();
-        if (!more) return forward_error(more);
-        if (!*more) break;
-        if (!first) out.json += ',';
-        if constexpr (kIsDerivedBy<Fill>) {
-            if (auto derived = fill.derive(*stmt, record); !derived) return forward_error(derived);
-            if (auto row = append_row_json<Record>(*stmt, record, out.json); !row) return forward_error(row);
-        } else if constexpr (kIsWithCodecs<Fill>) {
-            auto row = std::apply([&](const auto&... codecs) { return append_row_json<Record>(*stmt, out.json, codecs...); },
-                                  fill.codecs);
-            if (!row) return forward_error(row);
-        } else if constexpr (kWrittenFromColumns<Record> && std::is_same_v<Fill, std::remove_cvref_t<decltype(fill_record)>>) {
-            if (auto row = append_row_json<Record>(*stmt, out.json); !row) return forward_error(row);
-        } else {
-            if (auto row = fill(*stmt, record); !row) return forward_error(row);
-            if (const auto where = ipc::append_json(out.json, record)) return std::unexpected(ipc::non_finite_reply(where));
-        }
-    }
-    out.json += ']';
-    last_size.store(out.json.size(), std::memory_order_relaxed);
-    return out;
-}
-
-template <class Map>
-using MappedType = typename std::invoke_result_t<Map&, const Statement&>::value_type;
-
-template <class Map, class... Args>
-Result<std::vector<MappedType<Map>>> query_rows(const Connection& conn, std::string_view sql, Map map,
-                                                const Args&... args) {
-    auto stmt = prepare_bound(conn, sql, args...);
-    if (!stmt) return forward_error(stmt);
-    std::vector<MappedType<Map>> rows;
-    for (;;) {
-        auto more = stmt->step();
-        if (!more) return forward_error(more);
-        if (!*more) return rows;
-        auto row = map(*stmt);
-        if (!row) return forward_error(row);
-        rows.push_back(std::move(*row));
-    }
-}
-
-// Steps `sql` and hands each row to `visit(row)` (a Result<void>), stopping at the first error:
-// a read that folds its rows into a summary, or keeps only a few, builds no list of them.
-template <class Visit, class... Args>
-Result<void> for_each_row(const Connection& conn, std::string_view sql, Visit visit, const Args&... args) {
-    auto stmt = prepare_bound(conn, sql, args...);
-    if (!stmt) return forward_error(stmt);
-    for (;;) {
-        auto more = stmt->step();
-        if (!more) return forward_error(more);
-        if (!*more) return {};
-        if (auto visited = visit(*stmt); !visited) return visited;
-    }
-}
-
-template <class Map, class... Args>
-Result<std::optional<MappedType<Map>>> query_optional(const Connection& conn, std::string_view sql, Map map,
-                                                      const Args&... args) {
-    auto stmt = prepare_bound(conn, sql, args...);
-    if (!stmt) return forward_error(stmt);
-    auto found = stmt->step();
-    if (!found) return forward_error(found);
-    if (!*found) return std::optional<MappedType<Map>>{};
-    auto row = map(*stmt);
-    if (!row) return forward_error(row);
-    return std::optional<MappedType<Map>>{std::move(*row)};
-}
-
-// No row is the error "Query returned no rows".
-template <class Map, class... Args>
-Result<MappedType<Map>> query_one(const Connection& conn, std::string_view sql, Map map, const Args&... args) {
-    auto row = query_optional(conn, sql, std::move(map), args...);
-    if (!row) return forward_error(row);
-    if (!*row) return std::unexpected(no_rows_error());
-    return std::move(**row);
 }
 
 }  // namespace fennmoor::db

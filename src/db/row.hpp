@@ -113,16 +113,6 @@ Result<void> read_record(const Statement& stmt, Record& record, const Codecs&...
     return outcome;
 }
 
-// A record whose every field is a column of its SELECT can be written to a reply straight from
-// the row: its texts go from SQLite's buffer into the reply, with no copy into a record first.
-template <class Record>
-constexpr bool kWrittenFromColumns = [] {
-    if constexpr (HasColumns<Record>)
-        return !has_derived<Record>();
-    else
-        return false;
-}();
-
 namespace detail {
 
 // A stored number that is not finite (written by another program, or by arithmetic in a
@@ -185,14 +175,6 @@ Result<void> append_row_json(const Statement& stmt, const Record& derived, std::
     return outcome;
 }
 
-// The same for a record whose every field is a column.
-template <class Record, class... Codecs>
-    requires kWrittenFromColumns<Record>
-Result<void> append_row_json(const Statement& stmt, std::string& out, const Codecs&... codecs) {
-    static const Record none{};
-    return append_row_json(stmt, none, out, codecs...);
-}
-
 // The position of a stored field's column in the record's SELECT (db/row_sql.hpp), for reading
 // one column of a row without the whole record.
 template <class Record>
@@ -205,48 +187,52 @@ consteval int column_of(std::string_view field) {
     throw "the record has no such field";
 }
 
-// A list's rule for its derived fields: `derive(row, record)` sets the derived fields of `record`
-// from the current row, reading only the columns it needs (db::column_of); query_json then
-// writes the stored fields straight from the row.
-template <class Derive>
-struct DerivedBy {
-    Derive derive;
+// A table's rule for reading its record from a row: the stored fields from their columns, a field
+// of a type a codec is given for through that codec; then the derived fields by
+// `derive(row, record)`, which reads only the columns it needs (db::column_of). The one rule reads
+// a row as a value (`rule(row)`, as the query functions map rows), into a record reused from row
+// to row (`read`), and as its reply's JSON object (`append_json`, which writes the stored fields
+// straight from the row, with no copy into a record first).
+struct NoDerived {
+    Result<void> operator()(const Statement&, const auto&) const { return {}; }
 };
-template <class Derive>
-DerivedBy<Derive> derived_by(Derive derive) {
-    return {std::move(derive)};
-}
-template <class T>
-inline constexpr bool kIsDerivedBy = false;
-template <class Derive>
-inline constexpr bool kIsDerivedBy<DerivedBy<Derive>> = true;
 
-// A list's rule for a record whose every field is a column, some kept through text codecs:
-// query_json writes each row straight from its columns, a codec's field by the codec's `append`.
-template <class... Codecs>
-struct WithCodecs {
-    std::tuple<const Codecs&...> codecs;
+template <class Of, class Derive = NoDerived, class... Codecs>
+struct RowRule {
+    using Record = Of;
+    Derive derive{};
+    std::tuple<const Codecs*...> codecs{};
+
+    Result<void> read(const Statement& row, Record& record) const {
+        auto stored = std::apply([&](const auto*... codec) { return read_record(row, record, *codec...); }, codecs);
+        if (!stored) return stored;
+        return derive(row, record);
+    }
+    Result<Record> operator()(const Statement& row) const {
+        Record record{};
+        if (auto read_in = read(row, record); !read_in) return forward_error(read_in);
+        return record;
+    }
+    // `scratch` holds the derived fields on their way into the text; its stored fields are not read.
+    Result<void> append_json(const Statement& row, Record& scratch, std::string& out) const {
+        if (auto derived = derive(row, scratch); !derived) return derived;
+        return std::apply([&](const auto*... codec) { return append_row_json(row, scratch, out, *codec...); }, codecs);
+    }
 };
-template <class... Codecs>
-WithCodecs<Codecs...> with_codecs(const Codecs&... codecs) {
-    return {std::tuple<const Codecs&...>(codecs...)};
+
+// The rule of a record whose fields are all read as their types.
+template <class Record>
+inline constexpr RowRule<Record> row_of{};
+
+template <class Record, class Derive>
+RowRule<Record, Derive> derived_by(Derive derive) {
+    return {std::move(derive), {}};
 }
-template <class T>
-inline constexpr bool kIsWithCodecs = false;
-template <class... Codecs>
-inline constexpr bool kIsWithCodecs<WithCodecs<Codecs...>> = true;
 
 template <class Record, class... Codecs>
-Result<Record> read_row(const Statement& stmt, const Codecs&... codecs) {
-    Record record{};
-    if (auto r = read_record(stmt, record, codecs...); !r) return forward_error(r);
-    return record;
+constexpr RowRule<Record, NoDerived, Codecs...> with_codecs(const Codecs&... codecs) {
+    return {{}, {&codecs...}};
 }
-
-// The row functions of a record without codecs, as the query functions take them.
-template <class Record>
-inline constexpr auto row_of = [](const Statement& stmt) { return read_row<Record>(stmt); };
-inline constexpr auto fill_record = [](const Statement& stmt, auto& record) { return read_record(stmt, record); };
 
 // Columns 0, 1, ... read as the given types, for rows that are not a record.
 template <class... T>

@@ -1,7 +1,10 @@
 #pragma once
 // The SELECT, INSERT and UPDATE texts of a table, written once from its declaration
 // (db/columns.hpp) and kept for the life of the process.
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "db/columns.hpp"
 
@@ -35,37 +38,57 @@ const std::string& select_sql() {
     return text;
 }
 
-// The record's SELECT of one row by its id, bound to ?1.
+// What a field is to its table (FENNMOOR_TABLE).
+template <class Record>
+constexpr ipc::FieldRole role_of(std::string_view field) {
+    constexpr auto names = field_names<Record>();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == field) return Record::roles[i];
+    }
+    throw "the record has no such field";
+}
+
+// The position among a payload's fields of its key, the field its record declares `key`: a
+// payload that holds it updates the row it names, one without it inserts. The field count for a
+// payload that only inserts.
+template <class Payload>
+inline constexpr std::size_t kKeyOf = [] {
+    constexpr auto names = field_names<Payload>();
+    std::size_t found = names.size();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (role_of<typename Payload::stored_as>(names[i]) == ipc::FieldRole::Key) found = i;
+    }
+    return found;
+}();
+
+// The record's SELECT of one row by its row id, bound to ?1. Every table's id is its INTEGER
+// PRIMARY KEY, so the row id is the id an insert reports and a command's arguments name.
 template <class Record>
 const std::string& select_by_id_sql() {
     static const std::string text = [] {
         constexpr Columns c = columns<Record>();
         std::string out = select_sql<Record>() + " WHERE ";
         if (!c.alias.empty()) (out += c.alias) += '.';
-        return out + "id = ?1";
+        return out + "rowid = ?1";
     }();
     return text;
 }
 
-// "DELETE FROM <table> WHERE id = ?1".
+// "DELETE FROM <table> WHERE rowid = ?1".
 template <class Record>
 const std::string& delete_by_id_sql() {
-    static const std::string text = "DELETE FROM " + std::string(columns<Record>().table) + " WHERE id = ?1";
+    static const std::string text = "DELETE FROM " + std::string(columns<Record>().table) + " WHERE rowid = ?1";
     return text;
 }
 
-// The columns a payload writes: its fields but `id`.
+// The columns a payload writes: its fields but its key.
 template <class Payload>
 constexpr auto written_names() {
-    constexpr std::size_t count = [] {
-        std::size_t n = 0;
-        for (auto name : field_names<Payload>()) n += name != "id";
-        return n;
-    }();
-    std::array<std::string_view, count> out{};
+    constexpr auto names = field_names<Payload>();
+    std::array<std::string_view, names.size() - (kKeyOf<Payload> < names.size())> out{};
     std::size_t at = 0;
-    for (auto name : field_names<Payload>()) {
-        if (name != "id") out[at++] = name;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != kKeyOf<Payload>) out[at++] = names[i];
     }
     return out;
 }
@@ -110,7 +133,7 @@ const std::string& insert_sql() {
     return text;
 }
 
-// "UPDATE t SET c1=?1, ..., cn=?n[, updated_at=?n+1] WHERE id=?k".
+// "UPDATE t SET c1=?1, ..., cn=?n[, updated_at=?n+1] WHERE <key>=?k".
 template <class Payload>
 const std::string& update_sql() {
     static const std::string text = [] {
@@ -123,18 +146,19 @@ const std::string& update_sql() {
             ((out += name) += "=?") += std::to_string(++index);
         }
         if (w.stamps == Stamps::Both) (out += ", updated_at=?") += std::to_string(++index);
-        (out += " WHERE id=?") += std::to_string(++index);
+        static_assert(kKeyOf<Payload> < field_names<Payload>().size(), "an update needs the payload's key");
+        ((out += " WHERE ") += field_names<Payload>()[kKeyOf<Payload>]) += "=?";
+        out += std::to_string(++index);
         return out;
     }();
     return text;
 }
 
-// A result record's field that its own insert writes: a stored column but id and the
-// timestamps, which take their columns' defaults.
+// A result record's field that its own insert writes: a column of its table that is neither its
+// key nor a column read only, such as a timestamp (those take their columns' defaults).
 template <class Record>
 constexpr bool is_inserted_stored(std::string_view name) {
-    return !is_derived<Record>(name) && joined_of<Record>(name).empty() && name != "id" && name != "created_at" &&
-           name != "updated_at";
+    return role_of<Record>(name) == ipc::FieldRole::Stored && joined_of<Record>(name).empty();
 }
 
 // "INSERT INTO t (c1, ..., cn) VALUES (?1, ..., ?n)" over the fields is_inserted_stored names.

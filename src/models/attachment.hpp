@@ -9,9 +9,10 @@
 
 namespace fennmoor::models {
 
-// The two paths are computed from the current attachments folder at every read, never stored.
+// The id and created_at are the insert's own; the two paths are computed from the current
+// attachments folder at every read, never stored.
 FENNMOOR_RECORD(Attachment,
-    (std::int64_t, id),
+    (std::int64_t, id, key),
     (std::string, entity_type),
     (std::int64_t, entity_id),
     (std::string, filename),
@@ -21,7 +22,7 @@ FENNMOOR_RECORD(Attachment,
     (std::optional<std::string>, thumbnail_filename),
     (std::optional<std::int64_t>, width),
     (std::optional<std::int64_t>, height),
-    (std::string, created_at),
+    (std::string, created_at, read),
     (std::string, file_path, derived),
     (std::optional<std::string>, thumbnail_path, derived));
 constexpr db::Columns columns_of(const Attachment*) {

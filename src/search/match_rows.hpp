@@ -32,7 +32,7 @@ Result<std::vector<db::MappedType<Map>>> match_rows(const db::Connection& conn, 
     const auto match = fts_match_query(query);
     if (match.outcome == FtsMatchQuery::Outcome::QuotedTooLong) return std::unexpected(AppError::other(kQuotedTooLongMessage));
     if (match.outcome != FtsMatchQuery::Outcome::Expression) return std::vector<db::MappedType<Map>>{};
-    return db::query_rows(conn, sql, std::move(map), match.expression, limit);
+    return db::query(conn, sql, std::move(map), match.expression, limit);
 }
 
 }  // namespace fennmoor::search

@@ -63,7 +63,7 @@ protected:
         const std::string sql = "SELECT rowid, snippet(" + table + args + ", marked_excerpt(" + table + args +
                                 " FROM " + table + " WHERE " + table + " MATCH ?1";
         auto rows = app_.db->with_conn([&](db::Connection& conn) {
-            return db::query_rows(
+            return db::query(
                 conn, sql,
                 [](const db::Statement& row) { return db::read_columns<std::int64_t, std::string, std::string>(row); },
                 match.expression);

@@ -41,7 +41,7 @@ protected:
     // Each row's (rowid, bm25, match_rank) for the expression.
     std::vector<std::tuple<std::int64_t, double, double>> ranks(const std::string& expression) {
         auto rows = app_.db->with_conn([&](db::Connection& conn) {
-            return db::query_rows(
+            return db::query(
                 conn,
                 "SELECT rowid, bm25(journal_entries_fts), match_rank(journal_entries_fts) FROM journal_entries_fts "
                 "WHERE journal_entries_fts MATCH ?1",
@@ -74,7 +74,7 @@ TEST_F(MatchRankTest, RanksEveryRowExactlyAsBm25Does) {
 // The searches order by it: the journal search lists the hits as ORDER BY bm25() would.
 TEST_F(MatchRankTest, TheJournalSearchListsTheHitsInBm25Order) {
     auto rows = app_.db->with_conn([&](db::Connection& conn) {
-        return db::query_rows(
+        return db::query(
             conn,
             "SELECT rowid FROM journal_entries_fts WHERE journal_entries_fts MATCH ?1 "
             "ORDER BY bm25(journal_entries_fts)",

@@ -71,9 +71,9 @@ TEST_F(RowColumnsTest, AReadInsideAReadOfTheSameTextGetsAStatementOfItsOwn) {
     const std::string sql = db::select_sql<models::Bed>() + " ORDER BY name";
     auto names = app_.db->with_conn([&](db::Connection& conn) -> Result<std::vector<std::string>> {
         std::vector<std::string> seen;
-        auto outer = db::query_rows(conn, sql, [&](const db::Statement& row) -> Result<models::Bed> {
-            auto bed = db::read_row<models::Bed>(row);
-            auto inner = db::query_rows(conn, sql, db::row_of<models::Bed>);
+        auto outer = db::query(conn, sql, [&](const db::Statement& row) -> Result<models::Bed> {
+            auto bed = db::row_of<models::Bed>(row);
+            auto inner = db::query(conn, sql, db::row_of<models::Bed>);
             if (!inner) return std::unexpected(inner.error());
             seen.push_back(bed->name + "/" + std::to_string(inner->size()));
             return bed;
@@ -103,7 +103,7 @@ TEST_F(RowColumnsTest, AListWrittenFromItsRowsIsTheTextOfTheRecordsItHolds) {
     const std::string sql = db::select_sql<models::Planting>() + " WHERE p.year = ?1 ORDER BY b.name, c.name";
     auto records_text = [&]() -> Result<std::string> {
         auto records = app_.db->with_conn(
-            [&](db::Connection& conn) { return db::query_rows(conn, sql, db::row_of<models::Planting>, 2025); });
+            [&](db::Connection& conn) { return db::query(conn, sql, db::row_of<models::Planting>, 2025); });
         if (!records) return std::unexpected(records.error());
         return ipc::to_json_text(*records);
     };
