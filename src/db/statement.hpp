@@ -74,7 +74,6 @@ public:
     // Steps until done (a write, or a read whose rows do not matter).
     Result<void> run();
 
-    int column_count() const { return sqlite3_column_count(stmt_); }
     bool is_null(int column) const { return sqlite3_value_type(column_value(column)) == SQLITE_NULL; }
 
     Result<std::int64_t> get_int(int column) const;

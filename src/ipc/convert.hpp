@@ -1,5 +1,6 @@
 #pragma once
-// Reading JSON values into the kinds of the command interface and writing results back.
+// Reading JSON values into the kinds of the command interface (results are written by
+// ipc/json_text.hpp).
 // Reasons read like "invalid type: string \"3\", expected i64" and are wrapped by the dispatcher
 // into "invalid args `<key>` for command `<name>`: <reason>".
 #include <cstdint>

@@ -28,28 +28,4 @@ std::string dump_json(const Json& value);
 // names; of a repeated name the last member is kept. Gives one stored text per value.
 Json with_sorted_members(const Json& value);
 
-// The tree of a value of the command interface, as the reply writer (ipc/json_text.hpp) writes it.
-template <class T>
-Json write(const T& value) {
-    if constexpr (IsOptional<T>::value) {
-        return value ? write(*value) : Json(nullptr);
-    } else if constexpr (IsVector<T>::value) {
-        Json out = Json::array();
-        for (const auto& element : value) out.push_back(write(element));
-        return out;
-    } else if constexpr (IsPair<T>::value) {
-        Json out = Json::array();
-        out.push_back(write(value.first));
-        out.push_back(write(value.second));
-        return out;
-    } else if constexpr (IsRecord<T>) {
-        Json out = Json::object();
-        std::apply([&](const auto&... def) { (out.emplace(std::string(def.name), write(value.*(def.member))), ...); },
-                   T::fields());
-        return out;
-    } else {
-        return Json(value);  // text, integers, booleans; doubles that are not finite become null on output
-    }
-}
-
 }  // namespace fennmoor::ipc

@@ -3,6 +3,7 @@
 #include "db/app_dir.hpp"
 #include "error.hpp"
 #include "ipc/json.hpp"
+#include "ipc/json_text.hpp"
 #include "shell/file_bytes.hpp"
 #include "shell/text_file.hpp"
 
@@ -20,7 +21,7 @@ std::expected<Args, std::string> read_args(std::string_view service, std::string
 
 template <class T>
 ipc::Reply value_reply(const T& value) {
-    return ipc::Reply{true, ipc::dump_json(ipc::write(value))};
+    return ipc::Reply{true, ipc::to_json_text(value)};
 }
 
 }  // namespace

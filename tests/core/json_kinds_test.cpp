@@ -2,6 +2,7 @@
 
 #include "ipc/convert.hpp"
 #include "ipc/json.hpp"
+#include "support/json_tree.hpp"
 
 namespace fennmoor::ipc {
 namespace {

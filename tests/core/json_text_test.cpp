@@ -9,6 +9,7 @@
 
 #include "ipc/json.hpp"
 #include "ipc/json_text.hpp"
+#include "support/json_tree.hpp"
 
 namespace fennmoor::ipc {
 namespace {
