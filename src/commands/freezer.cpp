@@ -48,9 +48,10 @@ Result<void> derive_age(const db::Statement& row, models::FreezerItem& item, std
 
 // A freezer item's row as the list reads it, today's age included.
 auto item_row() {
-    return db::derived_by<models::FreezerItem>([today = clock::utc_today()](const db::Statement& row, models::FreezerItem& item) {
-        return derive_age(row, item, today);
-    });
+    return db::derived_by<models::FreezerItem>(
+        [today = clock::utc_today()](const db::Statement& row, models::FreezerItem& item) {
+            return derive_age(row, item, today);
+        });
 }
 
 const std::string& list_sql() {
@@ -96,8 +97,8 @@ Result<Figures> summary_figures(const db::Connection& conn, std::string& items_j
     // way; the other fields of the summary are written around them from the record.
     Figures figures;
     auto& summary = figures.summary;
-    auto items = db::query_json(
-        conn, list_sql(), db::derived_by<models::FreezerItem>([&](const db::Statement& row, models::FreezerItem& item) -> Result<void> {
+    const auto summed = db::derived_by<models::FreezerItem>(
+        [&](const db::Statement& row, models::FreezerItem& item) -> Result<void> {
             auto weight = row.get_double(db::column_of<models::FreezerItem>("weight_lbs"));
             if (!weight) return forward_error(weight);
             auto packages = row.get_int(db::column_of<models::FreezerItem>("package_count"));
@@ -106,7 +107,8 @@ Result<Figures> summary_figures(const db::Connection& conn, std::string& items_j
             figures.packages_overflow = figures.packages_overflow ||
                                         __builtin_add_overflow(summary.total_packages, *packages, &summary.total_packages);
             return derive_age(row, item, today);
-        }));
+        });
+    auto items = db::query_json(conn, list_sql(), summed);
     if (!items) return forward_error(items);
     auto stored = db::get_meta(conn, kCapacityKey);
     if (!stored) return forward_error(stored);

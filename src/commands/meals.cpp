@@ -65,7 +65,9 @@ Result<models::Meal> upsert_meal(db::Db& db, const ipc::PayloadArgs<models::Meal
         const std::string now = clock::now_iso();
         auto written = db::upsert_row(conn, args.payload, now);
         if (!written) return forward_error(written);
-        if (args.payload.id) return db::query_one(conn, db::select_by_id_sql<models::Meal>(), db::row_of<models::Meal>, *args.payload.id);
+        if (args.payload.id) {
+            return db::query_one(conn, db::select_by_id_sql<models::Meal>(), db::row_of<models::Meal>, *args.payload.id);
+        }
         // An insert that met a taken slot updated that meal and set no new row id.
         auto id = db::query_one(
             conn, "SELECT id FROM meals WHERE date = ?1 AND meal_type = ?2",

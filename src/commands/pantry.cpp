@@ -32,9 +32,10 @@ Result<void> derive_age(const db::Statement& row, models::PantryItem& item, std:
 
 // A pantry item's row as the list reads it, today's age included.
 auto item_row() {
-    return db::derived_by<models::PantryItem>([today = clock::utc_today()](const db::Statement& row, models::PantryItem& item) {
-        return derive_age(row, item, today);
-    });
+    return db::derived_by<models::PantryItem>(
+        [today = clock::utc_today()](const db::Statement& row, models::PantryItem& item) {
+            return derive_age(row, item, today);
+        });
 }
 
 }  // namespace

@@ -45,9 +45,10 @@ Result<void> derive_packet(const db::Statement& row, models::SeedPacket& packet,
 
 // A packet's row as the list reads it, with its age and flags as of today.
 auto packet_row() {
-    return db::derived_by<models::SeedPacket>([today = clock::utc_today()](const db::Statement& row, models::SeedPacket& packet) {
-        return derive_packet(row, packet, today);
-    });
+    return db::derived_by<models::SeedPacket>(
+        [today = clock::utc_today()](const db::Statement& row, models::SeedPacket& packet) {
+            return derive_packet(row, packet, today);
+        });
 }
 
 }  // namespace
