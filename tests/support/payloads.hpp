@@ -3,8 +3,8 @@
 // in declaration order, with plain defaults, and `fields` laid over them. A field added to a table
 // is one line here; a name in `fields` that the payload lacks fails the test (a misspelt field
 // would otherwise be sent beside its default and ignored). References (crop_id, planting_id, …)
-// have no default and must be given. Payloads made malformed on purpose are written out in their
-// tests instead.
+// default to null, which their commands refuse, so a test names them. A payload malformed on
+// purpose is made in its own test, on top of a builder where it can be.
 #include <string>
 
 #include "ipc/json.hpp"

@@ -1,7 +1,8 @@
 // One builder for each table's payload, as its upsert command takes it: every field of the payload,
 // with plain defaults, and `fields` laid over them. A field added to a table is one line here; a
 // name in `fields` that the payload lacks throws (a misspelt field would otherwise be sent beside
-// its default and ignored). References (crop_id, planting_id, …) have no default and must be given.
+// its default and ignored). References (crop_id, planting_id, …) default to null, which their
+// commands refuse, so a test names them.
 
 const builder = (table, defaults) => (fields = {}) => {
   for (const name of Object.keys(fields)) {
