@@ -10,6 +10,7 @@ import { after, before, describe, it } from "node:test";
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { command } from "./support/pages.mjs";
+import { bedPayload, cropPayload, garlicRecordPayload, harvestEventPayload, plantingPayload } from "./support/seed.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 const months = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"];
@@ -56,25 +57,24 @@ describe("the harvest and garlic charts at 1024 × 640", () => {
 
   before(async () => {
     server = await startTestServer({ today: "2025-11-20" });
-    const bed = await command(server, "upsert_bed", { payload: { name: "Main", length_ft: 20, width_ft: 4, x: 0, y: 0, notes: "" } });
-    const noDates = { seed_start_date: null, transplant_date: null, planting_date: null, expected_harvest_start: null, expected_harvest_end: null };
+    const bed = await command(server, "upsert_bed", { payload: bedPayload({ name: "Main", length_ft: 20 }) });
     for (const [c, [name, variety, amount]] of crops.entries()) {
-      const crop = await command(server, "upsert_crop", { payload: { name, variety, color: "#16a34a", notes: "" } });
+      const crop = await command(server, "upsert_crop", { payload: cropPayload({ name, variety }) });
       const planting = await command(server, "upsert_planting", {
-        payload: { crop_id: crop.id, bed_id: bed.id, year: 2025, ...noDates, quantity_planted: null, notes: "" },
+        payload: plantingPayload({ crop_id: crop.id, bed_id: bed.id, year: 2025 }),
       });
       // Every crop in its own month and the next, so that the year's twelve months all have harvests.
       for (const month of [c + 1, ((c + 1) % 12) + 1]) {
         const date = `2025-${String(month).padStart(2, "0")}-10`;
         await command(server, "upsert_harvest_event", {
-          payload: { planting_id: planting.id, date, quantity: amount / 2, unit: "lbs", disposition: dispositions[c % 5], notes: "" },
+          payload: harvestEventPayload({ planting_id: planting.id, date, quantity: amount / 2, unit: "lbs", disposition: dispositions[c % 5] }),
         });
       }
     }
-    const record = (year, variety, size_grade_distribution) => ({
-      id: null, year, variety, cloves_planted: 50, planting_date: null, bed_id: null, harvest_date: null,
-      harvest_weight_lbs: 10, cured_weight_lbs: 8, replant_cloves: 10, size_grade_distribution, notes: "",
-    });
+    const record = (year, variety, size_grade_distribution) =>
+      garlicRecordPayload({
+        year, variety, cloves_planted: 50, harvest_weight_lbs: 10, cured_weight_lbs: 8, replant_cloves: 10, size_grade_distribution,
+      });
     for (const payload of [
       record(2023, "Music", { XS: 2, S: 5, M: 12, L: 9, XL: 3, Jumbo: 1 }),
       record(2024, "Music", { M: 15, L: 10, Jumbo: 2 }),

@@ -9,43 +9,41 @@ import { after, before, describe, it } from "node:test";
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { command, openPage } from "./support/pages.mjs";
+import {
+  annualGoalPayload,
+  cropPayload,
+  financialTransactionPayload,
+  journalEntryPayload,
+  maintenanceTaskPayload,
+  pantryItemPayload,
+  plantingPayload,
+} from "./support/seed.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 
 // One record of each area, written through the core's own commands.
 async function seedEveryArea(server) {
-  await command(server, "upsert_journal_entry", { payload: { entry_date: "2025-06-14", text: "Hayed the back field.", tags: [] } });
-  const crop = await command(server, "upsert_crop", {
-    payload: { id: null, name: "Garlic", variety: "Music", color: "#16a34a", notes: "" },
-  });
+  await command(server, "upsert_journal_entry", { payload: journalEntryPayload({ entry_date: "2025-06-14", text: "Hayed the back field." }) });
+  const crop = await command(server, "upsert_crop", { payload: cropPayload({ name: "Garlic", variety: "Music" }) });
   await command(server, "upsert_planting", {
-    payload: {
-      id: null, crop_id: crop.id, bed_id: null, year: 2025, seed_start_date: null, transplant_date: null,
-      planting_date: "2024-10-20", expected_harvest_start: null, expected_harvest_end: null,
-      actual_harvest_date: null, quantity_planted: 200, notes: "",
-    },
+    payload: plantingPayload({ crop_id: crop.id, year: 2025, planting_date: "2024-10-20", quantity_planted: 200 }),
   });
   await command(server, "upsert_pantry_item", {
-    payload: {
-      id: null, name: "Dilly beans", category: "canned", quantity: 6, unit: "pints", location: "basement",
-      date_added: "2025-06-01", expiration: null, is_home_canned: true, canning_date: "2025-06-01",
-      canning_batch: null, headspace_inches: null, processing_method: null, notes: "",
-    },
+    payload: pantryItemPayload({
+      name: "Dilly beans", category: "canned", quantity: 6, unit: "pints", location: "basement",
+      date_added: "2025-06-01", is_home_canned: true, canning_date: "2025-06-01",
+    }),
   });
   await command(server, "upsert_annual_goal", {
-    payload: { id: null, year: 2025, description: "Fence the orchard", category: "farm", target_date: null, progress_percent: 20, notes: "" },
+    payload: annualGoalPayload({ year: 2025, description: "Fence the orchard", category: "farm", progress_percent: 20 }),
   });
   await command(server, "upsert_maintenance_task", {
-    payload: {
-      id: null, title: "Fix attic vent", category: "plumbing", priority: "med", location: "", description: "",
-      status: "open", opened_at: "2025-06-10", completed_at: null, cost: 0, project_id: null,
-    },
+    payload: maintenanceTaskPayload({ title: "Fix attic vent", category: "plumbing", opened_at: "2025-06-10" }),
   });
   await command(server, "upsert_financial_transaction", {
-    payload: {
-      id: null, date: "2025-06-12", amount: 42.5, category: "feed", description: "Layer pellets",
-      payment_method: "cash", direction: "expense", notes: "",
-    },
+    payload: financialTransactionPayload({
+      date: "2025-06-12", amount: 42.5, category: "feed", description: "Layer pellets", direction: "expense",
+    }),
   });
 }
 

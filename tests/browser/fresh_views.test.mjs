@@ -8,6 +8,7 @@ import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { cells } from "./support/locators.mjs";
 import { command, openPage } from "./support/pages.mjs";
+import { bedPayload, cropPayload, garlicRecordPayload, plantingPayload, seedPacketPayload } from "./support/seed.mjs";
 
 const today = "2025-06-11";
 const zone = { timezoneId: "America/Los_Angeles", now: `${today}T19:00:00Z` };
@@ -21,21 +22,18 @@ let beds;
 before(async () => {
   browser = await launchBrowser();
   server = await startTestServer({ today });
-  const bed = (name, x) => command(server, "upsert_bed", { payload: { name, length_ft: 8, width_ft: 4, x, y: 0, notes: "" } });
+  const bed = (name, x) => command(server, "upsert_bed", { payload: bedPayload({ name, x }) });
   beds = { north: await bed("North", 0), beta: await bed("Beta", 12) };
-  const crop = await command(server, "upsert_crop", { payload: { name: "Garlic", variety: "Music", color: "#7c3aed", notes: "" } });
-  const noDates = { seed_start_date: null, transplant_date: null, planting_date: null, expected_harvest_start: null, expected_harvest_end: null };
-  await command(server, "upsert_planting", {
-    payload: { crop_id: crop.id, bed_id: beds.north.id, year: 2025, ...noDates, quantity_planted: null, notes: "" },
-  });
+  const crop = await command(server, "upsert_crop", { payload: cropPayload({ name: "Garlic", variety: "Music", color: "#7c3aed" }) });
+  await command(server, "upsert_planting", { payload: plantingPayload({ crop_id: crop.id, bed_id: beds.north.id, year: 2025 }) });
   await command(server, "upsert_seed_packet", {
-    payload: { crop_id: crop.id, source: "Saved", purchase_date: null, quantity_remaining: 2, quantity_unit: "oz", viability_notes: "" },
+    payload: seedPacketPayload({ crop_id: crop.id, source: "Saved", quantity_remaining: 2, quantity_unit: "oz" }),
   });
   await command(server, "upsert_garlic_record", {
-    payload: {
-      year: 2025, variety: "Chesnok Red", cloves_planted: 40, planting_date: null, bed_id: beds.beta.id, harvest_date: null,
-      harvest_weight_lbs: 9, cured_weight_lbs: 7, replant_cloves: 8, size_grade_distribution: { M: 4 }, notes: "",
-    },
+    payload: garlicRecordPayload({
+      year: 2025, variety: "Chesnok Red", cloves_planted: 40, bed_id: beds.beta.id,
+      harvest_weight_lbs: 9, cured_weight_lbs: 7, replant_cloves: 8, size_grade_distribution: { M: 4 },
+    }),
   });
   page = await openPage(browser, server, zone, "/garden");
 });

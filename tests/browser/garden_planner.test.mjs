@@ -10,6 +10,7 @@ import { promisify } from "node:util";
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { command, openPage, dstWeeks } from "./support/pages.mjs";
+import { bedPayload, cropPayload, plantingPayload } from "./support/seed.mjs";
 import { inBothZones } from "./support/zones.mjs";
 import { decodePng } from "./support/png.mjs";
 
@@ -197,17 +198,14 @@ inBothZones("the garden planner", dstWeeks, (zone) => {
 
   it("scrolls the crop list for a dragged crop and the map frame only for a dragged planting", async () => {
     const field = await command(server, "upsert_bed", {
-      payload: { name: "Field", length_ft: 60, width_ft: 30, x: 0, y: 1, notes: "" },
+      payload: bedPayload({ name: "Field", length_ft: 60, width_ft: 30, y: 1 }),
     });
     const crops = [];
     for (let i = 0; i < 40; i++) {
       const name = `Crop ${String(i).padStart(2, "0")}`;
-      crops.push(await command(server, "upsert_crop", { payload: { name, variety: "", color: "#0284c7", notes: "" } }));
+      crops.push(await command(server, "upsert_crop", { payload: cropPayload({ name, color: "#0284c7" }) }));
     }
-    const noDates = { seed_start_date: null, transplant_date: null, planting_date: null, expected_harvest_start: null, expected_harvest_end: null };
-    await command(server, "upsert_planting", {
-      payload: { crop_id: crops[0].id, bed_id: field.id, year: 2025, ...noDates, quantity_planted: null, notes: "" },
-    });
+    await command(server, "upsert_planting", { payload: plantingPayload({ crop_id: crops[0].id, bed_id: field.id, year: 2025 }) });
     await page.reload();
     const frame = page.locator("[data-year]");
     const list = page.getByTestId("crop-list");

@@ -7,6 +7,7 @@ import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { cells } from "./support/locators.mjs";
 import { command, openPage, dstWeeks } from "./support/pages.mjs";
+import { bedPayload, cropPayload, garlicRecordPayload, seedPacketPayload } from "./support/seed.mjs";
 import { inBothZones } from "./support/zones.mjs";
 
 let browser;
@@ -22,8 +23,8 @@ inBothZones("the garlic and seed pages", dstWeeks, (zone) => {
 
   before(async () => {
     server = await startTestServer({ today: zone.now.slice(0, 10) });
-    await command(server, "upsert_bed", { payload: { name: "Garlic bed", length_ft: 8, width_ft: 4, x: 0, y: 0, notes: "" } });
-    await command(server, "upsert_crop", { payload: { name: "Tomato", variety: "Spanish Roja", color: "#dc2626", notes: "" } });
+    await command(server, "upsert_bed", { payload: bedPayload({ name: "Garlic bed" }) });
+    await command(server, "upsert_crop", { payload: cropPayload({ name: "Tomato", variety: "Spanish Roja", color: "#dc2626" }) });
     page = await openPage(browser, server, zone, "/garlic");
   });
   after(async () => {
@@ -116,10 +117,7 @@ inBothZones("the garlic and seed pages", dstWeeks, (zone) => {
       path: "/garlic",
       store: () =>
         command(server, "upsert_garlic_record", {
-          payload: {
-            id: null, year: 2019, variety: "Chesnok Red", cloves_planted: 30, planting_date: null, bed_id: null,
-            harvest_date: null, harvest_weight_lbs: 6, cured_weight_lbs: 5, replant_cloves: 0, size_grade_distribution: {}, notes: "",
-          },
+          payload: garlicRecordPayload({ year: 2019, variety: "Chesnok Red", cloves_planted: 30, harvest_weight_lbs: 6, cured_weight_lbs: 5 }),
         }),
       opener: "New record",
       title: "New Garlic Record",
@@ -141,10 +139,7 @@ inBothZones("the garlic and seed pages", dstWeeks, (zone) => {
       store: async () => {
         const [crop] = await command(server, "list_crops");
         await command(server, "upsert_seed_packet", {
-          payload: {
-            id: null, crop_id: crop.id, source: "Saved seed", purchase_date: null, quantity_remaining: 3, quantity_unit: "seeds",
-            viability_notes: "",
-          },
+          payload: seedPacketPayload({ crop_id: crop.id, source: "Saved seed", quantity_remaining: 3, quantity_unit: "seeds" }),
         });
       },
       opener: "Add packet",

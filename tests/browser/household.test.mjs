@@ -13,6 +13,7 @@ import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { locators } from "./support/locators.mjs";
 import { command, openPage } from "./support/pages.mjs";
+import { freezerItemPayload, pantryItemPayload } from "./support/seed.mjs";
 import { inBothZones } from "./support/zones.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
@@ -186,7 +187,7 @@ describe("the pantry and freezer pages", () => {
 
     await command(server, "set_freezer_capacity", { capacityLbs: 300 });
     await command(server, "upsert_freezer_item", {
-      payload: { cut: "Venison", source: "hunter", source_name: "", date_frozen: null, weight_lbs: 240, package_count: 12, notes: "" },
+      payload: freezerItemPayload({ cut: "Venison", source: "hunter", weight_lbs: 240, package_count: 12 }),
     });
     await page.reload();
     await weight.getByText("450.0 / 300 lbs").waitFor();
@@ -226,13 +227,10 @@ inBothZones(
     before(async () => {
       server = await startTestServer({ today: zone.utcToday });
       await command(server, "upsert_pantry_item", {
-        payload: {
-          name: "Rice", category: "dry", quantity: 4, unit: "lbs", location: "", date_added: null, expiration: null,
-          is_home_canned: false, canning_date: null, canning_batch: null, headspace_inches: null, processing_method: null, notes: "",
-        },
+        payload: pantryItemPayload({ name: "Rice", category: "dry", quantity: 4, unit: "lbs", location: "" }),
       });
       await command(server, "upsert_freezer_item", {
-        payload: { cut: "Ground beef", source: "farmer", source_name: "", date_frozen: null, weight_lbs: 4, package_count: 3, notes: "" },
+        payload: freezerItemPayload({ cut: "Ground beef", weight_lbs: 4, package_count: 3 }),
       });
       page = await openPage(browser, server, zone, "/meal-plan");
       // Again with the calls recorded from the first read on.

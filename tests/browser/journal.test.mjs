@@ -14,6 +14,7 @@ import { startTestServer } from "./support/fennmoor-server.mjs";
 import { locators } from "./support/locators.mjs";
 import { command } from "./support/pages.mjs";
 import { writePng } from "./support/png.mjs";
+import { journalEntryPayload } from "./support/seed.mjs";
 import { inBothZones } from "./support/zones.mjs";
 
 const run = promisify(execFile);
@@ -305,7 +306,7 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
       ["2024-05-02", "", ["seeds", "rain"]], // tags only
       ["2024-05-03", "Planted garlic", []], // text only
     ];
-    for (const [entry_date, text, tags] of entries) await command(server, "upsert_journal_entry", { payload: { entry_date, text, tags } });
+    for (const [entry_date, text, tags] of entries) await command(server, "upsert_journal_entry", { payload: journalEntryPayload({ entry_date, text, tags }) });
 
     await open("/calendar/month", "Monthly Calendar");
     await page.getByText("May 2024", { exact: true }).waitFor();
@@ -389,7 +390,7 @@ inBothZones("the journal pages", moments, ({ timezoneId, now }) => {
   it("keeps one editor, the shown day's, through every day change, and saves the shown day", async () => {
     const stored = { "2024-04-10": "Tenth: cut hay", "2024-04-11": "Eleventh: baled" };
     for (const [entry_date, text] of Object.entries(stored)) {
-      await command(server, "upsert_journal_entry", { payload: { entry_date, text, tags: [] } });
+      await command(server, "upsert_journal_entry", { payload: journalEntryPayload({ entry_date, text }) });
     }
     const editors = () => page.getByRole("textbox", { name: "Entry" });
     // Days seen before come from the cache, with no loading step between the editors. A step is

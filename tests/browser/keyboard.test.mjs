@@ -9,9 +9,9 @@ import { after, before, describe, it } from "node:test";
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { command, openPage } from "./support/pages.mjs";
+import { bedPayload, cropPayload, plantingPayload } from "./support/seed.mjs";
 
 const zone = { timezoneId: "America/Los_Angeles", now: "2025-06-15T19:00:00Z" };
-const noDates = { seed_start_date: null, transplant_date: null, planting_date: null, expected_harvest_start: null, expected_harvest_end: null };
 
 /** The focused element's accessible name as a screen reader would say it (label, else text). */
 const focusedName = (page) =>
@@ -61,9 +61,9 @@ describe("by keyboard alone", { concurrency: 1 }, () => {
 
   it("places a crop on a bed and moves the planting to another bed, hearing the crop and bed names", async () => {
     for (const [name, y] of [["North", 1], ["South", 6]]) {
-      await command(server, "upsert_bed", { payload: { name, length_ft: 8, width_ft: 3, x: 1, y, notes: "" } });
+      await command(server, "upsert_bed", { payload: bedPayload({ name, width_ft: 3, x: 1, y }) });
     }
-    await command(server, "upsert_crop", { payload: { name: "Garlic", variety: "Music", color: "#ca8a04", notes: "" } });
+    await command(server, "upsert_crop", { payload: cropPayload({ name: "Garlic", variety: "Music", color: "#ca8a04" }) });
     await page.goto(`${server.url}/#/garden`);
     const bed = (name) => page.locator(`[data-bed="${name}"]`);
     await bed("South").waitFor();
@@ -122,7 +122,9 @@ describe("by keyboard alone", { concurrency: 1 }, () => {
     const [crop] = await command(server, "list_crops");
     const [bed] = await command(server, "list_beds");
     const planting = await command(server, "upsert_planting", {
-      payload: { crop_id: crop.id, bed_id: bed.id, year: 2025, ...noDates, planting_date: "2025-04-01", expected_harvest_start: "2025-06-10", expected_harvest_end: "2025-06-24", quantity_planted: null, notes: "" },
+      payload: plantingPayload({
+        crop_id: crop.id, bed_id: bed.id, year: 2025, planting_date: "2025-04-01", expected_harvest_start: "2025-06-10", expected_harvest_end: "2025-06-24",
+      }),
     });
     // Reloaded: the plantings the page has cached from the planner do not hold this one.
     await page.goto(`${server.url}/#/succession`);

@@ -7,6 +7,7 @@ import { describe, it } from "node:test";
 
 import { command } from "./support/pages.mjs";
 import { locators } from "./support/locators.mjs";
+import { maintenanceTaskPayload } from "./support/seed.mjs";
 import { pageSuite } from "./support/suite.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
@@ -26,10 +27,7 @@ describe("a long list of maintenance tasks", () => {
     for (let i = 0; i < count; i++) {
       const opened = new Date(Date.UTC(2024, 0, 1 + i)).toISOString().slice(0, 10);
       await command(server, "upsert_maintenance_task", {
-        payload: {
-          id: null, title: title(i), category: "plumbing", priority: "med", location: "", description: "",
-          status: "open", opened_at: opened, completed_at: null, cost: 0, project_id: null,
-        },
+        payload: maintenanceTaskPayload({ title: title(i), category: "plumbing", opened_at: opened }),
       });
     }
     await goTo("Maintenance Tasks", "Maintenance Tasks");

@@ -8,6 +8,7 @@ import { resolve } from "node:path";
 import { describe, it } from "node:test";
 
 import { locators } from "./support/locators.mjs";
+import { bedPayload, cropPayload, seasonalTaskPayload } from "./support/seed.mjs";
 import { pageSuite } from "./support/suite.mjs";
 import { command } from "./support/pages.mjs";
 
@@ -64,7 +65,7 @@ describe("the planning pages", () => {
 
   it("seeds spring from its templates and last spring's open tasks, the copies first", async () => {
     for (const title of ["Prune the apples", "Mend the cold frame"]) {
-      await command(server, "upsert_seasonal_task", { payload: { year: 2025, season: "spring", title, description: "" } });
+      await command(server, "upsert_seasonal_task", { payload: seasonalTaskPayload({ year: 2025, season: "spring", title }) });
     }
     await goTo("Seasonal To-Do", "Seasonal To-Do List");
     const spring = page.getByTestId("season-spring");
@@ -89,8 +90,8 @@ describe("the planning pages", () => {
   });
 
   it("generates a lettuce series and shifts a dragged bar by two weeks on the schedule too", async () => {
-    const crop = await command(server, "upsert_crop", { payload: { name: "Lettuce", variety: "Buttercrunch", color: "#16a34a", notes: "" } });
-    await command(server, "upsert_bed", { payload: { name: "North", length_ft: 8, width_ft: 4, x: 0, y: 0, notes: "" } });
+    const crop = await command(server, "upsert_crop", { payload: cropPayload({ name: "Lettuce", variety: "Buttercrunch" }) });
+    await command(server, "upsert_bed", { payload: bedPayload({ name: "North" }) });
 
     // The schedule's week is cached before the drag; the drag must mark it stale.
     await goTo("Planting & Harvest", "Planting & Harvest Schedule");

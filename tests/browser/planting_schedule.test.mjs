@@ -7,6 +7,7 @@ import { after, before, it } from "node:test";
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { command, openPage, dstWeeks } from "./support/pages.mjs";
+import { bedPayload, cropPayload, harvestEventPayload, plantingPayload } from "./support/seed.mjs";
 import { inBothZones } from "./support/zones.mjs";
 
 let browser;
@@ -24,14 +25,14 @@ inBothZones("the planting schedule", dstWeeks, (zone) => {
   before(async () => {
     server = await startTestServer({ today: zone.now.slice(0, 10) });
     const crop = await command(server, "upsert_crop", {
-      payload: { name: "Pea", variety: "Sugar Snap", color: "#16a34a", notes: "" },
+      payload: cropPayload({ name: "Pea", variety: "Sugar Snap" }),
     });
     const bed = await command(server, "upsert_bed", {
-      payload: { name: "East", length_ft: 8, width_ft: 4, x: 0, y: 0, notes: "" },
+      payload: bedPayload({ name: "East" }),
     });
     const [sunday, saturday] = zone.week;
     planting = await command(server, "upsert_planting", {
-      payload: {
+      payload: plantingPayload({
         crop_id: crop.id,
         bed_id: bed.id,
         year: 2025,
@@ -41,8 +42,7 @@ inBothZones("the planting schedule", dstWeeks, (zone) => {
         expected_harvest_start: zone.around.after,
         expected_harvest_end: zone.around.before,
         quantity_planted: 0,
-        notes: "",
-      },
+      }),
     });
     page = await openPage(browser, server, zone, "/planting-schedule");
   });
@@ -92,7 +92,7 @@ inBothZones("the planting schedule", dstWeeks, (zone) => {
       ["2025-07-04", 0.04, "lbs", "gifted"],
     ]) {
       await command(server, "upsert_harvest_event", {
-        payload: { planting_id: planting.id, date, quantity, unit, disposition, notes: "" },
+        payload: harvestEventPayload({ planting_id: planting.id, date, quantity, unit, disposition }),
       });
     }
     await page.goto(`${server.url}/#/harvest`);

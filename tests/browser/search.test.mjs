@@ -10,6 +10,7 @@ import { after, before, describe, it } from "node:test";
 import { launchBrowser } from "./support/browser.mjs";
 import { startTestServer } from "./support/fennmoor-server.mjs";
 import { command, openPage } from "./support/pages.mjs";
+import { barterExchangePayload, cropPayload, journalEntryPayload } from "./support/seed.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 
@@ -23,25 +24,23 @@ describe("the global search box", () => {
     await mkdir(artifacts, { recursive: true });
     server = await startTestServer({ today: "2025-06-15" });
     await command(server, "upsert_journal_entry", {
-      payload: { entry_date: "2025-05-03", text: "Tried no-till beds along the east fence; the soil held water.", tags: [] },
+      payload: journalEntryPayload({ entry_date: "2025-05-03", text: "Tried no-till beds along the east fence; the soil held water." }),
     });
     await command(server, "upsert_journal_entry", {
-      payload: { entry_date: "2025-05-04", text: "Rain all day.", tags: [] },
+      payload: journalEntryPayload({ entry_date: "2025-05-04", text: "Rain all day." }),
     });
     await command(server, "upsert_crop", {
-      payload: { id: null, name: "Rye", variety: "Winter", color: "#16a34a", notes: "Cover crop for no-till beds" },
+      payload: cropPayload({ name: "Rye", variety: "Winter", notes: "Cover crop for no-till beds" }),
     });
     await command(server, "upsert_barter_exchange", {
-      payload: {
-        id: null,
+      payload: barterExchangePayload({
         date: "2025-05-10",
         counterparty: "Hollis",
         given_item: "Eggs",
         given_quantity: "2 dozen",
         received_item: "Tiller time",
         received_value: "$40",
-        notes: "",
-      },
+      }),
     });
     browser = await launchBrowser();
     page = await openPage(browser, server, {}, "/journal?date=2025-06-01");

@@ -13,6 +13,7 @@ import { startTestServer } from "./support/fennmoor-server.mjs";
 import { locators } from "./support/locators.mjs";
 import { command, openPage } from "./support/pages.mjs";
 import { writePng } from "./support/png.mjs";
+import { journalEntryPayload } from "./support/seed.mjs";
 
 const artifacts = resolve(import.meta.dirname, "../../test-artifacts");
 
@@ -25,9 +26,9 @@ describe("the settings page", () => {
     await mkdir(artifacts, { recursive: true });
     server = await startTestServer({ today: "2025-06-15" });
     const entry = await command(server, "upsert_journal_entry", {
-      payload: { entry_date: "2025-06-14", text: "Garlic scapes, first picking.", tags: ["garlic"] },
+      payload: journalEntryPayload({ entry_date: "2025-06-14", text: "Garlic scapes, first picking.", tags: ["garlic"] }),
     });
-    await command(server, "upsert_journal_entry", { payload: { entry_date: "2025-06-15", text: "=SUM(A1)", tags: [] } });
+    await command(server, "upsert_journal_entry", { payload: journalEntryPayload({ entry_date: "2025-06-15", text: "=SUM(A1)" }) });
     const photo = join(server.dataHome, "scapes.png");
     await writePng(photo, 24, 16, [90, 140, 60]);
     await command(server, "upload_attachment", { entityType: "journal_entry", entityId: entry.id, sourcePath: photo });

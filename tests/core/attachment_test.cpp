@@ -11,6 +11,7 @@
 #include "commands/attachment.hpp"
 #include "support/core_test.hpp"
 #include "support/image_fixtures.hpp"
+#include "support/payloads.hpp"
 #include "text/utf8.hpp"
 
 namespace fennmoor::testing {
@@ -361,7 +362,7 @@ TEST_F(AttachmentTest, ASourceThatIsNotARegularFileIsRefusedAtOnceWithoutBeingRe
 }
 
 TEST_F(AttachmentTest, TheDatabasesOwnFilesAreRefusedAsTheSourceUnderAnySpellingAndNothingIsWritten) {
-    ok("upsert_bed", R"({"payload":{"id":null,"name":"A","length_ft":8,"width_ft":4,"x":0,"y":0,"notes":""}})");
+    ok("upsert_bed", payload_args(bed_payload({{"name", "A"}})));
     const auto database = data_dir() / "fennmoor.db";
     ASSERT_TRUE(fs::exists(database.string() + "-wal"));
     fs::create_hard_link(database, source("copy.bin"));
@@ -519,7 +520,8 @@ TEST_F(AttachmentTest, ARowEditedToPointOutsideTheFolderNeverRemovesFilesThere) 
 }
 
 TEST_F(AttachmentTest, JournalDayIndicatorsCountUploadedPhotos) {
-    const auto entry = ok("upsert_journal_entry", R"({"payload":{"entry_date":"2024-05-01","text":"x","tags":[]}})");
+    const auto entry =
+        ok("upsert_journal_entry", payload_args(journal_entry_payload({{"entry_date", "2024-05-01"}, {"text", "x"}})));
     write_image(source("p.jpg"), {20, 20});
     upload(source("p.jpg"), "journal_entry", entry["id"]);
     upload(source("p.jpg"), "journal_entry", entry["id"]);

@@ -12,6 +12,7 @@
 #include "clock.hpp"
 #include "support/core_test.hpp"
 #include "support/local_zone.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -69,8 +70,7 @@ protected:
         return fail("run_backup", ipc::Json{{"folder", folder}}.dump());
     }
     void journal(const std::string& date, const std::string& text) {
-        ipc::Json args = {{"payload", {{"entry_date", date}, {"text", text}, {"tags", ipc::Json::array()}}}};
-        ok("upsert_journal_entry", args.dump());
+        ok("upsert_journal_entry", payload_args(journal_entry_payload({{"entry_date", date}, {"text", text}})));
     }
 
     LocalZone zone_{"<-10>10"};

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -13,9 +14,12 @@ using namespace std::chrono_literals;
 class BarterTest : public GardenTest {
 protected:
     static Json exchange(const std::string& date, const std::string& counterparty) {
-        return {{"id", nullptr},          {"date", date},          {"counterparty", counterparty},
-                {"given_item", "eggs"},   {"given_quantity", "2 dozen"}, {"received_item", "honey"},
-                {"received_value", "1 jar"}, {"notes", ""}};
+        return barter_exchange_payload({{"date", date},
+                                        {"counterparty", counterparty},
+                                        {"given_item", "eggs"},
+                                        {"given_quantity", "2 dozen"},
+                                        {"received_item", "honey"},
+                                        {"received_value", "1 jar"}});
     }
     Json add(const Json& payload) { return ok("upsert_barter_exchange", args({{"payload", payload}})); }
 };
@@ -23,7 +27,8 @@ protected:
 TEST_F(BarterTest, InsertReturnsTheExchangeAsStoredWithEveryTextAsSent) {
     fix_now(sys_days{2025y / 8 / 9}, 10h);
     const auto stored =
-        ok("upsert_barter_exchange", R"({"payload":[null,"2025-08-09","   ","","","","",""]})");
+        ok("upsert_barter_exchange",
+           payload_args(positional(barter_exchange_payload({{"date", "2025-08-09"}, {"counterparty", "   "}}))));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"date":"2025-08-09","counterparty":"   ","given_item":"","given_quantity":"",)"
               R"("received_item":"","received_value":"","notes":"","created_at":"2025-08-09T10:00:00.000Z",)"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/core_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -15,11 +16,11 @@ using ipc::Json;
 class DatabaseFaultsTest : public CoreTest {
 protected:
     void journal(const std::string& date, const std::string& text) {
-        ok("upsert_journal_entry", Json{{"payload", {{"entry_date", date}, {"text", text}, {"tags", Json::array()}}}}.dump());
+        ok("upsert_journal_entry", payload_args(journal_entry_payload({{"entry_date", date}, {"text", text}})));
     }
     static Json transaction(const std::string& description) {
-        return {{"id", nullptr},        {"date", "2025-03-01"},       {"amount", 12.5},  {"category", "supplies"},
-                {"description", description}, {"payment_method", "cash"}, {"direction", "out"}, {"notes", ""}};
+        return financial_transaction_payload(
+            {{"date", "2025-03-01"}, {"amount", 12.5}, {"category", "supplies"}, {"description", description}});
     }
 };
 
@@ -46,7 +47,8 @@ TEST_F(DatabaseFaultsTest, AWriteWaitingPastTheBusyTimeoutIsAnErrorAndStoresNoth
     {
         WriteLockHolder other(data_dir() / "fennmoor.db");
         ASSERT_TRUE(other.holding());
-        EXPECT_EQ(fail("upsert_journal_entry", R"({"payload":{"entry_date":"2025-03-02","text":"waits","tags":[]}})"),
+        EXPECT_EQ(fail("upsert_journal_entry",
+                       payload_args(journal_entry_payload({{"entry_date", "2025-03-02"}, {"text", "waits"}}))),
                   "database error: database is locked");
         EXPECT_EQ(fail("bulk_insert_financial_transactions", Json{{"items", {transaction("waits")}}}.dump()),
                   "database error: database is locked");
@@ -71,7 +73,7 @@ TEST_F(DatabaseFaultsTest, AWriteFailingPartWayIsAnErrorAndEarlierRecordsStayRea
         {"one journal entry",
          "CREATE TRIGGER refuse BEFORE INSERT ON journal_entries BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
          "upsert_journal_entry",
-         {{"payload", {{"entry_date", "2025-04-01"}, {"text", "lost"}, {"tags", Json::array({"x"})}}}},
+         {{"payload", journal_entry_payload({{"entry_date", "2025-04-01"}, {"text", "lost"}, {"tags", {"x"}}})}},
          "database error: disk is full"},
         {"the third row of a bulk import",
          "CREATE TRIGGER refuse BEFORE INSERT ON financial_transactions WHEN NEW.description = 'third' "
@@ -101,10 +103,9 @@ TEST_F(DatabaseFaultsTest, AWriteFailingPartWayIsAnErrorAndEarlierRecordsStayRea
 // with a full-text index used to leave this connection reading its old snapshot: once another
 // instance wrote, the next write here failed at once with "database is locked".
 TEST_F(DatabaseFaultsTest, AWriteRefusedByAMissingProjectLeavesTheNextWriteAfterAnotherInstanceFree) {
-    const Json task = {{"id", nullptr},    {"title", "Fix the gate"}, {"category", "carpentry"}, {"priority", "med"},
-                       {"location", ""},   {"description", ""},       {"status", "open"},        {"opened_at", "2025-03-01"},
-                       {"completed_at", nullptr}, {"cost", 0},        {"project_id", 999}};
-    EXPECT_EQ(fail("upsert_maintenance_task", Json{{"payload", task}}.dump()),
+    const Json task = maintenance_task_payload(
+        {{"title", "Fix the gate"}, {"category", "carpentry"}, {"opened_at", "2025-03-01"}, {"project_id", 999}});
+    EXPECT_EQ(fail("upsert_maintenance_task", payload_args(task)),
               "database error: FOREIGN KEY constraint failed");
 
     sqlite3* other = nullptr;

@@ -9,6 +9,7 @@
 
 #include "ipc/dispatch.hpp"
 #include "support/core_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -251,7 +252,7 @@ TEST_F(DispatchTest, ARepeatedArgumentKeyIsRefusedAsARepeatedPayloadFieldIs) {
 }
 
 TEST_F(DispatchTest, AWriteWithARepeatedKeyWritesNothing) {
-    const auto task = ok("upsert_seasonal_task", R"({"payload":{"year":2025,"season":"spring","title":"Sow peas","description":""}})");
+    const auto task = ok("upsert_seasonal_task", payload_args(seasonal_task_payload({{"title", "Sow peas"}})));
     const std::string id = std::to_string(task["id"].get<std::int64_t>());
     EXPECT_EQ(fail("set_seasonal_task_complete", R"({"id":)" + id + R"(,"completed":true,"completed":false})"),
               "invalid args `completed` for command `set_seasonal_task_complete`: duplicate field `completed`");

@@ -10,6 +10,7 @@
 #include "clock.hpp"
 #include "support/core_test.hpp"
 #include "support/local_zone.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(ExportTest, JoinedNamesFlagsAndMissingBedsAreWrittenAsStored) {
 
 TEST_F(ExportTest, TheSameLocalDayReplacesItsFileAndTheNextDayWritesOneBesideIt) {
     export_to("journal_entries", target());
-    ok("upsert_journal_entry", R"({"payload":{"entry_date":"2026-03-04","text":"frost","tags":[]}})");
+    ok("upsert_journal_entry", payload_args(journal_entry_payload({{"entry_date", "2026-03-04"}, {"text", "frost"}})));
     EXPECT_EQ(export_to("journal_entries", target())["rows"], 1);
     EXPECT_EQ(names_in(target()), (std::vector<std::string>{"journal_entries-2026-03-05.csv"}));
     // Local midnight is 10:00 UTC.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -14,8 +15,11 @@ class GoalTest : public GardenTest {
 protected:
     static Json goal(const std::string& name, double target, double progress, const Json& target_date = nullptr,
                      const std::string& kind = "savings") {
-        return {{"id", nullptr},          {"name", name},   {"category", "other"},     {"kind", kind},
-                {"target_amount", target}, {"target_date", target_date}, {"progress_amount", progress}, {"notes", ""}};
+        return financial_goal_payload({{"name", name},
+                                       {"kind", kind},
+                                       {"target_amount", target},
+                                       {"target_date", target_date},
+                                       {"progress_amount", progress}});
     }
     Json add(const Json& payload) { return ok("upsert_financial_goal", args({{"payload", payload}})); }
 };
@@ -23,8 +27,9 @@ protected:
 TEST_F(GoalTest, InsertReturnsTheGoalWithKindAfterCategoryAndItsProgress) {
     fix_now(sys_days{2025y / 1 / 2}, 3h);
     auto stored = ok("upsert_financial_goal",
-                     R"({"payload":{"name":"Roof fund","category":"maintenance","kind":"savings","target_amount":1000,)"
-                     R"("progress_amount":250,"notes":"n"}})");
+                     payload_args(financial_goal_payload({{"name", "Roof fund"}, {"category", "maintenance"},
+                                                          {"kind", "savings"}, {"target_amount", 1000},
+                                                          {"progress_amount", 250}, {"notes", "n"}})));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"name":"Roof fund","category":"maintenance","kind":"savings","target_amount":1000.0,)"
               R"("target_date":null,"progress_amount":250.0,"notes":"n","created_at":"2025-01-02T03:00:00.000Z",)"

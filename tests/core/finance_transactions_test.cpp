@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -14,8 +15,11 @@ class TransactionTest : public GardenTest {
 protected:
     static Json tx(const std::string& date, double amount, const std::string& category = "supplies",
                    const std::string& direction = "out", const std::string& description = "") {
-        return {{"id", nullptr},      {"date", date},           {"amount", amount},      {"category", category},
-                {"description", description}, {"payment_method", "cash"}, {"direction", direction}, {"notes", ""}};
+        return financial_transaction_payload({{"date", date},
+                                              {"amount", amount},
+                                              {"category", category},
+                                              {"description", description},
+                                              {"direction", direction}});
     }
     Json add(const Json& payload) { return ok("upsert_financial_transaction", args({{"payload", payload}})); }
     Json list(const Json& start, const Json& end, const Json& category = nullptr) {
@@ -41,8 +45,10 @@ TEST_F(TransactionTest, RegistersEveryFinanceAndEquipmentCommand) {
 
 TEST_F(TransactionTest, InsertReturnsTheStoredTransactionWithBothTimestampsFromTheCoreClock) {
     fix_now(sys_days{2025y / 3 / 4}, 5h + 6min + 7s + 89ms);
-    auto stored = ok("upsert_financial_transaction",
-                     R"({"payload":[null,"2025-03-01",12,"feed","Layer pellets","debit","out","50 lb"]})");
+    auto stored = ok("upsert_financial_transaction", payload_args(positional(financial_transaction_payload(
+                                                         {{"date", "2025-03-01"}, {"amount", 12}, {"category", "feed"},
+                                                          {"description", "Layer pellets"}, {"payment_method", "debit"},
+                                                          {"notes", "50 lb"}}))));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"date":"2025-03-01","amount":12.0,"category":"feed","description":"Layer pellets",)"
               R"("payment_method":"debit","direction":"out","notes":"50 lb",)"
@@ -76,12 +82,9 @@ TEST_F(TransactionTest, UpdateKeepsCreatedAtAndAnUnknownIdChangesNothing) {
 TEST_F(TransactionTest, EveryDateIsReadStrictlyAndABadOneIsNamedAsSent) {
     const std::vector<std::string> bad = {"2025-02-30", "2025-13-01", "",           "2025-10-7",   "13/01/2025",
                                           "2025-1-01",  " 2025-01-01", "2025-01-01 ", "2025-01-01T00:00", "20250101"};
-    const Json session = {{"date", ""}, {"hours_start", 1}, {"hours_end", 2}, {"activity", ""},
-                          {"fuel_added_gal", 0}, {"implements_used", ""}, {"notes", ""}};
-    const Json service = {{"date", ""}, {"hours_at_service", 1}, {"service_type", "oil-change"},
-                          {"parts", ""}, {"cost", 0}, {"notes", ""}};
-    const Json barter = {{"date", ""}, {"counterparty", "Ann"}, {"given_item", ""}, {"given_quantity", ""},
-                         {"received_item", ""}, {"received_value", ""}, {"notes", ""}};
+    const Json session = tractor_session_payload({{"hours_start", 1}, {"hours_end", 2}});
+    const Json service = tractor_service_payload({{"hours_at_service", 1}});
+    const Json barter = barter_exchange_payload({{"counterparty", "Ann"}});
     for (const auto& date : bad) {
         SCOPED_TRACE("'" + date + "'");
         const std::string message = "invalid date '" + date + "'";

@@ -5,6 +5,7 @@
 #include "dates.hpp"
 #include "db/query.hpp"
 #include "support/household_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -25,8 +26,10 @@ TEST_F(FreezerTest, AnEmptyFreezerSumsToZeroAgainstTheDefaultCapacity) {
 
 TEST_F(FreezerTest, InsertReturnsTheStoredItemAndTheSummaryTotalsEveryItem) {
     fix_now(sys_days{2025y / 6 / 15}, 1h + 2min + 3s + 4ms);
-    auto roast = ok("upsert_freezer_item",
-                    R"({"payload":[null," Chuck roast ","hunter","Dale","2025-05-16",3.25,2,"vacuum sealed"]})");
+    auto roast = ok("upsert_freezer_item", payload_args(positional(freezer_item_payload(
+                                               {{"cut", " Chuck roast "}, {"source", "hunter"}, {"source_name", "Dale"},
+                                                {"date_frozen", "2025-05-16"}, {"weight_lbs", 3.25}, {"package_count", 2},
+                                                {"notes", "vacuum sealed"}}))));
     EXPECT_EQ(ipc::dump_json(roast),
               R"({"id":1,"cut":" Chuck roast ","source":"hunter","source_name":"Dale","date_frozen":"2025-05-16",)"
               R"("weight_lbs":3.25,"package_count":2,"notes":"vacuum sealed","created_at":"2025-06-15T01:02:03.004Z",)"
@@ -86,12 +89,15 @@ TEST_F(FreezerTest, UpdateKeepsCreatedAtAnUnknownIdFailsAndDeleteAnswersNull) {
     fix_now(sys_days{2025y / 6 / 15});
     const auto id = add_freezer("Ham", 5, 1)["id"].get<std::int64_t>();
     fix_now(sys_days{2025y / 6 / 16});
-    auto updated = ok("upsert_freezer_item", args({{"payload", Json::array({id, "Ham hock", "store", "Co-op", nullptr, 2, 4, ""})}}));
+    auto updated = ok("upsert_freezer_item", payload_args(positional(freezer_item_payload(
+                                                 {{"id", id}, {"cut", "Ham hock"}, {"source", "store"},
+                                                  {"source_name", "Co-op"}, {"weight_lbs", 2}, {"package_count", 4}}))));
     EXPECT_EQ(updated["cut"], "Ham hock");
     EXPECT_EQ(updated["package_count"], 4);
     EXPECT_EQ(updated["created_at"], "2025-06-15T00:00:00.000Z");
     EXPECT_EQ(updated["updated_at"], "2025-06-16T00:00:00.000Z");
-    EXPECT_EQ(fail("upsert_freezer_item", args({{"payload", Json::array({id + 1, "Ham", "store", "", nullptr, 1, 1, ""})}})),
+    const auto unknown = freezer_item_payload({{"id", id + 1}, {"cut", "Ham"}, {"source", "store"}});
+    EXPECT_EQ(fail("upsert_freezer_item", payload_args(positional(unknown))),
               "database error: Query returned no rows");
     EXPECT_EQ(ok("delete_freezer_item", args({{"id", id}})), nullptr);
     EXPECT_EQ(ok("delete_freezer_item", args({{"id", id}})), nullptr);

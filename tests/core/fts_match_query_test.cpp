@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/core_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -32,8 +33,7 @@ protected:
             {"2024-05-06", "snake_case and C++ & C# notes."},
         };
         for (auto [date, text] : entries) {
-            ipc::Json args = {{"payload", {{"entry_date", date}, {"text", text}, {"tags", ipc::Json::array()}}}};
-            ok("upsert_journal_entry", args.dump());
+            ok("upsert_journal_entry", payload_args(journal_entry_payload({{"entry_date", date}, {"text", text}})));
         }
     }
     std::vector<std::string> found(const std::string& typed) {

@@ -10,6 +10,7 @@
 
 #include "dates.hpp"
 #include "support/core_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -33,9 +34,10 @@ protected:
     std::pair<std::string, ipc::Reply> write_entry(int day) {
         const std::string date = dates::format_iso_date(std::chrono::sys_days{std::chrono::year{2025} / 1 / 1} +
                                                         std::chrono::days{day});
-        const Json body{{"payload", {{"entry_date", date}, {"text", std::string(8000, 'a' + day % 26) + " fence"},
-                                     {"tags", Json::array({"day" + std::to_string(day)})}}}};
-        return {date, call("upsert_journal_entry", body.dump())};
+        const Json payload = journal_entry_payload({{"entry_date", date},
+                                                    {"text", std::string(8000, 'a' + day % 26) + " fence"},
+                                                    {"tags", Json::array({"day" + std::to_string(day)})}});
+        return {date, call("upsert_journal_entry", payload_args(payload))};
     }
 
 private:

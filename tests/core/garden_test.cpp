@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -39,8 +40,8 @@ TEST_F(GardenTest, RegistersEveryGardenCommand) {
 
 TEST_F(BedTest, InsertReturnsTheStoredBedWithBothTimestampsTakenFromTheCoreClock) {
     fix_now(sys_days{2025y / 3 / 4}, 5h + 6min + 7s + 89ms);
-    auto bed = ok("upsert_bed", R"({"payload":{"id":null,"name":"North","length_ft":12.5,"width_ft":4,
-                                    "x":-1,"y":2,"notes":"by the fence"}})");
+    auto bed = ok("upsert_bed", payload_args(bed_payload({{"name", "North"}, {"length_ft", 12.5}, {"width_ft", 4},
+                                                          {"x", -1}, {"y", 2}, {"notes", "by the fence"}})));
     EXPECT_EQ(ipc::dump_json(bed),
               R"({"id":1,"name":"North","length_ft":12.5,"width_ft":4.0,"x":-1.0,"y":2.0,"notes":"by the fence",)"
               R"("created_at":"2025-03-04T05:06:07.089Z","updated_at":"2025-03-04T05:06:07.089Z"})");
@@ -51,7 +52,9 @@ TEST_F(BedTest, UpdateKeepsCreatedAtAndAdvancesUpdatedAt) {
     fix_now(sys_days{2025y / 3 / 4});
     const auto id = add_bed("North");
     fix_now(sys_days{2025y / 3 / 5}, 1h);
-    auto bed = ok("upsert_bed", args({{"payload", Json::array({id, "South", 1, 2, 3, 4, "moved"})}}));
+    auto bed = ok("upsert_bed", payload_args(positional(bed_payload({{"id", id}, {"name", "South"}, {"length_ft", 1},
+                                                                     {"width_ft", 2}, {"x", 3}, {"y", 4},
+                                                                     {"notes", "moved"}}))));
     EXPECT_EQ(bed["name"], "South");
     EXPECT_EQ(bed["notes"], "moved");
     EXPECT_EQ(bed["created_at"], "2025-03-04T00:00:00.000Z");
@@ -59,7 +62,8 @@ TEST_F(BedTest, UpdateKeepsCreatedAtAndAdvancesUpdatedAt) {
 }
 
 TEST_F(BedTest, UpdatingABedThatDoesNotExistFailsAndCreatesNoRow) {
-    EXPECT_EQ(fail("upsert_bed", R"({"payload":[41,"Ghost",1,1,0,0,""]})"), "bed missing after update");
+    const auto ghost = bed_payload({{"id", 41}, {"name", "Ghost"}, {"length_ft", 1}, {"width_ft", 1}});
+    EXPECT_EQ(fail("upsert_bed", payload_args(positional(ghost))), "bed missing after update");
     EXPECT_EQ(count_rows("beds"), 0);
 }
 
@@ -69,15 +73,18 @@ TEST_F(BedTest, ListsBedsInByteOrderOfTheirNames) {
 }
 
 TEST_F(BedTest, StoresABedSentInEitherFormWithUnknownMembersIgnoredAndNoRulesOnItsValues) {
-    const char* payloads[] = {
-        R"([null,"Bed",1,2,3,4,""])",
-        R"({"name":"Bed","length_ft":1,"width_ft":2,"x":3,"y":4,"notes":"","colour":"red"})",
-        R"({"id":null,"name":"  ","length_ft":-1,"width_ft":0.5,"x":0,"y":0,"notes":""})",
+    const auto bed = bed_payload({{"name", "Bed"}, {"length_ft", 1}, {"width_ft", 2}, {"x", 3}, {"y", 4}});
+    auto with_unknown = bed;
+    with_unknown["colour"] = "red";
+    const Json payloads[] = {
+        positional(bed),
+        with_unknown,
+        bed_payload({{"name", "  "}, {"length_ft", -1}, {"width_ft", 0.5}}),
     };
     std::int64_t stored = 0;
-    for (const char* payload : payloads) {
-        SCOPED_TRACE(payload);
-        ok("upsert_bed", std::string(R"({"payload":)") + payload + "}");
+    for (const auto& payload : payloads) {
+        SCOPED_TRACE(ipc::dump_json(payload));
+        ok("upsert_bed", payload_args(payload));
         EXPECT_EQ(count_rows("beds"), ++stored);
     }
 }
@@ -90,13 +97,15 @@ TEST_F(BedTest, ADeleteWithATextIdIsRefusedAndDeletesNothing) {
 }
 
 TEST_F(CropTest, InsertLeavesCreatedAtToTheDatabaseAndHasNoUpdatedAt) {
-    auto crop = ok("upsert_crop", R"({"payload":{"name":"Tomato","variety":"Brandywine","days_to_maturity":85,
-                                      "frost_tolerance":"tender","spacing_inches":24.5,"color":"#dc2626","notes":"n"}})");
+    auto crop = ok("upsert_crop", payload_args(crop_payload({{"name", "Tomato"}, {"variety", "Brandywine"},
+                                                             {"days_to_maturity", 85}, {"frost_tolerance", "tender"},
+                                                             {"spacing_inches", 24.5}, {"color", "#dc2626"},
+                                                             {"notes", "n"}})));
     EXPECT_TRUE(is_timestamp(crop["created_at"])) << crop;
     crop.erase("created_at");
     EXPECT_EQ(ipc::dump_json(crop), R"({"id":1,"name":"Tomato","variety":"Brandywine","days_to_maturity":85,)"
                                     R"("frost_tolerance":"tender","spacing_inches":24.5,"color":"#dc2626","notes":"n"})");
-    auto plain = ok("upsert_crop", R"({"payload":[null,"Kale","",null,null,null,"#16a34a",""]})");
+    auto plain = ok("upsert_crop", payload_args(positional(crop_payload({{"name", "Kale"}}))));
     EXPECT_TRUE(plain["days_to_maturity"].is_null());
     EXPECT_TRUE(plain["frost_tolerance"].is_null());
     EXPECT_TRUE(plain["spacing_inches"].is_null());
@@ -106,9 +115,8 @@ TEST_F(CropTest, InsertLeavesCreatedAtToTheDatabaseAndHasNoUpdatedAt) {
 TEST_F(CropTest, UpdateKeepsCreatedAtAndStoresNullOptionalsAsNull) {
     const auto id = add_crop("Tomato", "Roma");
     exec_sql("UPDATE crops SET created_at = '2020-01-01T00:00:00.000Z'");
-    auto crop = ok("upsert_crop", args({{"payload",
-                                         {{"id", id}, {"name", "Tomato"}, {"variety", "San Marzano"},
-                                          {"days_to_maturity", nullptr}, {"color", "#000000"}, {"notes", "x"}}}}));
+    auto crop = ok("upsert_crop", payload_args(crop_payload({{"id", id}, {"name", "Tomato"}, {"variety", "San Marzano"},
+                                                             {"color", "#000000"}, {"notes", "x"}})));
     EXPECT_EQ(crop["variety"], "San Marzano");
     EXPECT_EQ(crop["created_at"], "2020-01-01T00:00:00.000Z");
     EXPECT_FALSE(crop.contains("updated_at"));
@@ -118,19 +126,19 @@ TEST_F(CropTest, FailuresReachThePageWithTheirTexts) {
     add_crop("Tomato", "Roma");
     const auto other = add_crop("Tomato", "Cherry");
     struct Case {
-        std::string payload;
+        Json payload;
         std::string error;
     };
     const Case cases[] = {
-        {R"({"name":"Tomato","variety":"Roma","color":"#fff","notes":""})",
+        {crop_payload({{"name", "Tomato"}, {"variety", "Roma"}, {"color", "#fff"}}),
          "database error: UNIQUE constraint failed: crops.name, crops.variety"},
-        {R"({"id":)" + std::to_string(other) + R"(,"name":"Tomato","variety":"Roma","color":"#fff","notes":""})",
+        {crop_payload({{"id", other}, {"name", "Tomato"}, {"variety", "Roma"}, {"color", "#fff"}}),
          "database error: UNIQUE constraint failed: crops.name, crops.variety"},
-        {R"({"id":99,"name":"Tomato","variety":"Ghost","color":"#fff","notes":""})", "crop missing"},
+        {crop_payload({{"id", 99}, {"name", "Tomato"}, {"variety", "Ghost"}, {"color", "#fff"}}), "crop missing"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.payload);
-        EXPECT_EQ(fail("upsert_crop", R"({"payload":)" + c.payload + "}"), c.error);
+        SCOPED_TRACE(ipc::dump_json(c.payload));
+        EXPECT_EQ(fail("upsert_crop", payload_args(c.payload)), c.error);
     }
     EXPECT_EQ(names_of(ok("list_crops"), "variety"), (std::vector<std::string>{"Cherry", "Roma"}));
 }
@@ -151,10 +159,11 @@ TEST_F(PlantingTest, InsertReturnsThePlantingWithItsJoinedFieldsAndTheCoreTimest
     fix_now(sys_days{2025y / 4 / 1}, 12h + 30min);
     const auto crop = add_crop("Carrot", "Nantes");
     const auto bed = add_bed("East");
-    auto planting = ok("upsert_planting", args({{"payload",
-                                                 {{"crop_id", crop}, {"bed_id", bed}, {"year", 2025},
-                                                  {"seed_start_date", "2025-03-01"}, {"planting_date", "2025-04-15"},
-                                                  {"quantity_planted", 40}, {"notes", "two rows"}}}}));
+    auto planting = ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop}, {"bed_id", bed}, {"year", 2025},
+                                                                         {"seed_start_date", "2025-03-01"},
+                                                                         {"planting_date", "2025-04-15"},
+                                                                         {"quantity_planted", 40},
+                                                                         {"notes", "two rows"}})));
     EXPECT_EQ(ipc::dump_json(planting),
               R"({"id":1,"crop_id":1,"bed_id":1,"year":2025,"seed_start_date":"2025-03-01","transplant_date":null,)"
               R"("planting_date":"2025-04-15","expected_harvest_start":null,"expected_harvest_end":null,)"
@@ -170,9 +179,10 @@ TEST_F(PlantingTest, UpdateKeepsCreatedAtAndChangesEveryPayloadColumn) {
     const auto other = add_crop("Beet");
     const auto id = add_planting(crop, 2025, {{"seed_start_date", "2025-03-01"}});
     fix_now(sys_days{2025y / 4 / 2});
-    auto planting = ok("upsert_planting",
-                       args({{"payload", Json::array({id, other, nullptr, 2026, nullptr, "2026-05-01", nullptr, nullptr,
-                                                      nullptr, "2026-08-01", 12, "moved"})}}));
+    auto planting = ok("upsert_planting", payload_args(positional(planting_payload(
+                                              {{"id", id}, {"crop_id", other}, {"year", 2026},
+                                               {"transplant_date", "2026-05-01"}, {"actual_harvest_date", "2026-08-01"},
+                                               {"quantity_planted", 12}, {"notes", "moved"}}))));
     EXPECT_EQ(planting["crop_name"], "Beet");
     EXPECT_EQ(planting["year"], 2026);
     EXPECT_TRUE(planting["seed_start_date"].is_null());
@@ -185,23 +195,21 @@ TEST_F(PlantingTest, UpdateKeepsCreatedAtAndChangesEveryPayloadColumn) {
 TEST_F(PlantingTest, FailuresReachThePageWithTheirTextsAndChangeNothing) {
     const auto crop = add_crop("Carrot");
     add_planting(crop, 2025);
-    const std::string c = std::to_string(crop);
     struct Case {
-        std::string payload;
+        Json payload;
         std::string error;
     };
     const Case cases[] = {
-        {R"({"id":77,"crop_id":)" + c + R"(,"year":2025,"notes":""})", "database error: Query returned no rows"},
-        {R"({"crop_id":99,"year":2025,"notes":""})", "database error: FOREIGN KEY constraint failed"},
-        {R"({"crop_id":)" + c + R"(,"bed_id":5,"year":2025,"notes":""})",
-         "database error: FOREIGN KEY constraint failed"},
-        {R"({"crop_id":)" + c + R"(,"year":9223372036854775808,"notes":""})",
+        {planting_payload({{"id", 77}, {"crop_id", crop}}), "database error: Query returned no rows"},
+        {planting_payload({{"crop_id", 99}}), "database error: FOREIGN KEY constraint failed"},
+        {planting_payload({{"crop_id", crop}, {"bed_id", 5}}), "database error: FOREIGN KEY constraint failed"},
+        {planting_payload({{"crop_id", crop}, {"year", 9223372036854775808u}}),
          "invalid args `payload` for command `upsert_planting`: invalid value: integer `9223372036854775808`, "
          "expected i64"},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.payload);
-        EXPECT_EQ(fail("upsert_planting", R"({"payload":)" + k.payload + "}"), k.error);
+        SCOPED_TRACE(ipc::dump_json(k.payload));
+        EXPECT_EQ(fail("upsert_planting", payload_args(k.payload)), k.error);
         EXPECT_EQ(count_rows("plantings"), 1);
     }
 }
@@ -279,8 +287,8 @@ TEST_F(PlantingTest, RenamingACropShowsInItsPlantingsAndReordersTheYear) {
     const auto beet = add_crop("Beet");
     add_planting(apple, 2025);
     add_planting(beet, 2025);
-    ok("upsert_crop", args({{"payload", {{"id", apple}, {"name", "Zucchini"}, {"variety", "Black"},
-                                         {"color", "#111111"}, {"notes", ""}}}}));
+    ok("upsert_crop",
+       payload_args(crop_payload({{"id", apple}, {"name", "Zucchini"}, {"variety", "Black"}, {"color", "#111111"}})));
     auto list = ok("list_plantings_by_year", R"({"year":2025})");
     EXPECT_EQ(names_of(list, "crop_name"), (std::vector<std::string>{"Beet", "Zucchini"}));
     EXPECT_EQ(list[1]["crop_variety"], "Black");
@@ -293,8 +301,7 @@ TEST_F(CascadeTest, DeletingACropTakesItsPlantingsTheirHarvestsAndItsSeedPackets
     const auto planting = add_planting(crop, 2025);
     add_planting(kept, 2025);
     add_harvest(planting, "2025-07-01", 2);
-    ok("upsert_seed_packet", args({{"payload", {{"crop_id", crop}, {"source", "saved"}, {"quantity_remaining", 1},
-                                                {"quantity_unit", "packets"}, {"viability_notes", ""}}}}));
+    ok("upsert_seed_packet", payload_args(seed_packet_payload({{"crop_id", crop}})));
     EXPECT_EQ(ok("delete_crop", args({{"id", crop}})), Json(nullptr));
     EXPECT_EQ(names_of(ok("list_plantings_by_year", R"({"year":2025})"), "crop_name"),
               (std::vector<std::string>{"Kale"}));
@@ -305,10 +312,7 @@ TEST_F(CascadeTest, DeletingACropTakesItsPlantingsTheirHarvestsAndItsSeedPackets
 TEST_F(CascadeTest, DeletingABedLeavesItsPlantingsAndGarlicWithoutABed) {
     const auto bed = add_bed("A");
     add_planting(add_crop("Beet"), 2025, {{"bed_id", bed}});
-    ok("upsert_garlic_record", args({{"payload", {{"year", 2025}, {"variety", "Music"}, {"cloves_planted", 10},
-                                                  {"bed_id", bed}, {"harvest_weight_lbs", 0},
-                                                  {"cured_weight_lbs", 0}, {"replant_cloves", 0},
-                                                  {"size_grade_distribution", Json::object()}, {"notes", ""}}}}));
+    ok("upsert_garlic_record", payload_args(garlic_record_payload({{"bed_id", bed}})));
     EXPECT_EQ(ok("delete_bed", args({{"id", bed}})), Json(nullptr));
     auto planting = ok("list_plantings_by_year", R"({"year":2025})")[0];
     EXPECT_TRUE(planting["bed_id"].is_null());

@@ -1,4 +1,5 @@
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -11,14 +12,21 @@ class GarlicTest : public GardenTest {
 protected:
     static Json record(std::int64_t year, const std::string& variety, double harvest = 0, double cured = 0,
                        const Json& grades = Json::object()) {
-        return {{"year", year},
-                {"variety", variety},
-                {"cloves_planted", 50},
-                {"harvest_weight_lbs", harvest},
-                {"cured_weight_lbs", cured},
-                {"replant_cloves", 10},
-                {"size_grade_distribution", grades},
-                {"notes", ""}};
+        return garlic_record_payload({{"year", year},
+                                      {"variety", variety},
+                                      {"cloves_planted", 50},
+                                      {"harvest_weight_lbs", harvest},
+                                      {"cured_weight_lbs", cured},
+                                      {"replant_cloves", 10},
+                                      {"size_grade_distribution", grades}});
+    }
+    // The arguments of a record whose size grades are the JSON text `grades`, sent as written.
+    static std::string args_with_grades(const std::string& grades) {
+        Json payload = garlic_record_payload({{"year", 2024}, {"cloves_planted", 1}});
+        payload.erase("size_grade_distribution");
+        std::string text = payload_args(payload);
+        text.resize(text.size() - 2);
+        return text + R"(,"size_grade_distribution":)" + grades + "}}";
     }
     Json add_record(std::int64_t year, const std::string& variety, double harvest = 0, double cured = 0,
                     const Json& grades = Json::object()) {
@@ -41,9 +49,18 @@ TEST_F(GarlicTest, NoRecordsGiveEmptyListsAndSummaries) {
 TEST_F(GarlicTest, InsertReturnsTheRecordWithItsBedAndTheCoreTimestamps) {
     fix_now(sys_days{2024y / 10 / 12}, 14h);
     const auto bed = add_bed("Garlic bed");
-    auto stored = ok("upsert_garlic_record",
-                     args({{"payload", Json::array({nullptr, 2024, "Music", 120, "2023-10-15", bed, "2024-07-10", 30.5,
-                                                    24, 25, {{"S", 4}, {"M", 12}, {"Jumbo", 1}}, "good year"})}}));
+    auto stored = ok("upsert_garlic_record", payload_args(positional(garlic_record_payload(
+                                                 {{"year", 2024},
+                                                  {"variety", "Music"},
+                                                  {"cloves_planted", 120},
+                                                  {"planting_date", "2023-10-15"},
+                                                  {"bed_id", bed},
+                                                  {"harvest_date", "2024-07-10"},
+                                                  {"harvest_weight_lbs", 30.5},
+                                                  {"cured_weight_lbs", 24},
+                                                  {"replant_cloves", 25},
+                                                  {"size_grade_distribution", {{"S", 4}, {"M", 12}, {"Jumbo", 1}}},
+                                                  {"notes", "good year"}}))));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"year":2024,"variety":"Music","cloves_planted":120,"planting_date":"2023-10-15",)"
               R"("bed_id":1,"bed_name":"Garlic bed","harvest_date":"2024-07-10","harvest_weight_lbs":30.5,)"
@@ -72,11 +89,7 @@ TEST_F(GarlicTest, StoresTheSizeGradeValueCompactWithSortedKeysAndReadsItBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sent);
         exec_sql("DELETE FROM garlic_records");
-        auto written = ok("upsert_garlic_record",
-                          std::string(R"({"payload":{"year":2024,"variety":"Music","cloves_planted":1,)"
-                                      R"("harvest_weight_lbs":0,"cured_weight_lbs":0,"replant_cloves":0,"notes":"",)"
-                                      R"("size_grade_distribution":)") +
-                              c.sent + "}}");
+        auto written = ok("upsert_garlic_record", args_with_grades(c.sent));
         EXPECT_EQ(query_text("SELECT size_grade_distribution FROM garlic_records"), c.stored);
         EXPECT_EQ(ipc::dump_json(written["size_grade_distribution"]), c.stored);
         EXPECT_EQ(ipc::dump_json(ok("list_garlic_records")[0]["size_grade_distribution"]), c.stored);
@@ -100,11 +113,7 @@ TEST_F(GarlicTest, ASizeGradeValueThatRepeatsANameAtAnyDepthIsRefusedAndStoresNo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sent);
-        EXPECT_EQ(fail("upsert_garlic_record",
-                       std::string(R"({"payload":{"year":2024,"variety":"Music","cloves_planted":1,)"
-                                   R"("harvest_weight_lbs":0,"cured_weight_lbs":0,"replant_cloves":0,"notes":"",)"
-                                   R"("size_grade_distribution":)") +
-                           c.sent + "}}"),
+        EXPECT_EQ(fail("upsert_garlic_record", args_with_grades(c.sent)),
                   std::string("invalid args `payload` for command `upsert_garlic_record`: duplicate field `") + c.name + "`");
         EXPECT_EQ(query_text("SELECT COUNT(*) FROM garlic_records"), "0");
     }
@@ -235,7 +244,8 @@ TEST_F(GarlicTest, FailuresReachThePageWithTheirTextsAndStoreNothing) {
 }
 
 TEST_F(GarlicTest, AcceptsTheArrayFormAndIgnoresUnknownMembers) {
-    ok("upsert_garlic_record", R"({"payload":[null,2024,"Music",1,null,null,null,0,0,0,{"M":1},""]})");
+    ok("upsert_garlic_record", payload_args(positional(garlic_record_payload(
+                                   {{"year", 2024}, {"cloves_planted", 1}, {"size_grade_distribution", {{"M", 1}}}}))));
     Json extra = record(2023, "  ");
     extra["colour"] = "purple";
     extra["cloves_planted"] = -4;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "support/core_test.hpp"
+#include "support/payloads.hpp"
 #include "support/statement_trace.hpp"
 
 namespace fennmoor::testing {
@@ -10,8 +11,7 @@ namespace {
 class GlobalSearchTest : public CoreTest {
 protected:
     void journal(const std::string& date, const std::string& text) {
-        ipc::Json args = {{"payload", {{"entry_date", date}, {"text", text}, {"tags", ipc::Json::array()}}}};
-        ok("upsert_journal_entry", args.dump());
+        ok("upsert_journal_entry", payload_args(journal_entry_payload({{"entry_date", date}, {"text", text}})));
     }
     ipc::Json search(const std::string& query, std::optional<std::int64_t> limit = std::nullopt) {
         ipc::Json args = {{"query", query}};

@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -12,11 +13,12 @@ using RollupTest = GardenTest;
 
 TEST_F(HarvestEventTest, InsertWithIdAbsentOrNullStoresEveryValueAsSent) {
     const auto planting = add_planting(add_crop("Bean"), 2025);
-    const std::string p = std::to_string(planting);
-    auto first = ok("upsert_harvest_event", R"({"payload":{"planting_id":)" + p +
-                                                R"(,"date":"July 4th","quantity":-2,"unit":"","disposition":"bartered","notes":"n"}})");
-    auto second = ok("upsert_harvest_event",
-                     R"({"payload":[null,)" + p + R"(,"2025-07-05",1.25,"bunches","fresh",""]})");
+    auto first = ok("upsert_harvest_event",
+                    payload_args(harvest_event_payload({{"planting_id", planting}, {"date", "July 4th"}, {"quantity", -2},
+                                                        {"unit", ""}, {"disposition", "bartered"}, {"notes", "n"}})));
+    auto second = ok("upsert_harvest_event", payload_args(positional(harvest_event_payload(
+                                                 {{"planting_id", planting}, {"date", "2025-07-05"}, {"quantity", 1.25},
+                                                  {"unit", "bunches"}, {"disposition", "fresh"}}))));
     EXPECT_TRUE(std::regex_match(first["created_at"].get<std::string>(),
                                  std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z)")));
     first.erase("created_at");
@@ -32,26 +34,28 @@ TEST_F(HarvestEventTest, UpdateChangesTheSixColumnsAndKeepsCreatedAt) {
     const auto other = add_planting(crop, 2025);
     const auto id = add_harvest(planting, "2025-07-01", 2);
     exec_sql("UPDATE harvest_events SET created_at = '2025-07-01T10:00:00.000Z'");
-    auto event = ok("upsert_harvest_event",
-                    args({{"payload", Json::array({id, other, "2025-07-02", 3, "kg", "frozen", "moved"})}}));
+    auto event = ok("upsert_harvest_event", payload_args(positional(harvest_event_payload(
+                                                {{"id", id}, {"planting_id", other}, {"date", "2025-07-02"}, {"quantity", 3},
+                                                 {"unit", "kg"}, {"disposition", "frozen"}, {"notes", "moved"}}))));
     EXPECT_EQ(ipc::dump_json(event), R"({"id":1,"planting_id":2,"date":"2025-07-02","quantity":3.0,"unit":"kg",)"
                                      R"("disposition":"frozen","notes":"moved","created_at":"2025-07-01T10:00:00.000Z"})");
 }
 
 TEST_F(HarvestEventTest, FailuresReachThePageWithTheirTextsAndStoreNothing) {
     const auto planting = add_planting(add_crop("Bean"), 2025);
-    const std::string p = std::to_string(planting);
     struct Case {
-        std::string payload;
+        Json payload;
         std::string error;
     };
     const Case cases[] = {
-        {R"([7,)" + p + R"(,"2025-07-01",1,"lbs","fresh",""])", "database error: Query returned no rows"},
-        {R"([null,99,"2025-07-01",1,"lbs","fresh",""])", "database error: FOREIGN KEY constraint failed"},
+        {positional(harvest_event_payload({{"id", 7}, {"planting_id", planting}, {"date", "2025-07-01"}})),
+         "database error: Query returned no rows"},
+        {positional(harvest_event_payload({{"planting_id", 99}, {"date", "2025-07-01"}})),
+         "database error: FOREIGN KEY constraint failed"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.payload);
-        EXPECT_EQ(fail("upsert_harvest_event", R"({"payload":)" + c.payload + "}"), c.error);
+        SCOPED_TRACE(ipc::dump_json(c.payload));
+        EXPECT_EQ(fail("upsert_harvest_event", payload_args(c.payload)), c.error);
         EXPECT_EQ(count_rows("harvest_events"), 0);
     }
 }

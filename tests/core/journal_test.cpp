@@ -6,6 +6,7 @@
 
 #include "clock.hpp"
 #include "support/core_test.hpp"
+#include "support/payloads.hpp"
 #include "support/statement_trace.hpp"
 
 namespace fennmoor::testing {
@@ -19,8 +20,8 @@ protected:
     void TearDown() override { clock::set_fixed_now(std::nullopt); }
 
     ipc::Json save(const std::string& date, const std::string& text, const ipc::Json& tags = ipc::Json::array()) {
-        ipc::Json args = {{"payload", {{"entry_date", date}, {"text", text}, {"tags", tags}}}};
-        return ok("upsert_journal_entry", args.dump());
+        return ok("upsert_journal_entry",
+                  payload_args(journal_entry_payload({{"entry_date", date}, {"text", text}, {"tags", tags}})));
     }
     std::vector<std::string> dates_of(const ipc::Json& list) {
         std::vector<std::string> out;
@@ -167,7 +168,8 @@ TEST_F(JournalTest, SavingADeletedDateAgainMakesANewEntryThatDoesNotInheritTheOl
 }
 
 TEST_F(JournalTest, ThePayloadReadsAsAnArrayOfItsThreeFields) {
-    auto from_array = ok("upsert_journal_entry", R"({"payload":["2024-05-01","text",["T"]]})");
+    auto from_array = ok("upsert_journal_entry", payload_args(positional(journal_entry_payload(
+                                                     {{"entry_date", "2024-05-01"}, {"text", "text"}, {"tags", {"T"}}}))));
     EXPECT_EQ(from_array["tags"], ipc::Json({"t"}));
     EXPECT_EQ(from_array["text"], "text");
 }

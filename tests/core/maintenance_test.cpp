@@ -4,6 +4,7 @@
 
 #include "clock.hpp"
 #include "support/core_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -22,45 +23,27 @@ protected:
 
     static void at(sys_days day, milliseconds time_of_day = {}) { clock::set_fixed_now(day + time_of_day); }
 
-    // Each builder sends a whole payload: plain defaults with `fields` laid over them.
-    static Json merged(Json payload, const Json& fields) {
-        for (const auto& [key, value] : fields.items()) payload[key] = value;
-        return payload;
+    // This suite's defaults beneath `fields`, for the shared payload builders.
+    static Json merged(Json defaults, const Json& fields) {
+        defaults.update(fields);
+        return defaults;
     }
     Json upsert(const char* command, const Json& payload) { return ok(command, Json{{"payload", payload}}.dump()); }
     std::string upsert_fails(const char* command, const Json& payload) {
         return fail(command, Json{{"payload", payload}}.dump());
     }
     static Json task_payload(const Json& fields) {
-        return merged({{"id", nullptr}, {"title", "Task"}, {"category", "plumbing"}, {"priority", "med"},
-                       {"location", ""}, {"description", ""}, {"status", "open"}, {"opened_at", "2024-01-01"},
-                       {"completed_at", nullptr}, {"cost", 0}, {"project_id", nullptr}},
-                      fields);
+        return maintenance_task_payload(merged({{"title", "Task"}, {"opened_at", "2024-01-01"}}, fields));
     }
     Json task(const Json& fields = Json::object()) { return upsert("upsert_maintenance_task", task_payload(fields)); }
-    static Json project_payload(const Json& fields) {
-        return merged({{"id", nullptr}, {"title", "Project"}, {"category", "carpentry"}, {"start_date", nullptr},
-                       {"completion_date", nullptr}, {"is_diy", true}, {"total_cost", 0}, {"hours_spent", 0},
-                       {"contractor_name", ""}, {"contractor_contact", ""}, {"notes", ""}},
-                      fields);
-    }
     Json project(const Json& fields = Json::object()) {
-        return upsert("upsert_maintenance_project", project_payload(fields));
-    }
-    static Json material_payload(const Json& fields) {
-        return merged({{"id", nullptr}, {"name", "Material"}, {"type", "paint"}, {"brand", ""}, {"sku", ""},
-                       {"color_or_spec", ""}, {"location_used", ""}, {"purchase_date", nullptr}, {"vendor", ""},
-                       {"project_id", nullptr}, {"notes", ""}},
-                      fields);
+        return upsert("upsert_maintenance_project", maintenance_project_payload(fields));
     }
     Json material(const Json& fields = Json::object()) {
-        return upsert("upsert_maintenance_material", material_payload(fields));
+        return upsert("upsert_maintenance_material", maintenance_material_payload(fields));
     }
     static Json job_payload(const Json& fields) {
-        return merged({{"id", nullptr}, {"name", "Chimney sweep"}, {"category", "seasonal"},
-                       {"recurrence_interval_days", 365}, {"last_completed", nullptr}, {"next_due", nullptr},
-                       {"notes", ""}},
-                      fields);
+        return annual_maintenance_payload(merged({{"name", "Chimney sweep"}}, fields));
     }
     Json job(const Json& fields = Json::object()) { return upsert("upsert_annual_maintenance", job_payload(fields)); }
 
@@ -188,17 +171,18 @@ TEST_F(MaintenanceTest, RowsWrittenByOtherStatementsTakeTheTablesDefaults) {
 }
 
 TEST_F(MaintenanceTest, PayloadsArriveAsArraysInDeclarationOrder) {
-    EXPECT_EQ(ok("upsert_annual_maintenance", R"({"payload":[null,"Sweep","seasonal",30,"2024-01-31",null,""]})")["next_due"],
-              "2024-03-01");
-    EXPECT_EQ(ok("upsert_maintenance_task",
-                 R"({"payload":[null,"Tap","plumbing","low","","","done","2024-01-01",null,3,null]})")["completed_at"],
-              "2024-06-01");
-    EXPECT_EQ(ok("upsert_maintenance_project",
-                 R"({"payload":[null,"Deck","carpentry",null,null,false,1,2,"","",""]})")["is_diy"],
-              false);
-    EXPECT_EQ(ok("upsert_maintenance_material",
-                 R"({"payload":[null,"Paint","paint","","","White","","2024-05-05","",1,""]})")["project_title"],
-              "Deck");
+    const auto job = annual_maintenance_payload(
+        {{"name", "Sweep"}, {"recurrence_interval_days", 30}, {"last_completed", "2024-01-31"}});
+    EXPECT_EQ(ok("upsert_annual_maintenance", payload_args(positional(job)))["next_due"], "2024-03-01");
+    const auto task = maintenance_task_payload(
+        {{"title", "Tap"}, {"priority", "low"}, {"status", "done"}, {"opened_at", "2024-01-01"}, {"cost", 3}});
+    EXPECT_EQ(ok("upsert_maintenance_task", payload_args(positional(task)))["completed_at"], "2024-06-01");
+    const auto project = maintenance_project_payload(
+        {{"title", "Deck"}, {"is_diy", false}, {"total_cost", 1}, {"hours_spent", 2}});
+    EXPECT_EQ(ok("upsert_maintenance_project", payload_args(positional(project)))["is_diy"], false);
+    const auto material = maintenance_material_payload(
+        {{"name", "Paint"}, {"color_or_spec", "White"}, {"purchase_date", "2024-05-05"}, {"project_id", 1}});
+    EXPECT_EQ(ok("upsert_maintenance_material", payload_args(positional(material)))["project_title"], "Deck");
 }
 
 TEST_F(TaskTest, WritesThatNameNoRowFailAndWriteNothing) {
@@ -502,7 +486,7 @@ TEST_F(ProjectTest, InsertUpdateAndReadBack) {
 }
 
 TEST_F(ProjectTest, AnUnknownIdIsMissingOrNull) {
-    EXPECT_EQ(upsert_fails("upsert_maintenance_project", project_payload({{"id", 3}})), "project missing");
+    EXPECT_EQ(upsert_fails("upsert_maintenance_project", maintenance_project_payload({{"id", 3}})), "project missing");
     EXPECT_EQ(count("maintenance_projects"), "0");
     EXPECT_EQ(ok("get_maintenance_project", R"({"id":3})"), Json());
     EXPECT_EQ(ok("delete_maintenance_project", R"({"id":3})"), Json());
@@ -581,9 +565,9 @@ TEST_F(MaterialTest, InsertUpdateAndTheProjectsCurrentTitle) {
 }
 
 TEST_F(MaterialTest, WritesThatNameNoRowFailAndWriteNothing) {
-    EXPECT_EQ(upsert_fails("upsert_maintenance_material", material_payload({{"id", 4}})),
+    EXPECT_EQ(upsert_fails("upsert_maintenance_material", maintenance_material_payload({{"id", 4}})),
               "database error: Query returned no rows");
-    EXPECT_EQ(upsert_fails("upsert_maintenance_material", material_payload({{"project_id", 4}})),
+    EXPECT_EQ(upsert_fails("upsert_maintenance_material", maintenance_material_payload({{"project_id", 4}})),
               "database error: FOREIGN KEY constraint failed");
     EXPECT_EQ(count("maintenance_materials"), "0");
     EXPECT_EQ(ok("delete_maintenance_material", R"({"id":4})"), Json());

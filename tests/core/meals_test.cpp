@@ -1,4 +1,5 @@
 #include "support/household_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -25,7 +26,9 @@ TEST_F(MealTest, RegistersEveryHouseholdCommand) {
 
 TEST_F(MealTest, InsertReturnsAPlannedMealWithItsIngredientCount) {
     fix_now(sys_days{2025y / 6 / 15}, 18h + 1ms);
-    auto meal = ok("upsert_meal", R"({"payload":[null,"2025-06-15","dinner","Pot roast","low and slow"]})");
+    auto meal = ok("upsert_meal", payload_args(positional(meal_payload({{"date", "2025-06-15"}, {"meal_type", "dinner"},
+                                                                        {"description", "Pot roast"},
+                                                                        {"notes", "low and slow"}}))));
     EXPECT_EQ(ipc::dump_json(meal),
               R"({"id":1,"date":"2025-06-15","meal_type":"dinner","description":"Pot roast","notes":"low and slow",)"
               R"("consumed":false,"consumed_at":null,"created_at":"2025-06-15T18:00:00.001Z",)"
@@ -73,11 +76,11 @@ TEST_F(MealTest, UpsertOntoATakenSlot) {
         ok("set_meal_consumed", args({{"id", id_of(first)}, {"consumed", true}}));
         const auto before = ok("list_meals_for_week", kWeek);
         fix_now(sys_days{2025y / 6 / 15}, 10h);
-        const Json payload = {{"id", c.with_id ? Json(id_of(other)) : Json(nullptr)},
-                              {"date", "2025-06-16"},
-                              {"meal_type", "dinner"},
-                              {"description", "Stew"},
-                              {"notes", "second"}};
+        const Json payload = meal_payload({{"id", c.with_id ? Json(id_of(other)) : Json(nullptr)},
+                                           {"date", "2025-06-16"},
+                                           {"meal_type", "dinner"},
+                                           {"description", "Stew"},
+                                           {"notes", "second"}});
         if (c.expect.is_string()) {
             EXPECT_EQ(fail("upsert_meal", args({{"payload", payload}})), c.expect.get<std::string>());
             EXPECT_EQ(ok("list_meals_for_week", kWeek), before);
@@ -98,14 +101,17 @@ TEST_F(MealTest, UpdateByIdMovesTheMealKeepsItsStateAndAnUnknownIdFails) {
     auto meal = add_meal("2025-06-16", "lunch", "Sandwiches");
     ok("set_meal_consumed", args({{"id", id_of(meal)}, {"consumed", true}}));
     fix_now(sys_days{2025y / 6 / 15}, 11h);
-    auto moved = ok("upsert_meal", args({{"payload", Json::array({id_of(meal), "2025-06-18", "dinner", "Tacos", ""})}}));
+    auto moved = ok("upsert_meal", payload_args(positional(meal_payload(
+                                       {{"id", id_of(meal)}, {"date", "2025-06-18"}, {"meal_type", "dinner"},
+                                        {"description", "Tacos"}}))));
     EXPECT_EQ(moved["date"], "2025-06-18");
     EXPECT_EQ(moved["meal_type"], "dinner");
     EXPECT_EQ(moved["consumed"], true);
     EXPECT_EQ(moved["consumed_at"], "2025-06-15T09:00:00.000Z");
     EXPECT_EQ(moved["created_at"], meal["created_at"]);
     EXPECT_EQ(moved["updated_at"], "2025-06-15T11:00:00.000Z");
-    EXPECT_EQ(fail("upsert_meal", args({{"payload", Json::array({99, "2025-06-19", "dinner", "x", ""})}})),
+    const auto unknown = meal_payload({{"id", 99}, {"date", "2025-06-19"}, {"meal_type", "dinner"}, {"description", "x"}});
+    EXPECT_EQ(fail("upsert_meal", payload_args(positional(unknown))),
               "database error: Query returned no rows");
     EXPECT_EQ(count_rows("meals"), 1);
 }
@@ -252,7 +258,9 @@ TEST_F(MealTest, AddingAnIngredientChecksItsSourceTypeAndItsMeal) {
     fix_now(sys_days{2025y / 6 / 15}, 7h + 30min);
     const auto meal = id_of(add_meal("2025-06-15", "dinner"));
     const auto roast = id_of(add_freezer("Roast", 4, 2));
-    auto added = ok("add_meal_ingredient", args({{"payload", Json::array({meal, "freezer", roast, 2, "thawed"})}}));
+    auto added = ok("add_meal_ingredient", payload_args(positional(meal_ingredient_payload(
+                                               {{"meal_id", meal}, {"source_type", "freezer"}, {"source_id", roast},
+                                                {"quantity", 2}, {"notes", "thawed"}}))));
     EXPECT_EQ(ipc::dump_json(added).substr(0, ipc::dump_json(added).find(R"(,"created_at")")),
               R"({"id":1,"meal_id":1,"source_type":"freezer","source_id":1,"source_label":"Roast","quantity":2.0,)"
               R"("unit":"lbs","notes":"thawed")");
@@ -260,10 +268,13 @@ TEST_F(MealTest, AddingAnIngredientChecksItsSourceTypeAndItsMeal) {
 
     for (const char* type : {"Freezer", "pantry ", "", "garden"}) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(fail("add_meal_ingredient", args({{"payload", Json::array({meal, type, roast, 1, ""})}})),
+        const auto ingredient =
+            meal_ingredient_payload({{"meal_id", meal}, {"source_type", type}, {"source_id", roast}});
+        EXPECT_EQ(fail("add_meal_ingredient", payload_args(positional(ingredient))),
                   "source_type must be pantry or freezer");
     }
-    EXPECT_EQ(fail("add_meal_ingredient", args({{"payload", Json::array({meal + 1, "freezer", roast, 1, ""})}})),
+    const auto no_meal = meal_ingredient_payload({{"meal_id", meal + 1}, {"source_type", "freezer"}, {"source_id", roast}});
+    EXPECT_EQ(fail("add_meal_ingredient", payload_args(positional(no_meal))),
               "database error: FOREIGN KEY constraint failed");
     EXPECT_EQ(count_rows("meal_ingredients"), 1);
     EXPECT_EQ(ok("list_meal_ingredients", args({{"mealId", meal + 1}})), Json::array());

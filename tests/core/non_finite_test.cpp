@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/household_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -11,38 +12,36 @@ namespace {
 class NonFiniteTest : public HouseholdTest {
 protected:
     std::string session(double start, double end, double fuel) {
-        return R"({"payload":{"date":"2025-06-01","hours_start":)" + ipc::dump_json(ipc::Json(start)) +
-               R"(,"hours_end":)" + ipc::dump_json(ipc::Json(end)) + R"(,"activity":"mowing","fuel_added_gal":)" +
-               ipc::dump_json(ipc::Json(fuel)) + R"(,"implements_used":"","notes":""}})";
+        return payload_args(tractor_session_payload(
+            {{"hours_start", start}, {"hours_end", end}, {"activity", "mowing"}, {"fuel_added_gal", fuel}}));
     }
     std::string service(double cost) {
-        return R"({"payload":{"date":"2025-06-01","hours_at_service":10,"service_type":"oil","parts":"","cost":)" +
-               ipc::dump_json(ipc::Json(cost)) + R"(,"notes":""}})";
+        return payload_args(tractor_service_payload({{"service_type", "oil"}, {"cost", cost}}));
     }
     static std::string freezer_item(double weight, std::int64_t packages = 1) {
-        return R"({"payload":{"cut":"roast","source":"farm","source_name":"","weight_lbs":)" + ipc::dump_json(ipc::Json(weight)) +
-               R"(,"package_count":)" + std::to_string(packages) + R"(,"notes":""}})";
+        return payload_args(freezer_item_payload(
+            {{"cut", "roast"}, {"source", "farm"}, {"weight_lbs", weight}, {"package_count", packages}}));
     }
-    // `more`: further members of the payload, as JSON text.
-    static std::string garlic(std::int64_t year, double weight, const std::string& more = "") {
-        return R"({"payload":{"year":)" + std::to_string(year) + R"(,"variety":"Music","cloves_planted":10,"harvest_weight_lbs":)" +
-               ipc::dump_json(ipc::Json(weight)) + R"(,"cured_weight_lbs":1,"replant_cloves":0,"size_grade_distribution":{},"notes":"")" +
-               more + "}}";
+    // `more`: further members of the payload.
+    static std::string garlic(std::int64_t year, double weight, const ipc::Json& more = ipc::Json::object()) {
+        ipc::Json fields = {{"year", year}, {"harvest_weight_lbs", weight}, {"cured_weight_lbs", 1}};
+        fields.update(more);
+        return payload_args(garlic_record_payload(fields));
     }
     static std::string harvest(double quantity) {
-        return R"({"payload":{"planting_id":1,"date":"2025-07-04","quantity":)" + ipc::dump_json(ipc::Json(quantity)) +
-               R"(,"unit":"lbs","disposition":"fresh","notes":""}})";
+        return payload_args(
+            harvest_event_payload({{"planting_id", 1}, {"date", "2025-07-04"}, {"quantity", quantity}}));
     }
     static std::string transaction(const std::string& date, double amount) {
-        return R"({"date":")" + date + R"(","amount":)" + ipc::dump_json(ipc::Json(amount)) +
-               R"(,"category":"equipment","description":"","payment_method":"","direction":"out","notes":""})";
+        return ipc::dump_json(financial_transaction_payload(
+            {{"date", date}, {"amount", amount}, {"category", "equipment"}, {"payment_method", ""}}));
     }
 };
 
 TEST_F(NonFiniteTest, AWriteThatWouldMakeAReplyOverflowIsRefusedAndStoresNothing) {
     const double huge = 1.7e308;
     add_planting(add_crop("Beans"), 2025);
-    const std::string in_july = R"(,"planting_date":"2024-07-01","harvest_date":"2024-07-30")";
+    const ipc::Json in_july = {{"planting_date", "2024-07-01"}, {"harvest_date", "2024-07-30"}};
     const struct {
         const char* what;
         const char* command;

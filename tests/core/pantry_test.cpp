@@ -1,4 +1,5 @@
 #include "support/household_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -17,9 +18,12 @@ std::vector<std::string> names_of(const Json& list) {
 
 TEST_F(PantryTest, InsertStoresEveryFieldAsSentAndListsItWithItsAge) {
     fix_now(sys_days{2025y / 6 / 15}, 10h + 20min + 30s + 456ms);
-    auto stored = ok("upsert_pantry_item",
-                     R"({"payload":[null,"  Peaches  ","preserve",6,"jars","","2025-06-01",null,true,"2025-05-30",)"
-                     R"("B-7",0.5,"water-bath","light syrup"]})");
+    auto stored = ok("upsert_pantry_item", payload_args(positional(pantry_item_payload(
+                                               {{"name", "  Peaches  "}, {"category", "preserve"}, {"quantity", 6},
+                                                {"unit", "jars"}, {"location", ""}, {"date_added", "2025-06-01"},
+                                                {"is_home_canned", true}, {"canning_date", "2025-05-30"},
+                                                {"canning_batch", "B-7"}, {"headspace_inches", 0.5},
+                                                {"processing_method", "water-bath"}, {"notes", "light syrup"}}))));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"name":"  Peaches  ","category":"preserve","quantity":6.0,"unit":"jars","location":"",)"
               R"("date_added":"2025-06-01","expiration":null,"is_home_canned":true,"canning_date":"2025-05-30",)"
@@ -34,9 +38,10 @@ TEST_F(PantryTest, UpdateRewritesTheFieldsKeepsCreatedAtAndAnUnknownIdChangesNot
     fix_now(sys_days{2025y / 6 / 15});
     const auto id = add_pantry("Beans", 4)["id"].get<std::int64_t>();
     fix_now(sys_days{2025y / 6 / 16}, 8h);
-    auto updated = ok("upsert_pantry_item",
-                      args({{"payload", Json::array({id, "Black beans", "dry", -1.5, "bags", "shelf", nullptr,
-                                                     "2026-01-01", false, nullptr, nullptr, nullptr, nullptr, "x"})}}));
+    auto updated = ok("upsert_pantry_item", payload_args(positional(pantry_item_payload(
+                                                {{"id", id}, {"name", "Black beans"}, {"category", "dry"},
+                                                 {"quantity", -1.5}, {"unit", "bags"}, {"location", "shelf"},
+                                                 {"expiration", "2026-01-01"}, {"notes", "x"}}))));
     EXPECT_EQ(updated["name"], "Black beans");
     EXPECT_EQ(updated["quantity"], -1.5);
     EXPECT_EQ(updated["expiration"], "2026-01-01");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -24,16 +25,15 @@ class PlanningTest : public GardenTest {
 protected:
     Json add_goal(std::int64_t year, const Json& target_date, std::int64_t progress = 0,
                   const std::string& description = "goal") {
-        return ok("upsert_annual_goal", args({{"payload",
-                                               {{"id", nullptr}, {"year", year}, {"description", description},
-                                                {"category", "garden"}, {"target_date", target_date},
-                                                {"progress_percent", progress}, {"notes", ""}}}}));
+        return ok("upsert_annual_goal",
+                  payload_args(annual_goal_payload({{"year", year}, {"description", description},
+                                                    {"target_date", target_date}, {"progress_percent", progress}})));
     }
     std::int64_t add_task(std::int64_t year, const std::string& season, const std::string& title,
                           const std::string& description = "") {
-        return ok("upsert_seasonal_task",
-                  args({{"payload", Json::array({nullptr, year, season, title, description})}}))["id"]
-            .get<std::int64_t>();
+        const auto payload = seasonal_task_payload(
+            {{"year", year}, {"season", season}, {"title", title}, {"description", description}});
+        return ok("upsert_seasonal_task", payload_args(positional(payload)))["id"].get<std::int64_t>();
     }
     void complete(std::int64_t id, bool completed = true) {
         ok("set_seasonal_task_complete", args({{"id", id}, {"completed", completed}}));
@@ -90,7 +90,9 @@ TEST_F(PlanningTest, AnInsertedGoalCarriesOneTimestampTwiceAndAnUpdateKeepsCreat
               R"("progress_percent":10,"notes":"","created_at":"2025-02-03T04:05:06.007Z",)"
               R"("updated_at":"2025-02-03T04:05:06.007Z"})");
     fix_now(sys_days{2025y / 2 / 4});
-    const auto updated = ok("upsert_annual_goal", R"({"payload":[1,2026,"","",null,120,"late"]})");
+    const auto updated = ok("upsert_annual_goal", payload_args(positional(annual_goal_payload(
+                                                      {{"id", 1}, {"year", 2026}, {"description", ""}, {"category", ""},
+                                                       {"progress_percent", 120}, {"notes", "late"}}))));
     EXPECT_EQ(ipc::dump_json(updated),
               R"({"id":1,"year":2026,"description":"","category":"","target_date":null,"progress_percent":100,)"
               R"("notes":"late","created_at":"2025-02-03T04:05:06.007Z","updated_at":"2025-02-04T00:00:00.000Z"})");
@@ -111,7 +113,8 @@ TEST_F(PlanningTest, GoalsListDatedFirstByDateThenUndatedByIdAndOnlyForTheirYear
 }
 
 TEST_F(PlanningTest, UpdatingAGoalThatDoesNotExistFailsAndAddsNothingWhileDeletingOneIsNoError) {
-    EXPECT_EQ(fail("upsert_annual_goal", R"({"payload":[7,2025,"x","garden",null,0,""]})"),
+    const auto unknown = annual_goal_payload({{"id", 7}, {"description", "x"}});
+    EXPECT_EQ(fail("upsert_annual_goal", payload_args(positional(unknown))),
               "database error: Query returned no rows");
     EXPECT_EQ(count_rows("annual_goals"), 0);
     const auto id = add_goal(2025, nullptr)["id"].get<std::int64_t>();
@@ -126,9 +129,11 @@ TEST_F(PlanningTest, ASeasonIsOneOfFourLowerCaseNamesExactlyForEveryCommandThatT
     for (const std::string season : {"Fall", "autumn", " spring", "spring ", "", "SPRING"}) {
         const std::string expected = "invalid season '" + season + "' (expected spring/summer/fall/winter)";
         EXPECT_EQ(fail("list_seasonal_tasks", args({{"year", 2025}, {"season", season}})), expected);
-        EXPECT_EQ(fail("upsert_seasonal_task", args({{"payload", Json::array({nullptr, 2025, season, "t", ""})}})),
-                  expected);
-        EXPECT_EQ(fail("upsert_seasonal_task", args({{"payload", Json::array({1, 2025, season, "t", ""})}})), expected);
+        const auto task = seasonal_task_payload({{"season", season}, {"title", "t"}});
+        EXPECT_EQ(fail("upsert_seasonal_task", payload_args(positional(task))), expected);
+        auto update = task;
+        update["id"] = 1;
+        EXPECT_EQ(fail("upsert_seasonal_task", payload_args(positional(update))), expected);
         EXPECT_EQ(fail("seed_seasonal", args({{"year", 2024}, {"season", season}, {"includeTemplates", true},
                                               {"includeRollover", true}})),
                   expected);
@@ -186,8 +191,8 @@ TEST_F(PlanningTest, EditingATaskKeepsItsCompletionItsRolloverLinkAndItsCreation
     complete(copy["id"].get<std::int64_t>());
     fix_now(sys_days{2025y / 3 / 5});
     const auto edited = ok("upsert_seasonal_task",
-                           args({{"payload", {{"id", copy["id"]}, {"year", 2025}, {"season", "summer"},
-                                              {"title", "Prune hard"}, {"description", "the apples"}}}}));
+                           payload_args(seasonal_task_payload({{"id", copy["id"]}, {"year", 2025}, {"season", "summer"},
+                                                               {"title", "Prune hard"}, {"description", "the apples"}})));
     EXPECT_EQ(edited["title"], "Prune hard");
     EXPECT_EQ(edited["season"], "summer");
     EXPECT_EQ(edited["description"], "the apples");
@@ -203,7 +208,8 @@ TEST_F(PlanningTest, ATaskIdThatNamesNoTaskFailsWithTheNoRowErrorAndWritesNothin
     const std::string before = stored_tasks();
     EXPECT_EQ(fail("set_seasonal_task_complete", R"({"id":42,"completed":true})"),
               "database error: Query returned no rows");
-    EXPECT_EQ(fail("upsert_seasonal_task", R"({"payload":[42,2025,"winter","x",""]})"),
+    const auto unknown = seasonal_task_payload({{"id", 42}, {"season", "winter"}, {"title", "x"}});
+    EXPECT_EQ(fail("upsert_seasonal_task", payload_args(positional(unknown))),
               "database error: Query returned no rows");
     EXPECT_TRUE(ok("delete_seasonal_task", R"({"id":42})").is_null());
     EXPECT_EQ(stored_tasks(), before);

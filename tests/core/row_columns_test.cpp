@@ -6,6 +6,7 @@
 #include "db/query.hpp"
 #include "models/garden.hpp"
 #include "support/core_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -20,9 +21,9 @@ protected:
 };
 
 TEST_F(RowColumnsTest, ASelectWithTwoColumnsOfOneTypeSwappedFailsToRead) {
-    ok("upsert_bed", R"({"payload":{"name":"North","length_ft":8,"width_ft":4,"x":1,"y":2,"notes":""}})");
-    auto crop = ok("upsert_crop", R"({"payload":{"name":"Tomato","variety":"Roma","color":"#f00","notes":""}})");
-    ok("upsert_planting", R"({"payload":{"crop_id":)" + crop["id"].dump() + R"(,"bed_id":1,"year":2025,"notes":""}})");
+    ok("upsert_bed", payload_args(bed_payload({{"name", "North"}, {"x", 1}, {"y", 2}})));
+    auto crop = ok("upsert_crop", payload_args(crop_payload({{"name", "Tomato"}, {"variety", "Roma"}, {"color", "#f00"}})));
+    ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop["id"]}, {"bed_id", 1}, {"year", 2025}})));
 
     struct Case {
         const char* what;
@@ -66,8 +67,9 @@ TEST_F(RowColumnsTest, ASelectWithTwoColumnsOfOneTypeSwappedFailsToRead) {
 }
 
 TEST_F(RowColumnsTest, AReadInsideAReadOfTheSameTextGetsAStatementOfItsOwn) {
-    ok("upsert_bed", R"({"payload":{"name":"North","length_ft":8,"width_ft":4,"x":1,"y":2,"notes":""}})");
-    ok("upsert_bed", R"({"payload":{"name":"South","length_ft":8,"width_ft":4,"x":1,"y":2,"notes":""}})");
+    for (const char* name : {"North", "South"}) {
+        ok("upsert_bed", payload_args(bed_payload({{"name", name}, {"x", 1}, {"y", 2}})));
+    }
     const std::string sql = db::select_sql<models::Bed>() + " ORDER BY name";
     auto names = app_.db->with_conn([&](db::Connection& conn) -> Result<std::vector<std::string>> {
         std::vector<std::string> seen;
@@ -91,13 +93,12 @@ TEST_F(RowColumnsTest, AReadInsideAReadOfTheSameTextGetsAStatementOfItsOwn) {
 // records read from those rows would give, awkward texts and nulls included, and a column of the
 // wrong kind must fail it as it fails a record's read.
 TEST_F(RowColumnsTest, AListWrittenFromItsRowsIsTheTextOfTheRecordsItHolds) {
-    ok("upsert_bed", R"({"payload":{"name":"North","length_ft":8,"width_ft":4,"x":1,"y":2,"notes":""}})");
-    auto crop = ok("upsert_crop", R"({"payload":{"name":"Tomato","variety":"Roma","color":"#f00","notes":""}})");
-    const auto crop_id = crop["id"].dump();
-    ok("upsert_planting", R"({"payload":{"crop_id":)" + crop_id +
-                              R"(,"bed_id":1,"year":2025,"quantity_planted":12,"planting_date":"2025-05-01",)"
-                              R"("notes":"a \"quote\", a \\ and\na line\u0001 · ½ 日本"}})");
-    ok("upsert_planting", R"({"payload":{"crop_id":)" + crop_id + R"(,"bed_id":null,"year":2025,"notes":""}})");
+    ok("upsert_bed", payload_args(bed_payload({{"name", "North"}, {"x", 1}, {"y", 2}})));
+    auto crop = ok("upsert_crop", payload_args(crop_payload({{"name", "Tomato"}, {"variety", "Roma"}, {"color", "#f00"}})));
+    ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop["id"]}, {"bed_id", 1}, {"year", 2025},
+                                                         {"quantity_planted", 12}, {"planting_date", "2025-05-01"},
+                                                         {"notes", "a \"quote\", a \\ and\na line\x01 · ½ 日本"}})));
+    ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop["id"]}, {"year", 2025}})));
     exec_sql("UPDATE plantings SET notes = CAST(x'66ff6f' AS TEXT) WHERE id = 2");
 
     const std::string sql = db::select_sql<models::Planting>() + " WHERE p.year = ?1 ORDER BY b.name, c.name";

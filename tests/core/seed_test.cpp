@@ -1,5 +1,6 @@
 #include "dates.hpp"
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -11,8 +12,11 @@ using namespace std::chrono_literals;
 class SeedTest : public GardenTest {
 protected:
     Json packet(std::int64_t crop, const Json& purchase_date, double quantity = 1) {
-        return {{"crop_id", crop},         {"source", "Fedco"},        {"purchase_date", purchase_date},
-                {"quantity_remaining", quantity}, {"quantity_unit", "packets"}, {"viability_notes", ""}};
+        return seed_packet_payload({{"crop_id", crop},
+                                    {"source", "Fedco"},
+                                    {"purchase_date", purchase_date},
+                                    {"quantity_remaining", quantity},
+                                    {"quantity_unit", "packets"}});
     }
     Json add_packet(std::int64_t crop, const Json& purchase_date, double quantity = 1) {
         return ok("upsert_seed_packet", args({{"payload", packet(crop, purchase_date, quantity)}}));
@@ -24,7 +28,10 @@ TEST_F(SeedTest, NoPacketsGiveAnEmptyList) { EXPECT_EQ(ok("list_seed_inventory")
 TEST_F(SeedTest, InsertReturnsThePacketWithItsCropTimestampsAndDerivedFields) {
     fix_now(sys_days{2024y / 1 / 1}, 9h + 15min + 1ms);
     const auto crop = add_crop("Bean", "Provider");
-    auto stored = ok("upsert_seed_packet", R"({"payload":[null,1,"saved","2021-01-01",2.5,"grams","  dry  "]})");
+    auto stored = ok("upsert_seed_packet", payload_args(positional(seed_packet_payload(
+                                               {{"crop_id", 1}, {"source", "saved"}, {"purchase_date", "2021-01-01"},
+                                                {"quantity_remaining", 2.5}, {"quantity_unit", "grams"},
+                                                {"viability_notes", "  dry  "}}))));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"crop_id":1,"crop_name":"Bean","crop_variety":"Provider","source":"saved",)"
               R"("purchase_date":"2021-01-01","quantity_remaining":2.5,"quantity_unit":"grams",)"

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -14,13 +15,16 @@ class TractorTest : public GardenTest {
 protected:
     static Json session(const std::string& date, double start, double end, double fuel = 0,
                         const std::string& activity = "") {
-        return {{"id", nullptr},     {"date", date},           {"hours_start", start}, {"hours_end", end},
-                {"activity", activity}, {"fuel_added_gal", fuel}, {"implements_used", ""}, {"notes", ""}};
+        return tractor_session_payload({{"date", date},
+                                        {"hours_start", start},
+                                        {"hours_end", end},
+                                        {"activity", activity},
+                                        {"fuel_added_gal", fuel}});
     }
     static Json service(const std::string& date, double hours, const std::string& type = "oil-change",
                         double cost = 0) {
-        return {{"id", nullptr}, {"date", date}, {"hours_at_service", hours}, {"service_type", type},
-                {"parts", ""},   {"cost", cost}, {"notes", ""}};
+        return tractor_service_payload(
+            {{"date", date}, {"hours_at_service", hours}, {"service_type", type}, {"cost", cost}});
     }
     Json add_session(const Json& payload) { return ok("upsert_tractor_session", args({{"payload", payload}})); }
     Json add_service(const Json& payload) { return ok("upsert_tractor_service", args({{"payload", payload}})); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -30,25 +31,26 @@ protected:
         return out;
     }
     std::int64_t crop_with_color(const std::string& name, const std::string& variety, const std::string& color) {
-        const Json payload = {{"name", name}, {"variety", variety}, {"color", color}, {"notes", ""}};
-        return ok("upsert_crop", args({{"payload", payload}}))["id"].get<std::int64_t>();
+        const Json payload = crop_payload({{"name", name}, {"variety", variety}, {"color", color}});
+        return ok("upsert_crop", payload_args(payload))["id"].get<std::int64_t>();
     }
     void add_goal(std::int64_t year, const std::string& description, const Json& target_date, std::int64_t progress) {
-        ok("upsert_annual_goal", args({{"payload", Json::array({nullptr, year, description, "garden", target_date,
-                                                                progress, ""})}}));
+        ok("upsert_annual_goal", payload_args(positional(annual_goal_payload(
+                                     {{"year", year}, {"description", description}, {"target_date", target_date},
+                                      {"progress_percent", progress}}))));
     }
     void add_tasks(std::int64_t year, const std::string& season, int total, int done) {
         for (int i = 0; i < total; ++i) {
-            const auto id = ok("upsert_seasonal_task", args({{"payload", Json::array({nullptr, year, season, "t", ""})}}))["id"];
+            const auto task = seasonal_task_payload({{"year", year}, {"season", season}, {"title", "t"}});
+            const auto id = ok("upsert_seasonal_task", payload_args(positional(task)))["id"];
             if (i < done) ok("set_seasonal_task_complete", args({{"id", id}, {"completed", true}}));
         }
     }
     void add_garlic(std::int64_t year, const std::string& variety, double lbs, const Json& planted, const Json& harvested) {
-        ok("upsert_garlic_record",
-           args({{"payload", {{"id", nullptr}, {"year", year}, {"variety", variety}, {"cloves_planted", 10},
-                              {"planting_date", planted}, {"bed_id", nullptr}, {"harvest_date", harvested},
-                              {"harvest_weight_lbs", lbs}, {"cured_weight_lbs", 0}, {"replant_cloves", 0},
-                              {"size_grade_distribution", Json::object()}, {"notes", ""}}}}));
+        ok("upsert_garlic_record", payload_args(garlic_record_payload({{"year", year}, {"variety", variety},
+                                                                       {"planting_date", planted},
+                                                                       {"harvest_date", harvested},
+                                                                       {"harvest_weight_lbs", lbs}})));
     }
 };
 

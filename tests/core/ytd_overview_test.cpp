@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "support/garden_test.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -27,8 +28,11 @@ protected:
     void add(const std::vector<Row>& rows) {
         Json items = Json::array();
         for (const auto& r : rows) {
-            items.push_back({{"date", r.date}, {"amount", r.amount}, {"category", r.category}, {"description", ""},
-                             {"payment_method", ""}, {"direction", r.direction}, {"notes", ""}});
+            items.push_back(financial_transaction_payload({{"date", r.date},
+                                                           {"amount", r.amount},
+                                                           {"category", r.category},
+                                                           {"payment_method", ""},
+                                                           {"direction", r.direction}}));
         }
         ok("bulk_insert_financial_transactions", args({{"items", items}}));
     }

@@ -33,6 +33,7 @@
 
 #include "ipc/json.hpp"
 #include "support/free_port.hpp"
+#include "support/payloads.hpp"
 #include "support/server_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -139,8 +140,9 @@ private:
         const int day = answered_.next_day++;
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1900 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
         const std::string text = "entry " + tag + " about the north field";
-        auto reply = post("upsert_journal_entry",
-                          {{"payload", {{"entry_date", date}, {"text", text}, {"tags", Json::array({"crash", tag})}}}});
+        auto reply = post("upsert_journal_entry", {{"payload", journal_entry_payload({{"entry_date", date},
+                                                                                     {"text", text},
+                                                                                     {"tags", {"crash", tag}}})}});
         if (!reply) return false;
         std::lock_guard lock(answered_.mutex);
         answered_.journal[date] = text;
@@ -149,9 +151,11 @@ private:
     bool bulk(const std::string& tag) {
         Json items = Json::array();
         for (int i = 0; i < kBatch; ++i) {
-            items.push_back({{"id", nullptr},          {"date", "2025-03-01"},        {"amount", 1.25 + i},
-                             {"category", "supplies"}, {"description", tag},          {"payment_method", "cash"},
-                             {"direction", "out"},     {"notes", std::to_string(i)}});
+            items.push_back(financial_transaction_payload({{"date", "2025-03-01"},
+                                                           {"amount", 1.25 + i},
+                                                           {"category", "supplies"},
+                                                           {"description", tag},
+                                                           {"notes", std::to_string(i)}}));
         }
         if (!post("bulk_insert_financial_transactions", {{"items", items}})) return false;
         std::lock_guard lock(answered_.mutex);
@@ -169,12 +173,13 @@ private:
     }
     bool planting(const std::string& tag) {
         if (!crop_) {
-            auto crop = post("upsert_crop", {{"payload", {{"name", "Carrot"}, {"variety", tag}, {"color", "#16a34a"}, {"notes", ""}}}});
+            auto crop = post("upsert_crop", {{"payload", crop_payload({{"name", "Carrot"}, {"variety", tag}})}});
             if (!crop) return false;
             crop_ = (*crop)["id"].get<std::int64_t>();
         }
-        if (!post("upsert_planting", {{"payload", {{"crop_id", *crop_}, {"year", 2025}, {"planting_date", "2025-04-15"},
-                                                   {"quantity_planted", 40}, {"notes", tag}}}}))
+        if (!post("upsert_planting", {{"payload", planting_payload({{"crop_id", *crop_}, {"year", 2025},
+                                                                    {"planting_date", "2025-04-15"},
+                                                                    {"quantity_planted", 40}, {"notes", tag}})}}))
             return false;
         std::lock_guard lock(answered_.mutex);
         answered_.plantings.insert(tag);
@@ -183,8 +188,7 @@ private:
     // A job made and then completed: the completion stamps the job and logs a done task together.
     bool annual_job(const std::string& tag) {
         auto job = post("upsert_annual_maintenance",
-                        {{"payload", {{"id", nullptr}, {"name", "job " + tag}, {"category", "seasonal"}, {"recurrence_interval_days", 365},
-                                      {"last_completed", nullptr}, {"next_due", nullptr}, {"notes", ""}}}});
+                        {{"payload", annual_maintenance_payload({{"name", "job " + tag}})}});
         if (!job) return false;
         if (!post("complete_annual_maintenance", {{"id", (*job)["id"]}, {"cost", 12.5}, {"notes", tag}})) return false;
         std::lock_guard lock(answered_.mutex);
@@ -194,24 +198,24 @@ private:
     // A meal of one pantry and one freezer item of its own, cooked: the stock of both is lowered
     // together with the meal set consumed.
     bool meal(const std::string& tag) {
-        auto jar = post("upsert_pantry_item", {{"payload", {{"name", "stock " + tag}, {"category", "canned"}, {"quantity", 10},
-                                                            {"unit", "jars"}, {"location", "cellar"},
-                                                            {"is_home_canned", false}, {"notes", ""}}}});
+        auto jar =
+            post("upsert_pantry_item", {{"payload", pantry_item_payload({{"name", "stock " + tag}, {"quantity", 10}})}});
         if (!jar) return false;
-        auto roast = post("upsert_freezer_item", {{"payload", {{"cut", "cut " + tag}, {"source", "farmer"}, {"source_name", ""},
-                                                               {"date_frozen", nullptr}, {"weight_lbs", 8},
-                                                               {"package_count", 4}, {"notes", ""}}}});
+        auto roast = post("upsert_freezer_item", {{"payload", freezer_item_payload({{"cut", "cut " + tag},
+                                                                                    {"weight_lbs", 8},
+                                                                                    {"package_count", 4}})}});
         if (!roast) return false;
         char date[24];
         const int day = answered_.next_day++;
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1900 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
-        auto meal = post("upsert_meal", {{"payload", {{"id", nullptr}, {"date", date}, {"meal_type", "dinner"},
-                                                      {"description", tag}, {"notes", ""}}}});
+        auto meal = post("upsert_meal", {{"payload", meal_payload({{"date", date}, {"meal_type", "dinner"},
+                                                                   {"description", tag}})}});
         if (!meal) return false;
         for (const auto& [type, item, quantity] : {std::tuple{"pantry", &*jar, 2}, std::tuple{"freezer", &*roast, 3}}) {
-            if (!post("add_meal_ingredient", {{"payload", {{"meal_id", (*meal)["id"]}, {"source_type", type},
-                                                           {"source_id", (*item)["id"]}, {"quantity", quantity},
-                                                           {"notes", ""}}}})) {
+            if (!post("add_meal_ingredient", {{"payload", meal_ingredient_payload({{"meal_id", (*meal)["id"]},
+                                                                                   {"source_type", type},
+                                                                                   {"source_id", (*item)["id"]},
+                                                                                   {"quantity", quantity}})}})) {
                 return false;
             }
         }

@@ -19,6 +19,7 @@
 
 #include "ipc/json.hpp"
 #include "support/free_port.hpp"
+#include "support/payloads.hpp"
 #include "support/server_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -59,8 +60,7 @@ protected:
 
     void add_bed(const std::string& name) {
         const auto [status, body] =
-            post("/ipc/upsert_bed", {{"payload", {{"id", nullptr}, {"name", name}, {"length_ft", 8}, {"width_ft", 4},
-                                                  {"x", 0}, {"y", 0}, {"notes", ""}}}});
+            post("/ipc/upsert_bed", {{"payload", bed_payload({{"name", name}})}});
         ASSERT_EQ(status, 200) << body;
     }
     std::vector<std::string> bed_names() {

@@ -13,6 +13,7 @@
 #include "ipc/json.hpp"
 #include "shell/assets.hpp"
 #include "support/free_port.hpp"
+#include "support/payloads.hpp"
 #include "support/server_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -126,7 +127,7 @@ TEST_F(TestServerTest, AnswersOnlyRequestsFromItsOwnPageAndChangesNothingForOthe
         // A day of January of its own for each sender.
         const std::size_t day = i + 1;
         const std::string date = "2025-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
-        const std::string entry = R"({"payload":{"entry_date":")" + date + R"(","text":"x","tags":[]}})";
+        const std::string entry = payload_args(journal_entry_payload({{"entry_date", date}, {"text", "x"}}));
         auto write = c.Post("/ipc/upsert_journal_entry", sender.headers, entry, "application/json");
         ASSERT_TRUE(write);
         EXPECT_EQ(write->status, sender.status);

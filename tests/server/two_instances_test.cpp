@@ -16,6 +16,7 @@
 
 #include "ipc/json.hpp"
 #include "support/free_port.hpp"
+#include "support/payloads.hpp"
 #include "support/server_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -95,8 +96,8 @@ TEST(TwoInstances, BothWritingAtOnceKeepEveryAnsweredRow) {
             for (int k = 0; k < kPerInstance; ++k) {
                 char date[11];
                 std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2020 + static_cast<int>(i), 1 + k / 28, 1 + k % 28);
-                const std::string body = std::string(R"({"payload":{"entry_date":")") + date +
-                                         R"(","text":"written by instance )" + std::to_string(i) + R"(","tags":["both"]}})";
+                const std::string body = payload_args(journal_entry_payload(
+                    {{"entry_date", date}, {"text", "written by instance " + std::to_string(i)}, {"tags", {"both"}}}));
                 auto reply = client.Post("/ipc/upsert_journal_entry", body, "application/json");
                 if (reply && reply->status == 200) ++answered[i];
                 else if (first_failure[i].empty()) first_failure[i] = reply ? reply->body : "no reply";

@@ -15,6 +15,7 @@ import { axeViolations, describeViolations } from "./axe.mjs";
 import { dialogOpenings } from "./pageDialogs.mjs";
 import { command } from "./pages.mjs";
 import { callsOf, openRoute } from "./routes.mjs";
+import { journalEntryPayload } from "./seed.mjs";
 import { farmSuite } from "./suite.mjs";
 
 // The farm's records end on 2025-12-31; a day in its last autumn shows every page filled.
@@ -54,7 +55,7 @@ export function accessibilitySweep(farmKind, [width, height]) {
     let paths;
     farmSuite({ artifacts, today, empty }, async (running) => {
       ({ server, browser, paths } = running);
-      await command(server, "upsert_journal_entry", { payload: { entry_date: markdownDay, text: markdown, tags: [] } });
+      await command(server, "upsert_journal_entry", { payload: journalEntryPayload({ entry_date: markdownDay, text: markdown }) });
     });
 
     for (const scheme of ["light", "dark"]) {

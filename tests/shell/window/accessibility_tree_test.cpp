@@ -13,6 +13,7 @@
 
 #include "ipc/json.hpp"
 #include "shell/window/app_window_support.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -100,15 +101,20 @@ protected:
             const reply = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage({ cmd, args }));
             if (!reply.ok) throw new Error(cmd + ': ' + reply.error);
           };
-          await call('upsert_journal_entry', { payload: { entry_date: '2024-05-02', text: 'Frost on the kale', tags: ['frost'] } });
+          await call('upsert_journal_entry', { payload: )" +
+                ipc::dump_json(journal_entry_payload(
+                    {{"entry_date", "2024-05-02"}, {"text", "Frost on the kale"}, {"tags", {"frost"}}})) +
+                R"( });
           // The page shows this month's transactions, by the local calendar.
           const now = new Date();
           const firstOfMonth = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-01`;
           for (const [amount, direction, description] of [[42933.86, 'out', 'Barn roof'], [10712.51, 'in', 'Lamb sales']]) {
-            await call('upsert_financial_transaction', { payload: { id: null, date: firstOfMonth, amount, category: 'supplies',
-              description, payment_method: 'cash', direction, notes: '' } });
+            await call('upsert_financial_transaction', { payload: { ...)" +
+                ipc::dump_json(financial_transaction_payload({{"category", "supplies"}})) +
+                R"(, date: firstOfMonth, amount, description, direction } });
           }
-          await call('upsert_bed', { payload: { id: null, name: 'North bed', length_ft: 8, width_ft: 4, x: 0, y: 0, notes: '' } });
+          await call('upsert_bed', { payload: )" +
+                ipc::dump_json(bed_payload({{"name", "North bed"}})) + R"( });
           return true;)");
     }
 

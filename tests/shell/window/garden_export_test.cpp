@@ -9,6 +9,7 @@
 #include "shell/main_window.hpp"
 #include "shell/window/window_support.hpp"
 #include "support/temp_dir.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -61,11 +62,13 @@ protected:
 TEST_F(GardenExportTest, TheExportedPlanArrivesInTheDownloadFolderAndASecondExportReplacesIt) {
     const std::string year = in_page("return new Date().getFullYear();");
     in_page("const ipc = (cmd, args) => window.webkit.messageHandlers.ipc.postMessage({cmd, args});"
-            "const bed = JSON.parse(await ipc('upsert_bed', {payload: {name: 'North', length_ft: 10, width_ft: 4,"
-            "  x: 2, y: 3, notes: ''}})).value;"
-            "const crop = JSON.parse(await ipc('upsert_crop', {payload: {name: 'Garlic', variety: 'Music',"
-            "  color: '#7c3aed', notes: ''}})).value;"
-            "await ipc('upsert_planting', {payload: {crop_id: crop.id, bed_id: bed.id, year: " + year + ", notes: ''}});"
+            "const bed = JSON.parse(await ipc('upsert_bed', {payload: " +
+            ipc::dump_json(bed_payload({{"name", "North"}, {"length_ft", 10}, {"x", 2}, {"y", 3}})) + "})).value;" +
+            "const crop = JSON.parse(await ipc('upsert_crop', {payload: " +
+            ipc::dump_json(crop_payload({{"name", "Garlic"}, {"variety", "Music"}, {"color", "#7c3aed"}})) +
+            "})).value;"
+            "await ipc('upsert_planting', {payload: {..." +
+            ipc::dump_json(planting_payload({{"year", std::stoll(year)}})) + ", crop_id: crop.id, bed_id: bed.id}});"
             "location.hash = '#/garden'; return null;");
     ASSERT_TRUE(spin_until([&] {
         return in_page("return document.querySelector('[data-bed=\"North\"]')?.textContent.includes('Garlic') ?? false;") ==

@@ -10,6 +10,7 @@
 #include "shell/main_window.hpp"
 #include "shell/window/window_support.hpp"
 #include "support/temp_dir.hpp"
+#include "support/payloads.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -74,8 +75,7 @@ TEST_F(MainWindowTest, ALongReplyIsFetchedOnceFromTheAppScheme) {
     std::string text;
     while (text.size() < 300'000) text += "Fence mended, ewes moved — ";
     const auto saved = ipc::answer(table_, app_, "upsert_journal_entry",
-                                   R"({"payload":{"entry_date":"2026-03-05","text":)" + ipc::dump_json(ipc::Json(text)) +
-                                       R"(,"tags":[]}})");
+                                   payload_args(journal_entry_payload({{"entry_date", "2026-03-05"}, {"text", text}})));
     ASSERT_TRUE(saved.ok) << saved.json;
     const std::string expected =
         shell::envelope(ipc::answer(table_, app_, "get_journal_entry_by_date", R"({"date":"2026-03-05"})"));
