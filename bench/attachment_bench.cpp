@@ -134,8 +134,9 @@ void BM_UploadBesideVipsCopyAndThumbnail(benchmark::State& state) {
     const auto body = upload_body(photo);
     const std::vector<std::string> copy = {"vips", "copy", photo.string(),
                                            (f.tmp.path() / "vips-copy.jpg").string() + "[Q=75,strip]"};
-    const std::vector<std::string> thumbnail = {"vipsthumbnail", photo.string(), "--size", "200x200", "-o",
-                                                (f.tmp.path() / "vips-thumb.jpg").string() + "[Q=75,strip]"};
+    const std::vector<std::string> thumbnail = {
+        "vipsthumbnail", photo.string(), "--size",
+        "200x200",       "-o",           (f.tmp.path() / "vips-thumb.jpg").string() + "[Q=75,strip]"};
     std::vector<double> upload_ms, vips_ms, ratios;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

@@ -76,7 +76,8 @@ void BM_Backup100MB_Cp(benchmark::State& state) {
 void BM_Backup100MB_CpAndSync(benchmark::State& state) {
     auto& f = farm();
     const auto copy = f.tmp.path() / "cp-copy.db";
-    const std::string command = "cp '" + f.db_file().string() + "' '" + copy.string() + "' && sync '" + copy.string() + "'";
+    const std::string command =
+        "cp '" + f.db_file().string() + "' '" + copy.string() + "' && sync '" + copy.string() + "'";
     for (auto _ : state) {
         start_afresh(state, copy);
         if (std::system(command.c_str()) != 0) std::abort();

@@ -31,11 +31,10 @@ constexpr int kCallsPerGroup = 20;
 
 // The mean time of one call in each group of calls made one after the other, in milliseconds.
 std::vector<double> run_groups(WebKitWebView* view, const std::string& call) {
-    const std::string body = "const means = []; for (let g = 0; g < " + std::to_string(kGroups) +
-                             "; g++) { const t0 = performance.now(); for (let i = 0; i < " +
-                             std::to_string(kCallsPerGroup) + "; i++) { " + call +
-                             "; } means.push((performance.now() - t0) / " + std::to_string(kCallsPerGroup) +
-                             "); } return means;";
+    const std::string body =
+        "const means = []; for (let g = 0; g < " + std::to_string(kGroups) +
+        "; g++) { const t0 = performance.now(); for (let i = 0; i < " + std::to_string(kCallsPerGroup) + "; i++) { " +
+        call + "; } means.push((performance.now() - t0) / " + std::to_string(kCallsPerGroup) + "); } return means;";
     auto result = call_in_page(view, body);
     if (!result) return {};
     auto parsed = ipc::parse_json(*result);
@@ -131,8 +130,7 @@ void BM_TestServerChannel(benchmark::State& state) {
     gtk_widget_show_all(window);
     webkit_web_view_load_uri(view, (server.url() + "/index.html").c_str());
     if (!wait_loaded(view)) return state.SkipWithError("the test server's page did not load");
-    measure(state, view,
-            "await (await fetch('/ipc/get_app_info', {method: 'POST', body: '{}'})).json()");
+    measure(state, view, "await (await fetch('/ipc/get_app_info', {method: 'POST', body: '{}'})).json()");
     gtk_widget_destroy(window);
 }
 

@@ -80,7 +80,9 @@ struct Case {
 
 std::vector<Case> cases() {
     auto id_body = [](const char* key, std::int64_t Facts::*member) {
-        return [key, member](const Facts& f) { return std::string("{\"") + key + "\":" + std::to_string(f.*member) + "}"; };
+        return [key, member](const Facts& f) {
+            return std::string("{\"") + key + "\":" + std::to_string(f.*member) + "}";
+        };
     };
     auto constant = [](const char* body) { return [text = std::string(body)](const Facts&) { return text; }; };
     std::vector<Case> list = {
@@ -102,10 +104,13 @@ std::vector<Case> cases() {
          constant(R"({"start":"2025-05-16","end":"2025-07-15"})")},
         {"search_journal", "search_journal", constant(R"({"query":"garlic braid"})")},
         {"list_attachments", "list_attachments",
-         [](const Facts& f) { return R"({"entityType":"journal_entry","entityId":)" + std::to_string(f.journal_entry) + "}"; }},
+         [](const Facts& f) {
+             return R"({"entityType":"journal_entry","entityId":)" + std::to_string(f.journal_entry) + "}";
+         }},
         {"list_maintenance_tasks (all)", "list_maintenance_tasks", constant("{}")},
         {"list_maintenance_tasks (open)", "list_maintenance_tasks", constant(R"({"status":"open"})")},
-        {"list_maintenance_tasks_for_project", "list_maintenance_tasks_for_project", id_body("projectId", &Facts::project)},
+        {"list_maintenance_tasks_for_project", "list_maintenance_tasks_for_project",
+         id_body("projectId", &Facts::project)},
         {"search_maintenance_tasks", "search_maintenance_tasks", constant(R"({"query":"furnace filter"})")},
         {"list_maintenance_projects", "list_maintenance_projects", constant("{}")},
         {"get_maintenance_project", "get_maintenance_project", id_body("id", &Facts::project)},
@@ -125,7 +130,8 @@ std::vector<Case> cases() {
         {"list_pantry_items", "list_pantry_items", constant("{}")},
         {"list_freezer_items", "list_freezer_items", constant("{}")},
         {"get_freezer_summary", "get_freezer_summary", constant("{}")},
-        {"list_meals_for_week", "list_meals_for_week", constant(R"({"weekStart":"2025-06-01","weekEnd":"2025-06-07"})")},
+        {"list_meals_for_week", "list_meals_for_week",
+         constant(R"({"weekStart":"2025-06-01","weekEnd":"2025-06-07"})")},
         {"list_meal_ingredients", "list_meal_ingredients", id_body("mealId", &Facts::meal)},
         {"list_annual_goals", "list_annual_goals", constant(R"({"year":2025})")},
         {"list_seasonal_tasks", "list_seasonal_tasks", constant(R"({"year":2025,"season":"summer"})")},
@@ -137,7 +143,8 @@ std::vector<Case> cases() {
     for (const auto& dataset : names ? *names : std::vector<std::string>{}) {
         list.push_back({"export_dataset_csv " + dataset, "export_dataset_csv",
                         [dataset](const Facts& f) {
-                            return R"({"dataset":")" + dataset + R"(","targetDir":)" + ipc::to_json_text(f.out + "/exports") + "}";
+                            return R"({"dataset":")" + dataset + R"(","targetDir":)" +
+                                   ipc::to_json_text(f.out + "/exports") + "}";
                         },
                         Raw::StatementsAndFile});
     }
@@ -169,23 +176,28 @@ struct Farm {
                 return *found;
             });
         };
-        facts.planting = id("SELECT planting_id FROM harvest_events WHERE date >= '2025-01-01' "
-                            "GROUP BY planting_id ORDER BY COUNT(*) DESC, planting_id LIMIT 1");
+        facts.planting =
+            id("SELECT planting_id FROM harvest_events WHERE date >= '2025-01-01' "
+               "GROUP BY planting_id ORDER BY COUNT(*) DESC, planting_id LIMIT 1");
         facts.journal_entry = id("SELECT MAX(entity_id) FROM attachments WHERE entity_type = 'journal_entry'");
-        facts.project = id("SELECT project_id FROM maintenance_tasks WHERE project_id IS NOT NULL "
-                           "GROUP BY project_id ORDER BY COUNT(*) DESC, project_id LIMIT 1");
+        facts.project =
+            id("SELECT project_id FROM maintenance_tasks WHERE project_id IS NOT NULL "
+               "GROUP BY project_id ORDER BY COUNT(*) DESC, project_id LIMIT 1");
         facts.meal = id("SELECT MAX(meal_id) FROM meal_ingredients");
         facts.out = out.path().string();
     }
 
     // Not inlined, so that a profile tells these calls from the timed ones.
-    [[gnu::noinline]] ipc::Reply call(const Case& c) { return ipc::answer(data.table, data.app, c.command, c.body(facts)); }
+    [[gnu::noinline]] ipc::Reply call(const Case& c) {
+        return ipc::answer(data.table, data.app, c.command, c.body(facts));
+    }
 
     // What one call runs, as the texts alone would run it.
     const std::vector<std::string>& statements_of(const Case& c) {
         auto [at, fresh] = statements.try_emplace(c.name);
         if (fresh) {
-            at->second = testing::statements_started(data.app, [&] { call(c); }, testing::StatementText::WithValues);
+            at->second = testing::statements_started(
+                data.app, [&] { call(c); }, testing::StatementText::WithValues);
         }
         return at->second;
     }
@@ -200,7 +212,8 @@ Farm& farm(int years) {
 
 void start_afresh(benchmark::State& state, const Farm& f) {
     state.PauseTiming();
-    for (const char* copy : {kBackups, kCpDb, kCpAttachments}) std::filesystem::remove_all(std::filesystem::path(f.facts.out) / copy);
+    for (const char* copy : {kBackups, kCpDb, kCpAttachments})
+        std::filesystem::remove_all(std::filesystem::path(f.facts.out) / copy);
     ::sync();
     state.ResumeTiming();
 }
@@ -254,8 +267,9 @@ void run_raw(benchmark::State& state, int years, const Case& c) {
     auto& f = farm(years);
     if (c.raw == Raw::FileCopy) {
         const auto dir = f.data.data_dir();
-        const std::string command = "cp '" + (dir / "fennmoor.db").string() + "' '" + f.facts.out + "/" + kCpDb + "' && cp -r '" +
-                                    (dir / "attachments").string() + "' '" + f.facts.out + "/" + kCpAttachments + "'";
+        const std::string command = "cp '" + (dir / "fennmoor.db").string() + "' '" + f.facts.out + "/" + kCpDb +
+                                    "' && cp -r '" + (dir / "attachments").string() + "' '" + f.facts.out + "/" +
+                                    kCpAttachments + "'";
         for (auto _ : state) {
             start_afresh(state, f);
             if (std::system(command.c_str()) != 0) std::abort();
@@ -290,7 +304,9 @@ void run_sql(benchmark::State& state, int years, const Case& c) {
     for (auto _ : state) step_statements(f, statements);
 }
 
-std::string key(int years, const Case& c, const char* kind) { return std::to_string(years) + "y/" + c.name + "/" + kind; }
+std::string key(int years, const Case& c, const char* kind) {
+    return std::to_string(years) + "y/" + c.name + "/" + kind;
+}
 
 // Shows and keeps each benchmark's median (or its one figure, run without repetitions), in
 // milliseconds; errors are shown too.
@@ -305,7 +321,8 @@ public:
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!run.error_occurred && !median && !single) continue;
             shown.push_back(run);
-            if (!run.error_occurred) ms[run.run_name.function_name] = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
+            if (!run.error_occurred)
+                ms[run.run_name.function_name] = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
         }
         if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
@@ -323,8 +340,8 @@ void print_table(const MedianReporter& reporter) {
         std::snprintf(text, sizeof text, format, *value);
         return std::string(text);
     };
-    std::printf("\n%-46s %10s %10s %8s %6s %10s %10s %8s %6s %7s  %s\n", "command", "10y ms", "raw ms", "sql ms", "ratio",
-                "100y ms", "raw ms", "sql ms", "ratio", "growth", "misses");
+    std::printf("\n%-46s %10s %10s %8s %6s %10s %10s %8s %6s %7s  %s\n", "command", "10y ms", "raw ms", "sql ms",
+                "ratio", "100y ms", "raw ms", "sql ms", "ratio", "growth", "misses");
     for (const auto& c : all_cases()) {
         std::string misses;
         std::optional<double> dispatcher[2], raw[2], sql[2], ratio[2];
@@ -340,15 +357,17 @@ void print_table(const MedianReporter& reporter) {
         std::optional<double> growth;
         if (dispatcher[0] && dispatcher[1]) growth = *dispatcher[1] / *dispatcher[0];
         if (growth && *growth > kGrowthGoal) misses += " growth";
-        std::printf("%-46s %10s %10s %8s %6s %10s %10s %8s %6s %7s %s\n", c.name.c_str(), cell(dispatcher[0], "%.3f").c_str(),
-                    cell(raw[0], "%.3f").c_str(), cell(sql[0], "%.3f").c_str(), cell(ratio[0], "%.2f").c_str(),
-                    cell(dispatcher[1], "%.3f").c_str(), cell(raw[1], "%.3f").c_str(), cell(sql[1], "%.3f").c_str(),
-                    cell(ratio[1], "%.2f").c_str(), cell(growth, "%.1f").c_str(), misses.c_str());
+        std::printf("%-46s %10s %10s %8s %6s %10s %10s %8s %6s %7s %s\n", c.name.c_str(),
+                    cell(dispatcher[0], "%.3f").c_str(), cell(raw[0], "%.3f").c_str(), cell(sql[0], "%.3f").c_str(),
+                    cell(ratio[0], "%.2f").c_str(), cell(dispatcher[1], "%.3f").c_str(), cell(raw[1], "%.3f").c_str(),
+                    cell(sql[1], "%.3f").c_str(), cell(ratio[1], "%.2f").c_str(), cell(growth, "%.1f").c_str(),
+                    misses.c_str());
     }
-    std::printf("\nratio: command / its raw (goal <= %.1f); growth: 100y / 10y (goal <= 10, %.0f with the noise); raw is the "
-                "command's SQL stepped, for an export with the same bytes then written plainly to a file (sql: the SQL alone), "
-                "for run_backup cp of the database and the attachments\n",
-                kRatioGoal, kGrowthGoal);
+    std::printf(
+        "\nratio: command / its raw (goal <= %.1f); growth: 100y / 10y (goal <= 10, %.0f with the noise); raw is the "
+        "command's SQL stepped, for an export with the same bytes then written plainly to a file (sql: the SQL alone), "
+        "for run_backup cp of the database and the attachments\n",
+        kRatioGoal, kGrowthGoal);
 }
 
 }  // namespace
@@ -357,13 +376,15 @@ int main(int argc, char** argv) {
     // Five runs of each, reported as their median, unless the command line says otherwise.
     std::vector<char*> args(argv, argv + argc);
     const auto given = [&](std::string_view flag) {
-        return std::any_of(args.begin() + 1, args.end(), [&](const char* arg) { return std::string_view(arg).starts_with(flag); });
+        return std::any_of(args.begin() + 1, args.end(),
+                           [&](const char* arg) { return std::string_view(arg).starts_with(flag); });
     };
     static char repetitions[] = "--benchmark_repetitions=5";
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
     static char min_time[] = "--benchmark_min_time=0.1";
     if (!given("--benchmark_repetitions")) args.push_back(repetitions);
-    if (!given("--benchmark_report_aggregates_only") && !given("--benchmark_display_aggregates_only")) args.push_back(aggregates);
+    if (!given("--benchmark_report_aggregates_only") && !given("--benchmark_display_aggregates_only"))
+        args.push_back(aggregates);
     if (!given("--benchmark_min_time")) args.push_back(min_time);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
@@ -371,10 +392,13 @@ int main(int argc, char** argv) {
 
     for (const int years : kFarmYears) {
         for (const auto& c : all_cases()) {
-            benchmark::RegisterBenchmark(key(years, c, "dispatcher").c_str(), run_dispatcher, years, c)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(key(years, c, "raw").c_str(), run_raw, years, c)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(key(years, c, "dispatcher").c_str(), run_dispatcher, years, c)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(key(years, c, "raw").c_str(), run_raw, years, c)
+                ->Unit(benchmark::kMillisecond);
             if (c.raw == Raw::StatementsAndFile) {
-                benchmark::RegisterBenchmark(key(years, c, "sql").c_str(), run_sql, years, c)->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(key(years, c, "sql").c_str(), run_sql, years, c)
+                    ->Unit(benchmark::kMillisecond);
             }
         }
     }

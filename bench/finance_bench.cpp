@@ -24,7 +24,7 @@ using namespace fennmoor;
 using namespace std::chrono;
 
 constexpr int kTransactions = 20000;
-constexpr const char* kCategories[] = {"supplies", "equipment", "maintenance", "food", "utilities",
+constexpr const char* kCategories[] = {"supplies", "equipment", "maintenance", "food",  "utilities",
                                        "taxes",    "insurance", "other",       "income"};
 constexpr const char* kMethods[] = {"cash", "credit", "debit", "check", "transfer", "import"};
 constexpr const char* kNow = "2025-06-15T12:00:00.000Z";
@@ -150,8 +150,8 @@ const std::filesystem::path& csv_file() {
 
 void BM_BulkInsert_SqliteShellImport(benchmark::State& state) {
     auto& f = empty_farm();
-    const std::string command = "sqlite3 -bail -cmd '.timeout 5000' '" + f.db_file().string() +
-                                "' '.import --csv " + csv_file().string() + " financial_transactions'";
+    const std::string command = "sqlite3 -bail -cmd '.timeout 5000' '" + f.db_file().string() + "' '.import --csv " +
+                                csv_file().string() + " financial_transactions'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("the sqlite3 shell is missing or its import failed");
@@ -190,21 +190,21 @@ void BM_YtdOverview_RawSql(benchmark::State& state) {
     for (auto _ : state) {
         f.app.db->with_conn([](db::Connection& conn) {
             bench::step_raw(conn,
-                     "SELECT COALESCE(SUM(CASE WHEN direction='in' THEN amount ELSE 0 END), 0), "
-                     "COALESCE(SUM(CASE WHEN direction='out' THEN amount ELSE 0 END), 0) "
-                     "FROM financial_transactions WHERE date >= ?1 AND date <= ?2",
-                     "2025-01-01", "2025-12-31");
+                            "SELECT COALESCE(SUM(CASE WHEN direction='in' THEN amount ELSE 0 END), 0), "
+                            "COALESCE(SUM(CASE WHEN direction='out' THEN amount ELSE 0 END), 0) "
+                            "FROM financial_transactions WHERE date >= ?1 AND date <= ?2",
+                            "2025-01-01", "2025-12-31");
             if (bench::step_raw(conn,
-                         "SELECT CAST(strftime('%Y', date) AS INTEGER), CAST(strftime('%m', date) AS INTEGER), "
-                         "category, SUM(amount) FROM financial_transactions "
-                         "WHERE date >= ?1 AND date <= ?2 AND direction = 'out' GROUP BY 1, 2, 3",
-                         "2025-01-01", "2025-12-31") == 0) {
+                                "SELECT CAST(strftime('%Y', date) AS INTEGER), CAST(strftime('%m', date) AS INTEGER), "
+                                "category, SUM(amount) FROM financial_transactions "
+                                "WHERE date >= ?1 AND date <= ?2 AND direction = 'out' GROUP BY 1, 2, 3",
+                                "2025-01-01", "2025-12-31") == 0) {
                 std::abort();
             }
             bench::step_raw(conn,
-                     "SELECT id, date, category, description, amount FROM financial_transactions "
-                     "WHERE date >= ?1 AND date <= ?2 AND direction = 'out' ORDER BY amount DESC LIMIT 5",
-                     "2025-06-01", "2025-06-30");
+                            "SELECT id, date, category, description, amount FROM financial_transactions "
+                            "WHERE date >= ?1 AND date <= ?2 AND direction = 'out' ORDER BY amount DESC LIMIT 5",
+                            "2025-06-01", "2025-06-30");
         });
     }
     state.SetItemsProcessed(state.iterations() * kTransactions);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench_app.hpp"
-#include "dates.hpp"
 #include "commands/harvest.hpp"
+#include "dates.hpp"
 #include "db/query.hpp"
 
 namespace {
@@ -46,15 +46,17 @@ struct Fixture : bench::BenchApp {
             }
             for (int p = 0; p < plantings; ++p) {
                 // One in ten without a bed; dates spread over the year, some missing.
-                const std::optional<std::int64_t> bed = p % 10 == 0 ? std::nullopt : std::optional<std::int64_t>(p % kBeds + 1);
+                const std::optional<std::int64_t> bed =
+                    p % 10 == 0 ? std::nullopt : std::optional<std::int64_t>(p % kBeds + 1);
                 const int d = (p * 7) % 300;
-                auto r = db::execute(conn,
-                                     "INSERT INTO plantings (crop_id, bed_id, year, seed_start_date, transplant_date, "
-                                     "planting_date, expected_harvest_start, expected_harvest_end, quantity_planted) "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-                                     std::int64_t{p % kCrops + 1}, bed, kYear, day_of_2025(d),
-                                     p % 3 == 0 ? std::nullopt : std::optional(day_of_2025(d + 30)), day_of_2025(d + 35),
-                                     day_of_2025(d + 60), day_of_2025(d + 75), std::int64_t{p % 50});
+                auto r =
+                    db::execute(conn,
+                                "INSERT INTO plantings (crop_id, bed_id, year, seed_start_date, transplant_date, "
+                                "planting_date, expected_harvest_start, expected_harvest_end, quantity_planted) "
+                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+                                std::int64_t{p % kCrops + 1}, bed, kYear, day_of_2025(d),
+                                p % 3 == 0 ? std::nullopt : std::optional(day_of_2025(d + 30)), day_of_2025(d + 35),
+                                day_of_2025(d + 60), day_of_2025(d + 75), std::int64_t{p % 50});
                 if (!r) return r;
             }
             static const char* const units[] = {"lbs", "bunches", "each"};
@@ -63,8 +65,8 @@ struct Fixture : bench::BenchApp {
                 auto r = db::execute(conn,
                                      "INSERT INTO harvest_events (planting_id, date, quantity, unit, disposition) "
                                      "VALUES (?1, ?2, ?3, ?4, ?5)",
-                                     std::int64_t{h % plantings + 1}, day_of_2025(h), 0.25 * (h % 17),
-                                     units[h % 3], dispositions[h % 5]);
+                                     std::int64_t{h % plantings + 1}, day_of_2025(h), 0.25 * (h % 17), units[h % 3],
+                                     dispositions[h % 5]);
                 if (!r) return r;
             }
             return tx->commit();
@@ -152,7 +154,8 @@ BENCHMARK(BM_ListWeekSchedule_RawSql)->Unit(benchmark::kMillisecond);
 
 void BM_MonthlyHarvestRollup_Dispatcher(benchmark::State& state) {
     auto& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(ipc::answer(f.table, f.app, "monthly_harvest_rollup", R"({"year":2025})"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ipc::answer(f.table, f.app, "monthly_harvest_rollup", R"({"year":2025})"));
 }
 void BM_MonthlyHarvestRollup_Function(benchmark::State& state) {
     auto& f = fixture();

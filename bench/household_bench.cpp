@@ -30,28 +30,31 @@ struct Fixture : bench::BenchApp {
             for (int i = 0; i < kPantryItems; ++i) {
                 // Ten years of stocking, one in eight undated; a third home-canned.
                 const bool canned = i % 3 == 0;
-                const auto added = dates::format_iso_date(year_month_day{sys_days{2016y / 1 / 1} + days(i * 3650 / kPantryItems)});
-                auto r = db::execute(conn,
-                                     "INSERT INTO pantry_items (name, category, quantity, unit, location, date_added, "
-                                     "expiration, is_home_canned, canning_date, canning_batch, headspace_inches, "
-                                     "processing_method, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
-                                     "Item " + std::to_string(i % 700), categories[i % 6], 1.0 + i % 24, "jars",
-                                     "Cellar shelf " + std::to_string(i % 12),
-                                     i % 8 == 0 ? std::nullopt : std::optional(added),
-                                     i % 2 ? std::optional<std::string>("2027-01-01") : std::nullopt, canned,
-                                     canned ? std::optional(added) : std::nullopt,
-                                     canned ? std::optional<std::string>("B-" + std::to_string(i % 40)) : std::nullopt,
-                                     canned ? std::optional(0.5) : std::nullopt,
-                                     canned ? std::optional<std::string>("water-bath") : std::nullopt,
-                                     i % 5 == 0 ? "from the market" : "");
+                const auto added =
+                    dates::format_iso_date(year_month_day{sys_days{2016y / 1 / 1} + days(i * 3650 / kPantryItems)});
+                auto r = db::execute(
+                    conn,
+                    "INSERT INTO pantry_items (name, category, quantity, unit, location, date_added, "
+                    "expiration, is_home_canned, canning_date, canning_batch, headspace_inches, "
+                    "processing_method, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
+                    "Item " + std::to_string(i % 700), categories[i % 6], 1.0 + i % 24, "jars",
+                    "Cellar shelf " + std::to_string(i % 12), i % 8 == 0 ? std::nullopt : std::optional(added),
+                    i % 2 ? std::optional<std::string>("2027-01-01") : std::nullopt, canned,
+                    canned ? std::optional(added) : std::nullopt,
+                    canned ? std::optional<std::string>("B-" + std::to_string(i % 40)) : std::nullopt,
+                    canned ? std::optional(0.5) : std::nullopt,
+                    canned ? std::optional<std::string>("water-bath") : std::nullopt,
+                    i % 5 == 0 ? "from the market" : "");
                 if (!r) return r;
             }
             for (int i = 0; i < kIngredients / 2; ++i) {
-                auto r = db::execute(conn, "INSERT INTO freezer_items (cut, weight_lbs, package_count) VALUES (?1, ?2, ?3)",
-                                     "Cut " + std::to_string(i), 1e9, std::int64_t{1000000000});
+                auto r =
+                    db::execute(conn, "INSERT INTO freezer_items (cut, weight_lbs, package_count) VALUES (?1, ?2, ?3)",
+                                "Cut " + std::to_string(i), 1e9, std::int64_t{1000000000});
                 if (!r) return r;
             }
-            if (auto r = db::execute(conn, "INSERT INTO meals (date, meal_type, description) VALUES ('2025-06-15', 'dinner', 'Stew')");
+            if (auto r = db::execute(
+                    conn, "INSERT INTO meals (date, meal_type, description) VALUES ('2025-06-15', 'dinner', 'Stew')");
                 !r) {
                 return r;
             }
@@ -137,8 +140,9 @@ void BM_CookMeal_RawSql(benchmark::State& state) {
             std::vector<Row> rows;
             while (sqlite3_step(ingredients->raw()) == SQLITE_ROW) {
                 sqlite3_stmt* raw = ingredients->raw();
-                rows.push_back({std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))) == "pantry",
-                                sqlite3_column_int64(raw, 1), sqlite3_column_double(raw, 2)});
+                rows.push_back(
+                    {std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))) == "pantry",
+                     sqlite3_column_int64(raw, 1), sqlite3_column_double(raw, 2)});
             }
             for (const auto& row : rows) {
                 if (row.pantry) {

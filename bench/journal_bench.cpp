@@ -21,10 +21,10 @@ using namespace fennmoor;
 using namespace std::chrono;
 
 constexpr const char* kWords[] = {
-    "planted", "onions", "fence", "rain", "frost", "mulched", "beds", "tractor", "hay", "goats",
-    "tomatoes", "squash", "seedlings", "greenhouse", "water", "pump", "chickens", "eggs", "north",
-    "field", "weeded", "compost", "sunny", "cold", "wind", "repaired", "barn", "roof", "market", "sold",
-    "beans", "peas", "carrots", "potatoes", "dug", "stored", "cellar", "canning"};
+    "planted",  "onions",  "fence",     "rain",       "frost", "mulched",  "beds",     "tractor", "hay",    "goats",
+    "tomatoes", "squash",  "seedlings", "greenhouse", "water", "pump",     "chickens", "eggs",    "north",  "field",
+    "weeded",   "compost", "sunny",     "cold",       "wind",  "repaired", "barn",     "roof",    "market", "sold",
+    "beans",    "peas",    "carrots",   "potatoes",   "dug",   "stored",   "cellar",   "canning"};
 constexpr const char* kTags[] = {"garden", "chores", "livestock", "weather", "market", "repairs"};
 
 struct Fixture : bench::BenchApp {
@@ -52,8 +52,9 @@ struct Fixture : bench::BenchApp {
                     tags += kTags[random() % std::size(kTags)];
                 }
                 const auto date = dates::format_iso_date(year_month_day{start + days(i)});
-                if (auto r = db::execute(conn, "INSERT INTO journal_entries (entry_date, text, tags) VALUES (?1, ?2, ?3)",
-                                         date, text, tags);
+                if (auto r =
+                        db::execute(conn, "INSERT INTO journal_entries (entry_date, text, tags) VALUES (?1, ?2, ?3)",
+                                    date, text, tags);
                     !r) {
                     return r;
                 }
@@ -95,8 +96,10 @@ void step_all(sqlite3_stmt* stmt, benchmark::State& state) {
     std::size_t bytes = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT) bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
-            else benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
+            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
             benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
         }
     }

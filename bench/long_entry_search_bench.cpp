@@ -18,8 +18,8 @@
 #include <utility>
 
 #include "bench_app.hpp"
-#include "global_search_sql.hpp"
 #include "db/query.hpp"
+#include "global_search_sql.hpp"
 #include "ipc/json_text.hpp"
 #include "search/fts_match_query.hpp"
 
@@ -28,9 +28,9 @@ namespace {
 using namespace fennmoor;
 
 constexpr const char* kWords[] = {
-    "planted", "onions", "fence", "rain", "frost", "mulched", "beds", "tractor", "hay", "goats",
-    "tomatoes", "squash", "seedlings", "greenhouse", "water", "pump", "chickens", "eggs", "north",
-    "field", "weeded", "compost", "sunny", "cold", "wind", "repaired", "barn", "roof", "market", "garlic"};
+    "planted",  "onions",  "fence",     "rain",       "frost", "mulched",  "beds",     "tractor", "hay",    "goats",
+    "tomatoes", "squash",  "seedlings", "greenhouse", "water", "pump",     "chickens", "eggs",    "north",  "field",
+    "weeded",   "compost", "sunny",     "cold",       "wind",  "repaired", "barn",     "roof",    "market", "garlic"};
 constexpr const char* kQuery = "garlic";
 
 // Sentences of 4 to 20 words ending in ".", ":" or a line break, up to `bytes` bytes.
@@ -68,7 +68,8 @@ std::string eight_words(std::size_t bytes) {
 // The eight words repeated to `count` words.
 std::string eight_words_repeated(std::size_t count) {
     std::string query;
-    for (std::size_t i = 0; i < count; ++i) query += std::string(i ? " " : "") + kEightWords[i % std::size(kEightWords)];
+    for (std::size_t i = 0; i < count; ++i)
+        query += std::string(i ? " " : "") + kEightWords[i % std::size(kEightWords)];
     return query;
 }
 std::string eight_words_to_64() { return eight_words_repeated(64); }
@@ -223,15 +224,16 @@ BENCHMARK(BM_GlobalSearch)->Apply(sizes);
 BENCHMARK(BM_GlobalSearchRaw)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_RepeatedWords, search_journal_eight_to_64, "search_journal", &eight_words_to_64)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_RepeatedWords, search_journal_64_cases, "search_journal", &garlic_in_64_cases)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_RepeatedWords, search_journal_quoted_longest, "search_journal", &quoted_longest_phrase)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_RepeatedWords, search_journal_quoted_longest, "search_journal", &quoted_longest_phrase)
+    ->Apply(sizes);
 BENCHMARK_CAPTURE(BM_RepeatedWords, search_journal_hyphenated, "search_journal", &hyphenated_phrase)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_RepeatedWords, search_maintenance_tasks_eight_to_64, "search_maintenance_tasks",
-                  &eight_words_to_64)->Apply(sizes);
+                  &eight_words_to_64)
+    ->Apply(sizes);
 BENCHMARK_CAPTURE(BM_RepeatedWords, global_search_eight_to_64, "global_search", &eight_words_to_64)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_RepeatedWords, global_search_64_cases, "global_search", &garlic_in_64_cases)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_OneWord, search_journal_quoted_longest, "search_journal", &quoted_longest_garlics)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_OneWord, global_search_quoted_longest, "global_search", &quoted_longest_garlics)->Apply(sizes);
-
 
 }  // namespace
 

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "bench_app.hpp"
-#include "global_search_sql.hpp"
 #include "db/query.hpp"
+#include "global_search_sql.hpp"
 #include "search/fts_match_query.hpp"
 
 namespace {
@@ -23,10 +23,10 @@ namespace {
 using namespace fennmoor;
 
 constexpr const char* kWords[] = {
-    "leak", "faucet", "gutter", "roof", "shingle", "paint", "fence", "post", "furnace", "filter", "pump",
-    "well", "pressure", "tank", "window", "caulk", "door", "hinge", "deck", "stain", "chimney", "flue",
-    "drain", "pipe", "valve", "breaker", "outlet", "switch", "light", "porch", "step", "barn", "siding",
-    "mower", "blade", "hose", "sprinkler", "septic", "insulation", "attic"};
+    "leak",    "faucet", "gutter",   "roof",  "shingle", "paint",   "fence",     "post",   "furnace",    "filter",
+    "pump",    "well",   "pressure", "tank",  "window",  "caulk",   "door",      "hinge",  "deck",       "stain",
+    "chimney", "flue",   "drain",    "pipe",  "valve",   "breaker", "outlet",    "switch", "light",      "porch",
+    "step",    "barn",   "siding",   "mower", "blade",   "hose",    "sprinkler", "septic", "insulation", "attic"};
 constexpr const char* kStatuses[] = {"open", "in-progress", "done", "deferred"};
 constexpr const char* kPriorities[] = {"low", "med", "high"};
 constexpr const char* kQuery = "furnace filt";
@@ -46,8 +46,9 @@ struct Fixture : bench::BenchApp {
             auto tx = db::Transaction::begin(conn);
             if (!tx) return std::unexpected(tx.error());
             for (int p = 0; p < 40; ++p) {
-                if (auto r = db::execute(conn, "INSERT INTO maintenance_projects (title, category) VALUES (?1, 'other')",
-                                         "Project " + std::to_string(p));
+                if (auto r =
+                        db::execute(conn, "INSERT INTO maintenance_projects (title, category) VALUES (?1, 'other')",
+                                    "Project " + std::to_string(p));
                     !r) {
                     return r;
                 }
@@ -61,8 +62,8 @@ struct Fixture : bench::BenchApp {
                                          "INSERT INTO maintenance_tasks (title, category, priority, location, "
                                          "description, status, opened_at, cost, project_id) "
                                          "VALUES (?1, 'plumbing', ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                                         words(3), kPriorities[i % 3], words(1), words(15 + i % 20),
-                                         kStatuses[i % 4], std::string(opened), double(i % 300), project);
+                                         words(3), kPriorities[i % 3], words(1), words(15 + i % 20), kStatuses[i % 4],
+                                         std::string(opened), double(i % 300), project);
                     !r) {
                     return r;
                 }

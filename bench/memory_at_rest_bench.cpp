@@ -108,11 +108,16 @@ std::optional<Options> parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view key = argv[i];
-        if (key == "--data") options.data = argv[i + 1];
-        else if (key == "--command") options.command = argv[i + 1];
-        else if (key == "--args") options.args = argv[i + 1];
-        else if (key == "--rest") options.rest_seconds = std::stoi(argv[i + 1]);
-        else return std::nullopt;
+        if (key == "--data")
+            options.data = argv[i + 1];
+        else if (key == "--command")
+            options.command = argv[i + 1];
+        else if (key == "--args")
+            options.args = argv[i + 1];
+        else if (key == "--rest")
+            options.rest_seconds = std::stoi(argv[i + 1]);
+        else
+            return std::nullopt;
     }
     if (argc % 2 == 0 || options.data.empty()) return std::nullopt;
     return options;
@@ -124,7 +129,8 @@ std::optional<Options> parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     const auto options = fennmoor::parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: memory_at_rest_bench --data DIR [--command NAME] [--args JSON] [--rest SECONDS]\n");
+        std::fprintf(stderr,
+                     "usage: memory_at_rest_bench --data DIR [--command NAME] [--args JSON] [--rest SECONDS]\n");
         return 2;
     }
     gtk_init(&argc, &argv);

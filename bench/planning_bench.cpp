@@ -42,35 +42,38 @@ struct Fixture : bench::BenchApp {
             for (int p = 0; p < kPlantings; ++p) {
                 // Some without a seed start or a harvest end, some running into the next year.
                 const int d = (p * 7) % 340;
-                auto r = db::execute(conn,
-                                     "INSERT INTO plantings (crop_id, year, seed_start_date, transplant_date, "
-                                     "planting_date, expected_harvest_start, expected_harvest_end) "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                                     std::int64_t{p % kCrops + 1}, kYear,
-                                     p % 5 == 0 ? std::nullopt : std::optional(day_of_2025(d)),
-                                     p % 3 == 0 ? std::nullopt : std::optional(day_of_2025(d + 30)), day_of_2025(d + 35),
-                                     day_of_2025(d + 60), p % 7 == 0 ? std::nullopt : std::optional(day_of_2025(d + 75)));
+                auto r = db::execute(
+                    conn,
+                    "INSERT INTO plantings (crop_id, year, seed_start_date, transplant_date, "
+                    "planting_date, expected_harvest_start, expected_harvest_end) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                    std::int64_t{p % kCrops + 1}, kYear, p % 5 == 0 ? std::nullopt : std::optional(day_of_2025(d)),
+                    p % 3 == 0 ? std::nullopt : std::optional(day_of_2025(d + 30)), day_of_2025(d + 35),
+                    day_of_2025(d + 60), p % 7 == 0 ? std::nullopt : std::optional(day_of_2025(d + 75)));
                 if (!r) return r;
             }
             for (int t = 0; t < kTasks; ++t) {
-                auto r = db::execute(conn, "INSERT INTO seasonal_tasks (year, season, title, completed) VALUES (?1, ?2, ?3, ?4)",
-                                     kYear, kSeasons[t % 4], "Task " + std::to_string(t), std::int64_t{t % 3 == 0});
+                auto r = db::execute(
+                    conn, "INSERT INTO seasonal_tasks (year, season, title, completed) VALUES (?1, ?2, ?3, ?4)", kYear,
+                    kSeasons[t % 4], "Task " + std::to_string(t), std::int64_t{t % 3 == 0});
                 if (!r) return r;
             }
             for (int g = 0; g < kGoals; ++g) {
-                auto r = db::execute(conn,
-                                     "INSERT INTO annual_goals (year, description, category, target_date, progress_percent) "
-                                     "VALUES (?1, ?2, 'garden', ?3, ?4)",
-                                     kYear, "Goal " + std::to_string(g),
-                                     g % 4 == 0 ? std::nullopt : std::optional(day_of_2025(g * 9)), std::int64_t{g * 2});
+                auto r =
+                    db::execute(conn,
+                                "INSERT INTO annual_goals (year, description, category, target_date, progress_percent) "
+                                "VALUES (?1, ?2, 'garden', ?3, ?4)",
+                                kYear, "Goal " + std::to_string(g),
+                                g % 4 == 0 ? std::nullopt : std::optional(day_of_2025(g * 9)), std::int64_t{g * 2});
                 if (!r) return r;
             }
             for (int g = 0; g < kGarlic; ++g) {
-                auto r = db::execute(conn,
-                                     "INSERT INTO garlic_records (year, variety, cloves_planted, planting_date, "
-                                     "harvest_date, harvest_weight_lbs, replant_cloves, size_grade_distribution, notes) "
-                                     "VALUES (?1, ?2, 40, '2024-10-20', ?3, ?4, 10, '{}', '')",
-                                     kYear, "Variety " + std::to_string(g), day_of_2025(180 + g), 2.5 * g);
+                auto r =
+                    db::execute(conn,
+                                "INSERT INTO garlic_records (year, variety, cloves_planted, planting_date, "
+                                "harvest_date, harvest_weight_lbs, replant_cloves, size_grade_distribution, notes) "
+                                "VALUES (?1, ?2, 40, '2024-10-20', ?3, ?4, 10, '{}', '')",
+                                kYear, "Variety " + std::to_string(g), day_of_2025(180 + g), 2.5 * g);
                 if (!r) return r;
             }
             return tx->commit();
@@ -91,7 +94,8 @@ constexpr const char* kCropsSql =
     "WHERE p.year = ?1";
 constexpr const char* kGoalsSql = "SELECT description, target_date, progress_percent FROM annual_goals WHERE year = ?1";
 constexpr const char* kTotalSql = "SELECT COUNT(*) FROM seasonal_tasks WHERE year = ?1 AND season = ?2";
-constexpr const char* kDoneSql = "SELECT COUNT(*) FROM seasonal_tasks WHERE year = ?1 AND season = ?2 AND completed = 1";
+constexpr const char* kDoneSql =
+    "SELECT COUNT(*) FROM seasonal_tasks WHERE year = ?1 AND season = ?2 AND completed = 1";
 constexpr const char* kGarlicSql =
     "SELECT variety, harvest_weight_lbs, harvest_date, planting_date FROM garlic_records WHERE year = ?1";
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench_app.hpp"
-#include "global_search_sql.hpp"
 #include "dates.hpp"
+#include "global_search_sql.hpp"
 
 namespace {
 
@@ -21,8 +21,8 @@ constexpr int kPantry = 600;
 constexpr int kBarter = 400;
 constexpr int kCrops = 150;
 
-const char* const kWords[] = {"garlic", "tomato", "rain", "frost", "fence", "goats", "compost", "seedlings",
-                              "harvest", "weeding", "market", "pickles", "Ökra", "squash", "beans", "mulch"};
+const char* const kWords[] = {"garlic",  "tomato",  "rain",   "frost",   "fence", "goats",  "compost", "seedlings",
+                              "harvest", "weeding", "market", "pickles", "Ökra",  "squash", "beans",   "mulch"};
 
 std::string words(int seed, int count) {
     std::string text;
@@ -61,17 +61,17 @@ struct Farm : bench::BenchApp {
                 if (!r) return r;
             }
             for (int b = 0; b < kBarter; ++b) {
-                auto r = db::execute(conn,
-                                     "INSERT INTO barter_exchanges (date, counterparty, given_item, received_item, notes) "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5)",
-                                     "2023-05-01", "Neighbour " + std::to_string(b % 30), words(b, 2), words(b + 5, 2),
-                                     words(b + 2, 6));
+                auto r = db::execute(
+                    conn,
+                    "INSERT INTO barter_exchanges (date, counterparty, given_item, received_item, notes) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5)",
+                    "2023-05-01", "Neighbour " + std::to_string(b % 30), words(b, 2), words(b + 5, 2), words(b + 2, 6));
                 if (!r) return r;
             }
             for (int c = 0; c < kCrops; ++c) {
                 auto r = db::execute(conn, "INSERT INTO crops (name, variety, notes) VALUES (?1, ?2, ?3)",
-                                     std::string(kWords[c % 16]) + " " + std::to_string(c), "Variety " + std::to_string(c),
-                                     words(c, 5));
+                                     std::string(kWords[c % 16]) + " " + std::to_string(c),
+                                     "Variety " + std::to_string(c), words(c, 5));
                 if (!r) return r;
             }
             return tx->commit();
@@ -108,12 +108,30 @@ void BM_GlobalSearch_RawSql(benchmark::State& state, const char* match, const ch
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, garlic, R"({"query":"garlic"})")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, garlic, "\"garlic\"*", "%garlic%")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, okra_upper, R"({"query":"ÖKRA"})")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, okra_upper, "\"ÖKRA\"*", "%ökra%")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, no_hits, R"({"query":"zzyzx"})")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, no_hits, "\"zzyzx\"*", "%zzyzx%")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, garlic, R"({"query":"garlic"})")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, garlic, "\"garlic\"*", "%garlic%")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, okra_upper, R"({"query":"ÖKRA"})")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, okra_upper, "\"ÖKRA\"*", "%ökra%")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_Dispatcher, no_hits, R"({"query":"zzyzx"})")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GlobalSearch_RawSql, no_hits, "\"zzyzx\"*", "%zzyzx%")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

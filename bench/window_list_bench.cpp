@@ -1,11 +1,10 @@
 // The real window over a farm of ten and of thirty years: how long after a click on a chip of
-// Maintenance Tasks ("All", "Done", back to "Open", each on a page opened afresh) the screen settles, that is, shows its last
-// change before a second and a half without any. The chip's click is the page's own click event,
-// sent at the moment the clock starts, with the pointer away from the window; the screen is read
-// from the X server, a few rows of the window at a time, as a person would see it. GTK's overlay
-// scroll bars fade in and out on a clock of their own for seconds after the page's length
-// changes, so the bench shows classic ones, which change only when the page does.
-// Needs a display: xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/window_list_bench
+// Maintenance Tasks ("All", "Done", back to "Open", each on a page opened afresh) the screen settles, that is, shows
+// its last change before a second and a half without any. The chip's click is the page's own click event, sent at the
+// moment the clock starts, with the pointer away from the window; the screen is read from the X server, a few rows of
+// the window at a time, as a person would see it. GTK's overlay scroll bars fade in and out on a clock of their own for
+// seconds after the page's length changes, so the bench shows classic ones, which change only when the page does. Needs
+// a display: xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/window_list_bench
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
@@ -81,7 +80,8 @@ std::optional<double> settle_after(GtkWindow* window, Clock::time_point started)
 // Maintenance Tasks with its first chip's rows, so that each chip's rows come from the core.
 struct ListWindow {
     explicit ListWindow(int years)
-        : farm(FENNMOOR_DATASETS, years), window(shell::MainWindow::create(farm.app, farm.table, [](const std::string&) {})) {
+        : farm(FENNMOOR_DATASETS, years),
+          window(shell::MainWindow::create(farm.app, farm.table, [](const std::string&) {})) {
         ready = testing::wait_for_app_page(window->view());
     }
 

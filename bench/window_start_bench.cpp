@@ -117,7 +117,9 @@ double cpu_ms(pid_t pid) {
 // comes and goes while it looks is no error.
 class Screen {
 public:
-    Screen() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; }); }
+    Screen() : display_(XOpenDisplay(nullptr)) {
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    }
     ~Screen() {
         if (display_) XCloseDisplay(display_);
     }
@@ -272,7 +274,8 @@ void report(benchmark::State& state, const Samples& samples, std::initializer_li
         if (bare == samples.end() || median(bare->second) <= 0) continue;
         for (const std::string prefix : {"", "compare_"}) {
             const auto own = samples.find(prefix + figure);
-            if (own != samples.end()) state.counters[prefix + figure + "_ratio"] = median(own->second) / median(bare->second);
+            if (own != samples.end())
+                state.counters[prefix + figure + "_ratio"] = median(own->second) / median(bare->second);
         }
     }
 }

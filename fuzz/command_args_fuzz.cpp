@@ -114,9 +114,12 @@ struct Harness {
         // A statement still running after its command holds a read snapshot open: later reads
         // see old rows and the write-ahead log can no longer be checkpointed.
         app.db->with_conn([&](db::Connection& conn) {
-            if (sqlite3_txn_state(conn.raw(), nullptr) != SQLITE_TXN_NONE) stop("a transaction left open by " + std::string(name));
-            for (auto* stmt = sqlite3_next_stmt(conn.raw(), nullptr); stmt; stmt = sqlite3_next_stmt(conn.raw(), stmt)) {
-                if (sqlite3_stmt_busy(stmt)) stop("a statement left running by " + std::string(name) + ": " + sqlite3_sql(stmt));
+            if (sqlite3_txn_state(conn.raw(), nullptr) != SQLITE_TXN_NONE)
+                stop("a transaction left open by " + std::string(name));
+            for (auto* stmt = sqlite3_next_stmt(conn.raw(), nullptr); stmt;
+                 stmt = sqlite3_next_stmt(conn.raw(), stmt)) {
+                if (sqlite3_stmt_busy(stmt))
+                    stop("a statement left running by " + std::string(name) + ": " + sqlite3_sql(stmt));
             }
         });
     }

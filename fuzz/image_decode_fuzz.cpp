@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!thumbnail) return 0;
     const auto [width, height] = thumbnail_size(image->width(), image->height());
     if (thumbnail->width() != width || thumbnail->height() != height) {
-        stop("thumbnail " + std::to_string(thumbnail->width()) + "x" + std::to_string(thumbnail->height()) +
-             " for " + std::to_string(image->width()) + "x" + std::to_string(image->height()));
+        stop("thumbnail " + std::to_string(thumbnail->width()) + "x" + std::to_string(thumbnail->height()) + " for " +
+             std::to_string(image->width()) + "x" + std::to_string(image->height()));
     }
     (void)write_jpeg(*thumbnail, discard);
     return 0;

@@ -39,7 +39,8 @@ std::optional<std::string> plain_file_name(const std::string& path) {
 
 // The upload's source: one of the fixtures in `sources`, copied under the fuzzed name.
 std::string source_for(const std::string& fuzzed, const PinnedPlaces& places) {
-    static constexpr std::array kFixtures = {"fixture.png", "fixture.jpg", "fixture.gif", "fixture.webp", "fixture.txt"};
+    static constexpr std::array kFixtures = {"fixture.png", "fixture.jpg", "fixture.gif", "fixture.webp",
+                                             "fixture.txt"};
     const auto name = plain_file_name(fuzzed);
     if (!name) return (places.sources / "missing").string();
     const auto fixture = places.sources / kFixtures[name->size() % kFixtures.size()];
@@ -69,7 +70,8 @@ std::optional<std::string> pin_paths(std::string_view command, std::string_view 
     for (const auto& [name, member] : parsed->items()) {
         if (!member.is_string()) continue;
         const auto& text = member.get_ref<const std::string&>();
-        if (name == "entityType" && (text.find('\0') != std::string::npos || !is_inside(places.attachments / text, places.root))) {
+        if (name == "entityType" &&
+            (text.find('\0') != std::string::npos || !is_inside(places.attachments / text, places.root))) {
             return std::nullopt;
         }
         if (name == "sourcePath" && !source) source = &text;

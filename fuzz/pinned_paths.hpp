@@ -11,7 +11,7 @@
 namespace fennmoor::fuzz {
 
 struct PinnedPlaces {
-    std::filesystem::path root;     // the fuzzer's temporary folder: nothing is written outside it
+    std::filesystem::path root;  // the fuzzer's temporary folder: nothing is written outside it
     std::filesystem::path attachments;
     std::filesystem::path exports;  // every export's targetDir
     std::filesystem::path backups;  // every backup folder, given or stored

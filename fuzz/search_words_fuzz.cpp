@@ -31,7 +31,8 @@ struct Index {
                      "CREATE VIRTUAL TABLE words USING fts5(text, tags, tokenize='porter unicode61');"
                      "INSERT INTO words VALUES ('garlic planted in the north bed', 'garden');",
                      nullptr, nullptr, nullptr);
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM words WHERE words MATCH ?1", -1, &match, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM words WHERE words MATCH ?1", -1, &match, nullptr) !=
+            SQLITE_OK) {
             std::fprintf(stderr, "search_words fuzzer: %s\n", sqlite3_errmsg(db));
             std::abort();
         }

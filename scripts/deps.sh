@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev sqlite3
   xvfb xauth libxtst-dev chromium nodejs npm gdb
   dbus-bin dbus-daemon at-spi2-core libatspi2.0-dev
-  clang-19 libclang-rt-19-dev clang-tidy-19
+  clang-19 libclang-rt-19-dev clang-tidy-19 clang-format-14
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
 )
 missing=()

@@ -8,13 +8,17 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
 
+# The C++ as clang-format lays it out (.clang-format), and the page as eslint reads it, before anything
+# is built: a difference or a finding fails the run in seconds.
+git ls-files -z '*.cpp' '*.hpp' | xargs -0 -n 16 -P "$jobs" clang-format-14 --dry-run --Werror
+(cd ui && npx --no-install eslint --max-warnings 0 .)
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 # The Debian package, its files, and the program it installs started once to its first page.
 scripts/check_package.sh build
 (cd ui && npx --no-install tsc --noEmit && npx --no-install vitest run)
-(cd ui && npx --no-install eslint --max-warnings 0 .)
 # The week arithmetic of the pages again on both sides of the date line, across their clock changes.
 (cd ui && for tz in America/Los_Angeles Pacific/Auckland; do
   TZ=$tz npx --no-install vitest run --reporter=dot src/lib/shownWeek.test.ts; done)

@@ -52,9 +52,13 @@ std::expected<void, std::string> setup(App& app) {
     // only disk space, so it does not stop the start.
     {
         const auto folder = *dir / "attachments";
-        auto removed = app.db->with_conn([&](db::Connection& conn) { return attachments::remove_leftover_files(conn, folder); });
-        if (!removed) logging::info("could not remove leftover attachment files", {logging::text("error", removed.error().message())});
-        else if (*removed > 0) logging::info("removed leftover attachment files", {logging::display("count", std::to_string(*removed))});
+        auto removed =
+            app.db->with_conn([&](db::Connection& conn) { return attachments::remove_leftover_files(conn, folder); });
+        if (!removed)
+            logging::info("could not remove leftover attachment files",
+                          {logging::text("error", removed.error().message())});
+        else if (*removed > 0)
+            logging::info("removed leftover attachment files", {logging::display("count", std::to_string(*removed))});
     }
     return {};
 }

@@ -47,8 +47,7 @@ std::optional<std::chrono::year_month_day> parse_iso_date(std::string_view text)
 
 std::string format_iso_date(std::chrono::year_month_day day) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()),
-                  unsigned(day.day()));
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
     return buf;
 }
 

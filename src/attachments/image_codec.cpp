@@ -90,16 +90,19 @@ VipsImage* open_header(VipsSource* source, Format format, int shrink) {
     switch (format) {
         case Format::Jpeg:
             rc = lib().jpegload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR,
-                                      "shrink", shrink, nullptr);
+                                       "shrink", shrink, nullptr);
             break;
         case Format::Png:
-            rc = lib().pngload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = lib().pngload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR,
+                                      nullptr);
             break;
         case Format::Gif:
-            rc = lib().gifload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = lib().gifload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR,
+                                      nullptr);
             break;
         case Format::Webp:
-            rc = lib().webpload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr);
+            rc = lib().webpload_source(source, &out, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR,
+                                       nullptr);
             break;
     }
     return rc == 0 ? out : nullptr;

@@ -33,8 +33,9 @@ bool is_upload_name(std::string_view name) {
 bool is_part(std::string_view name) { return name.starts_with('.') && name.ends_with(".part"); }
 
 Result<std::set<std::pair<std::string, std::string>>> named_files(const db::Connection& conn) {
-    auto stmt = conn.prepare("SELECT entity_type, filename FROM attachments UNION ALL "
-                             "SELECT entity_type, thumbnail_filename FROM attachments WHERE thumbnail_filename IS NOT NULL");
+    auto stmt = conn.prepare(
+        "SELECT entity_type, filename FROM attachments UNION ALL "
+        "SELECT entity_type, thumbnail_filename FROM attachments WHERE thumbnail_filename IS NOT NULL");
     if (!stmt) return forward_error(stmt);
     std::set<std::pair<std::string, std::string>> names;
     for (;;) {

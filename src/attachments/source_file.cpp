@@ -27,7 +27,7 @@ Result<SourceFile> SourceFile::open(const std::string& path, const std::filesyst
     // The system reads a path only up to its first NUL: a path holding one names no file of its
     // own, and would open another than the one its text (name, extension) describes.
     if (path.find('\0') != std::string::npos) return std::unexpected(not_found(path));
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::unexpected(not_found(path));
     if (!S_ISREG(info.st_mode)) return std::unexpected(not_regular(path));
     if (db::is_database_file(database, path, info)) return std::unexpected(database_file(path));

@@ -54,12 +54,14 @@ Result<void> WrittenFiles::create(const std::filesystem::path& destination, cons
 }
 
 Result<void> WrittenFiles::write_with(const std::filesystem::path& destination,
-                                     const std::function<Result<void>(const ByteSink&)>& fill) {
-    return create(destination, part_of(destination), [&](int fd) { return fill([fd](std::string_view bytes) { return write_all(fd, bytes); }); });
+                                      const std::function<Result<void>(const ByteSink&)>& fill) {
+    return create(destination, part_of(destination),
+                  [&](int fd) { return fill([fd](std::string_view bytes) { return write_all(fd, bytes); }); });
 }
 
-Result<void> WrittenFiles::write_streamed(const std::filesystem::path& destination, const std::filesystem::path& temporary,
-                                         const std::function<Result<bool>(std::string&)>& produce) {
+Result<void> WrittenFiles::write_streamed(const std::filesystem::path& destination,
+                                          const std::filesystem::path& temporary,
+                                          const std::function<Result<bool>(std::string&)>& produce) {
     constexpr std::size_t kBuffer = 1 << 16;
     return create(destination, temporary, [&](int fd) -> Result<void> {
         std::string buffer;

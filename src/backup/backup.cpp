@@ -96,7 +96,8 @@ Result<BackupNames> publish(const folders::Temporaries& temporaries, const fs::p
 // The copies under their temporary names, removed unless published.
 class Unfinished {
 public:
-    Unfinished(fs::path database, fs::path attachments) : database_(std::move(database)), attachments_(std::move(attachments)) {}
+    Unfinished(fs::path database, fs::path attachments)
+        : database_(std::move(database)), attachments_(std::move(attachments)) {}
     Unfinished(const Unfinished&) = delete;
     Unfinished& operator=(const Unfinished&) = delete;
     ~Unfinished() {
@@ -163,7 +164,8 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
     auto temporaries = folders::Temporaries::claim(*target);
     if (!temporaries) return forward_error(temporaries);
     const std::string stamp = clock::format_local(clock::now(), "%Y-%m-%d-%H%M");
-    Unfinished copies(temporaries->name_for("fennmoor-" + stamp + ".db"), temporaries->name_for("attachments-" + stamp));
+    Unfinished copies(temporaries->name_for("fennmoor-" + stamp + ".db"),
+                      temporaries->name_for("attachments-" + stamp));
     // Made even when there is nothing to copy into it: every backup has its folder.
     if (::mkdir(copies.attachments().c_str(), 0777) != 0) return std::unexpected(AppError::os(errno));
     // The online backup reads through the connection, so it runs under the lock; it copies what
@@ -183,7 +185,8 @@ Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArg
     auto files = copy_dir_all(*attachments, copies.attachments());
     if (!files) return forward_error(files);
     // Every copied file and folder on disk before any name says the backup is whole.
-    auto synced = *files == 0 ? folders::sync_folder(copies.attachments()) : folders::sync_file_system(copies.attachments());
+    auto synced =
+        *files == 0 ? folders::sync_folder(copies.attachments()) : folders::sync_file_system(copies.attachments());
     if (!synced) return forward_error(synced);
 
     auto names = publish(*temporaries, *target, stamp, copies.database(), copies.attachments());

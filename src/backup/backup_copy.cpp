@@ -96,13 +96,15 @@ public:
     }
 
     Result<void> open() {
-        const int rc = sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                       sequential_io_vfs());
+        const int rc =
+            sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            sequential_io_vfs());
         if (rc != SQLITE_OK) return std::unexpected(copy_error(conn_, rc));
         // The file is new and is removed on failure, so it needs no rollback journal of its own,
         // and it is synced by finish(), when it is whole. A small cache keeps the pages on their
         // way through in the processor's cache.
-        if (auto set = run(conn_, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = 100"); !set) {
+        if (auto set = run(conn_, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = 100");
+            !set) {
             return set;
         }
         fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);

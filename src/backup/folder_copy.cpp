@@ -67,7 +67,7 @@ Result<bool> copy_file(int from, const char* name, int to) {
     // skips it.
     Descriptor in(::openat(from, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!in.valid()) return errno == ELOOP ? Result<bool>(false) : std::unexpected(AppError::os(errno));
-    struct stat info{};
+    struct stat info {};
     if (::fstat(in.get(), &info) != 0) return std::unexpected(AppError::os(errno));
     if (!S_ISREG(info.st_mode)) return false;
     Descriptor out(::openat(to, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 07777));
@@ -97,7 +97,7 @@ Result<std::uint64_t> copy_folder(Descriptor from, int to) {
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
-            struct stat info{};
+            struct stat info {};
             if (::fstatat(from_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(AppError::os(errno));
             type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
         }

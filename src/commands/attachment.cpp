@@ -86,8 +86,8 @@ Result<StoredImage> store_image(attachments::WrittenFiles& files, int source_fd,
     auto thumbnail = attachments::make_thumbnail(source_fd, width, height);
     if (!thumbnail) return std::unexpected(image_error(std::move(thumbnail.error()), "thumb encode: "));
     const auto thumbnail_filename = uuid + "-thumb.jpg";
-    if (auto r = write_image(files, destination.parent_path() / thumbnail_filename, *thumbnail,
-                             attachments::write_jpeg, "thumb encode: ");
+    if (auto r = write_image(files, destination.parent_path() / thumbnail_filename, *thumbnail, attachments::write_jpeg,
+                             "thumb encode: ");
         !r) {
         return forward_error(r);
     }
@@ -146,7 +146,8 @@ Result<void> derive_paths(const fs::path& folder, const db::Statement& row, mode
     if (!entity_type) return forward_error(entity_type);
     auto filename = row.get_text_view(db::column_of<models::Attachment>("filename"));
     if (!filename) return forward_error(filename);
-    auto thumbnail_filename = row.get<std::optional<std::string_view>>(db::column_of<models::Attachment>("thumbnail_filename"));
+    auto thumbnail_filename =
+        row.get<std::optional<std::string_view>>(db::column_of<models::Attachment>("thumbnail_filename"));
     if (!thumbnail_filename) return forward_error(thumbnail_filename);
     set_paths(folder, *entity_type, *filename, *thumbnail_filename, a);
     return {};
@@ -171,8 +172,7 @@ Result<models::Attachment> upload_impl(const fs::path& folder, const fs::path& d
     if (!source) return forward_error(source);
 
     const auto last = fs::path(source_path).filename();
-    const auto source_name =
-        last.empty() || last == "." || last == ".." ? std::string("file") : path_text(last);
+    const auto source_name = last.empty() || last == "." || last == ".." ? std::string("file") : path_text(last);
     const auto extension = extension_of(source_name);
     const auto mime_type = attachments::media_type_for_extension(extension.value_or(""));
     if (!mime_type.starts_with("image/") && source->size() > kFileLimitBytes) {
@@ -276,7 +276,8 @@ Result<void> delete_attachment(App& app, db::Db& db, const ipc::IdArgs& args) {
         const auto owner = *folder / a.entity_type;
         std::error_code ignored;
         if (is_file_name(a.filename)) fs::remove(owner / a.filename, ignored);
-        if (a.thumbnail_filename && is_file_name(*a.thumbnail_filename)) fs::remove(owner / *a.thumbnail_filename, ignored);
+        if (a.thumbnail_filename && is_file_name(*a.thumbnail_filename))
+            fs::remove(owner / *a.thumbnail_filename, ignored);
         return {};
     });
 }

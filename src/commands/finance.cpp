@@ -61,15 +61,16 @@ Result<ipc::Encoded<std::vector<models::FinancialTransaction>>> list_financial_t
         db::select_sql<models::FinancialTransaction>() + " WHERE date >= ?1 AND date <= ?2 ORDER BY date DESC, id DESC";
     // "+category" keeps SQLite on the date index: a month of one category is a few rows of the
     // month, where the category's index would read every row of that category in every year.
-    static const std::string of_category = db::select_sql<models::FinancialTransaction>() +
-                                           " WHERE date >= ?1 AND date <= ?2 AND +category = ?3 ORDER BY date DESC, id DESC";
+    static const std::string of_category =
+        db::select_sql<models::FinancialTransaction>() +
+        " WHERE date >= ?1 AND date <= ?2 AND +category = ?3 ORDER BY date DESC, id DESC";
     if (auto r = check_date(args.start); !r) return forward_error(r);
     if (auto r = check_date(args.end); !r) return forward_error(r);
     return db.with_conn([&](db::Connection& conn) {
         // An empty category is a category like any other; only none means every category.
         if (args.category) {
-            return db::query_json(conn, of_category, db::row_of<models::FinancialTransaction>, args.start,
-                                                                args.end, *args.category);
+            return db::query_json(conn, of_category, db::row_of<models::FinancialTransaction>, args.start, args.end,
+                                  *args.category);
         }
         return db::query_json(conn, all, db::row_of<models::FinancialTransaction>, args.start, args.end);
     });
@@ -122,17 +123,16 @@ Result<std::int64_t> bulk_insert_financial_transactions(db::Db& db, BulkInsertFi
 }
 
 Result<ipc::Encoded<std::vector<models::FinancialGoal>>> list_financial_goals(db::Db& db) {
-    static const std::string sql = db::select_sql<models::FinancialGoal>() + " ORDER BY target_date IS NULL, target_date";
-    return db.with_conn(
-        [](db::Connection& conn) { return db::query_json(conn, sql, kGoalRows); });
+    static const std::string sql =
+        db::select_sql<models::FinancialGoal>() + " ORDER BY target_date IS NULL, target_date";
+    return db.with_conn([](db::Connection& conn) { return db::query_json(conn, sql, kGoalRows); });
 }
 
 Result<models::FinancialGoal> upsert_financial_goal(db::Db& db,
                                                     const ipc::PayloadArgs<models::FinancialGoalUpsert>& args) {
     // Every field is stored as sent, the target date too: the page sends a picked day or none.
-    return db.with_conn([&](db::Connection& conn) {
-        return db::upsert_read_back(conn, args.payload, clock::now_iso(), kGoalRows);
-    });
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::upsert_read_back(conn, args.payload, clock::now_iso(), kGoalRows); });
 }
 
 Result<void> delete_financial_goal(db::Db& db, const ipc::IdArgs& args) {

@@ -64,8 +64,8 @@ Result<models::YtdOverview> ytd_overview_impl(const db::Connection& conn, std::i
     const year_month_day today{floor<days>(clock::now())};
     const auto first_day = dates::format_iso_date(today.year() / today.month() / 1);
     const auto last_day = dates::format_iso_date(year_month_day{today.year() / today.month() / std::chrono::last});
-    auto top = db::query(conn, kTopSql, db::row_of<models::TopExpense>, first_day, last_day,
-                              std::int64_t{kTopExpenses});
+    auto top =
+        db::query(conn, kTopSql, db::row_of<models::TopExpense>, first_day, last_day, std::int64_t{kTopExpenses});
     if (!top) return forward_error(top);
     out.top_expenses_this_month = std::move(*top);
     return out;

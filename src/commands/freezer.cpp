@@ -78,8 +78,7 @@ std::optional<double> read_capacity(std::string_view stored) {
 }
 
 Result<ipc::Encoded<std::vector<models::FreezerItem>>> list_freezer_items(db::Db& db) {
-    return db.with_conn(
-        [](db::Connection& conn) { return db::query_json(conn, list_sql(), item_row()); });
+    return db.with_conn([](db::Connection& conn) { return db::query_json(conn, list_sql(), item_row()); });
 }
 
 namespace {
@@ -97,15 +96,16 @@ Result<Figures> summary_figures(const db::Connection& conn, std::string& items_j
     // way; the other fields of the summary are written around them from the record.
     Figures figures;
     auto& summary = figures.summary;
-    const auto summed = db::derived_by<models::FreezerItem>(
-        [&](const db::Statement& row, models::FreezerItem& item) -> Result<void> {
+    const auto summed =
+        db::derived_by<models::FreezerItem>([&](const db::Statement& row, models::FreezerItem& item) -> Result<void> {
             auto weight = row.get_double(db::column_of<models::FreezerItem>("weight_lbs"));
             if (!weight) return forward_error(weight);
             auto packages = row.get_int(db::column_of<models::FreezerItem>("package_count"));
             if (!packages) return forward_error(packages);
             summary.total_weight_lbs += *weight;
-            figures.packages_overflow = figures.packages_overflow ||
-                                        __builtin_add_overflow(summary.total_packages, *packages, &summary.total_packages);
+            figures.packages_overflow =
+                figures.packages_overflow ||
+                __builtin_add_overflow(summary.total_packages, *packages, &summary.total_packages);
             return derive_age(row, item, today);
         });
     auto items = db::query_json(conn, list_sql(), summed);
@@ -131,7 +131,8 @@ Result<ipc::Encoded<models::FreezerSummary>> summary_impl(const db::Connection& 
     char open = '{';
     auto write_field = [&](const auto& def) {
         ((((out.json += std::exchange(open, ',')) += '"') += def.name) += "\":");
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(summary.*(def.member))>, std::vector<models::FreezerItem>>) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(summary.*(def.member))>,
+                                     std::vector<models::FreezerItem>>) {
             out.json += items;
         } else if (const auto where = ipc::append_json(out.json, summary.*(def.member)); where && !found) {
             found = where.in_field(def.name);
@@ -168,7 +169,8 @@ Result<void> delete_freezer_item(db::Db& db, const ipc::IdArgs& args) {
 }
 
 Result<void> set_capacity_impl(const db::Connection& conn, double capacity_lbs) {
-    if (std::isnan(capacity_lbs) || capacity_lbs < 0) return std::unexpected(AppError::other("capacity must be non-negative"));
+    if (std::isnan(capacity_lbs) || capacity_lbs < 0)
+        return std::unexpected(AppError::other("capacity must be non-negative"));
     if (!std::isfinite(capacity_lbs)) return std::unexpected(AppError::other("capacity must be a finite number"));
     // Adding 0 turns -0 into 0, so the stored text never reads "-0".
     return db::set_meta(conn, kCapacityKey, text::plain_decimal(capacity_lbs + 0.0));

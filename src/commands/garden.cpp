@@ -52,7 +52,8 @@ Result<models::Planting> set_planting_bed(db::Db& db, const SetPlantingBedArgs& 
         auto moved = db::execute(conn, "UPDATE plantings SET bed_id = ?1, updated_at = ?2 WHERE id = ?3", args.bed_id,
                                  now, args.planting_id);
         if (!moved) return forward_error(moved);
-        return db::query_one(conn, db::select_by_id_sql<models::Planting>(), db::row_of<models::Planting>, args.planting_id);
+        return db::query_one(conn, db::select_by_id_sql<models::Planting>(), db::row_of<models::Planting>,
+                             args.planting_id);
     });
 }
 

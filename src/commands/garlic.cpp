@@ -53,9 +53,8 @@ Result<std::vector<models::GarlicVarietySummary>> variety_summaries_impl(const d
         summaries.push_back(std::move(summary));
     }
     // Stable: equal totals keep the byte order of their varieties.
-    std::stable_sort(summaries.begin(), summaries.end(), [](const auto& a, const auto& b) {
-        return a.total_harvest_lbs > b.total_harvest_lbs;
-    });
+    std::stable_sort(summaries.begin(), summaries.end(),
+                     [](const auto& a, const auto& b) { return a.total_harvest_lbs > b.total_harvest_lbs; });
     return summaries;
 }
 
@@ -73,10 +72,7 @@ Result<models::GarlicRecord> upsert_garlic_record(db::Db& db,
                                                   const ipc::PayloadArgs<models::GarlicRecordUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) {
         return db::write_checked(
-            conn,
-            [&] {
-                return db::upsert_read_back(conn, args.payload, clock::now_iso(), kRecordRows);
-            },
+            conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso(), kRecordRows); },
             // Weights that would make their variety's totals overflow, or the record's own row
             // of its year at a glance, which adds its weight in the month of its planting and in
             // that of its harvest: only a weight of half the largest number can overflow that

@@ -59,7 +59,10 @@ Result<models::HarvestRollup> rollup_impl(const db::Connection& conn, std::int64
             const auto& [crop_name, crop_variety, month, quantity, unit, disposition] = *columns;
             auto cell = cells.find(std::tuple(crop_name, crop_variety, month, unit));
             if (cell == cells.end()) {
-                cell = cells.emplace(std::tuple(std::string(crop_name), std::string(crop_variety), month, std::string(unit)), 0.0)
+                cell = cells
+                           .emplace(
+                               std::tuple(std::string(crop_name), std::string(crop_variety), month, std::string(unit)),
+                               0.0)
                            .first;
             }
             cell->second += quantity;
@@ -74,11 +77,8 @@ Result<models::HarvestRollup> rollup_impl(const db::Connection& conn, std::int64
     models::HarvestRollup rollup{.year = year, .cells = {}, .totals_by_disposition = {}, .totals_by_month = {}};
     for (auto& [key, sum] : cells) {
         auto& [crop_name, crop_variety, month, unit] = key;
-        rollup.cells.push_back({.crop_name = crop_name,
-                                .crop_variety = crop_variety,
-                                .month = month,
-                                .quantity = sum,
-                                .unit = unit});
+        rollup.cells.push_back(
+            {.crop_name = crop_name, .crop_variety = crop_variety, .month = month, .quantity = sum, .unit = unit});
     }
     rollup.totals_by_disposition.assign(by_disposition.begin(), by_disposition.end());
     rollup.totals_by_month.assign(by_month.begin(), by_month.end());
@@ -105,8 +105,9 @@ Result<void> check_rollup(const db::Connection& conn, std::string_view date) {
     const auto year = rollup_year(date);
     if (!year) return {};
     const auto [first, last] = year_bounds(*year);
-    const auto magnitudes = db::query_one(conn, "SELECT total(abs(quantity)) FROM harvest_events WHERE date BETWEEN ?1 AND ?2",
-                                          db::read_columns<double>, first, last);
+    const auto magnitudes =
+        db::query_one(conn, "SELECT total(abs(quantity)) FROM harvest_events WHERE date BETWEEN ?1 AND ?2",
+                      db::read_columns<double>, first, last);
     if (magnitudes && std::get<0>(*magnitudes) < kFarFromOverflow) return {};
     const auto rollup = rollup_impl(conn, *year);
     return rollup ? ipc::check_finite(*rollup) : Result<void>{};
@@ -122,8 +123,8 @@ Result<std::vector<models::ScheduleItem>> week_schedule_impl(const db::Connectio
         // Every column of every planting is read as its type, so a stored value of the wrong
         // type fails the whole list, but as views of the row: only a planting with a job in the
         // window is copied, so a week does not cost a record for every planting ever made.
-        auto columns = db::read_columns<std::int64_t, std::string_view, std::string_view, View, std::optional<std::int64_t>,
-                                        std::int64_t, View, View, View, View, View>(row);
+        auto columns = db::read_columns<std::int64_t, std::string_view, std::string_view, View,
+                                        std::optional<std::int64_t>, std::int64_t, View, View, View, View, View>(row);
         if (!columns) return forward_error(columns);
         const auto& [id, crop_name, crop_variety, bed_name, quantity, year, d0, d1, d2, d3, d4] = *columns;
         const View dates[] = {d0, d1, d2, d3, d4};
@@ -167,7 +168,8 @@ Result<models::HarvestEvent> upsert_harvest_event(db::Db& db,
 
 Result<ipc::Encoded<std::vector<models::HarvestEvent>>> list_harvests_for_planting(
     db::Db& db, const ListHarvestsForPlantingArgs& args) {
-    static const std::string sql = db::select_sql<models::HarvestEvent>() + " WHERE planting_id = ?1 ORDER BY date DESC";
+    static const std::string sql =
+        db::select_sql<models::HarvestEvent>() + " WHERE planting_id = ?1 ORDER BY date DESC";
     return db.with_conn([&](db::Connection& conn) {
         return db::query_json(conn, sql, db::row_of<models::HarvestEvent>, args.planting_id);
     });

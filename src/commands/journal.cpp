@@ -38,12 +38,13 @@ Result<std::optional<models::JournalEntry>> get_by_date_impl(db::Connection& con
     return db::query_optional(conn, sql, kEntryRows, date);
 }
 
-Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::Connection& conn, const std::string& start,
-                                                                          const std::string& end) {
+Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::Connection& conn,
+                                                                           const std::string& start,
+                                                                           const std::string& end) {
     if (auto r = check_date(start); !r) return forward_error(r);
     if (auto r = check_date(end); !r) return forward_error(r);
-    static const std::string sql =
-        db::select_sql<models::JournalEntry>() + " WHERE entry_date >= ?1 AND entry_date <= ?2 ORDER BY entry_date DESC";
+    static const std::string sql = db::select_sql<models::JournalEntry>() +
+                                   " WHERE entry_date >= ?1 AND entry_date <= ?2 ORDER BY entry_date DESC";
     return db::query_json(conn, sql, kEntryRows, start, end);
 }
 
@@ -69,8 +70,8 @@ Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, 
     static const std::string sql =
         "SELECT e.id, e.entry_date, " + search::snippet_sql("journal_entries_fts", 0, 12) +
         ", e.tags FROM journal_entries_fts JOIN journal_entries e ON e.id = journal_entries_fts.rowid "
-        "WHERE journal_entries_fts MATCH ?1 AND " + search::rank_sql("journal_entries_fts") +
-        " ORDER BY rank LIMIT ?2";
+        "WHERE journal_entries_fts MATCH ?1 AND " +
+        search::rank_sql("journal_entries_fts") + " ORDER BY rank LIMIT ?2";
     return search::match_rows(conn, sql, kHitRows, query, limit);
 }
 

@@ -26,8 +26,9 @@ Result<std::vector<models::JournalSearchHit>> search_journal(db::Db& db, const S
 
 Result<models::JournalEntry> upsert_impl(db::Connection& conn, const models::JournalEntryUpsert& payload);
 Result<std::optional<models::JournalEntry>> get_by_date_impl(db::Connection& conn, const std::string& date);
-Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::Connection& conn, const std::string& start,
-                                                                          const std::string& end);
+Result<ipc::Encoded<std::vector<models::JournalEntry>>> list_in_range_impl(db::Connection& conn,
+                                                                           const std::string& start,
+                                                                           const std::string& end);
 Result<std::vector<models::JournalDayIndicator>> day_indicators_impl(db::Connection& conn, const std::string& start,
                                                                      const std::string& end);
 Result<std::vector<models::JournalSearchHit>> search_impl(db::Connection& conn, const std::string& query,

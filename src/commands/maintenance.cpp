@@ -42,9 +42,10 @@ Result<void> derive_days_until_due(const db::Statement& row, AnnualMaintenance& 
 
 // An annual job's row as the list reads it, today's days until due included.
 auto annual_row() {
-    return db::derived_by<AnnualMaintenance>([today = clock::utc_today()](const db::Statement& row, AnnualMaintenance& job) {
-        return derive_days_until_due(row, job, today);
-    });
+    return db::derived_by<AnnualMaintenance>(
+        [today = clock::utc_today()](const db::Statement& row, AnnualMaintenance& job) {
+            return derive_days_until_due(row, job, today);
+        });
 }
 
 }  // namespace
@@ -74,9 +75,8 @@ Result<ipc::Encoded<std::vector<MaintenanceTask>>> list_maintenance_tasks_for_pr
     db::Db& db, const ListMaintenanceTasksForProjectArgs& args) {
     static const std::string sql =
         db::select_sql<MaintenanceTask>() + " WHERE t.project_id = ?1 ORDER BY t.opened_at DESC";
-    return db.with_conn([&](db::Connection& conn) {
-        return db::query_json(conn, sql, db::row_of<MaintenanceTask>, args.project_id);
-    });
+    return db.with_conn(
+        [&](db::Connection& conn) { return db::query_json(conn, sql, db::row_of<MaintenanceTask>, args.project_id); });
 }
 
 Result<MaintenanceTask> upsert_task_impl(db::Connection& conn, const models::MaintenanceTaskUpsert& payload) {
@@ -97,11 +97,11 @@ Result<MaintenanceTask> upsert_maintenance_task(db::Db& db,
 
 Result<std::vector<models::MaintenanceTaskHit>> search_tasks_impl(db::Connection& conn, const std::string& query,
                                                                   std::int64_t limit) {
-    static const std::string sql =
-        "SELECT t.id, t.title, t.status, t.category, t.location, " +
-        search::snippet_sql("maintenance_tasks_fts", 1, 10) +
-        " FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
-        "WHERE maintenance_tasks_fts MATCH ?1 AND " + search::rank_sql("f") + " ORDER BY rank LIMIT ?2";
+    static const std::string sql = "SELECT t.id, t.title, t.status, t.category, t.location, " +
+                                   search::snippet_sql("maintenance_tasks_fts", 1, 10) +
+                                   " FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
+                                   "WHERE maintenance_tasks_fts MATCH ?1 AND " +
+                                   search::rank_sql("f") + " ORDER BY rank LIMIT ?2";
     return search::match_rows(conn, sql, db::row_of<models::MaintenanceTaskHit>, query, limit);
 }
 
@@ -120,8 +120,7 @@ Result<void> delete_maintenance_task(db::Db& db, const ipc::IdArgs& args) {
 
 Result<ipc::Encoded<std::vector<AnnualMaintenance>>> list_annual_maintenance(db::Db& db) {
     static const std::string sql = db::select_sql<AnnualMaintenance>() + " ORDER BY next_due IS NULL, next_due";
-    return db.with_conn(
-        [](db::Connection& conn) { return db::query_json(conn, sql, annual_row()); });
+    return db.with_conn([](db::Connection& conn) { return db::query_json(conn, sql, annual_row()); });
 }
 
 Result<AnnualMaintenance> upsert_annual_impl(db::Connection& conn, const models::AnnualMaintenanceUpsert& payload) {
@@ -150,8 +149,9 @@ Result<AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_
     {
         auto tx = db::Transaction::begin(conn);
         if (!tx) return forward_error(tx);
-        auto job = db::query_one(conn, "SELECT name, category, recurrence_interval_days FROM annual_maintenance WHERE id = ?1",
-                                 db::read_columns<std::string, std::string, std::int64_t>, id);
+        auto job =
+            db::query_one(conn, "SELECT name, category, recurrence_interval_days FROM annual_maintenance WHERE id = ?1",
+                          db::read_columns<std::string, std::string, std::int64_t>, id);
         if (!job) return forward_error(job);
         auto& [name, category, interval] = *job;
 
@@ -211,7 +211,8 @@ Result<std::optional<MaintenanceProject>> get_maintenance_project(db::Db& db, co
 Result<MaintenanceProject> upsert_maintenance_project(db::Db& db,
                                                       const ipc::PayloadArgs<models::MaintenanceProjectUpsert>& args) {
     return db.with_conn([&](db::Connection& conn) {
-        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::row_of<MaintenanceProject>, "project missing");
+        return db::upsert_read_back(conn, args.payload, clock::now_iso(), db::row_of<MaintenanceProject>,
+                                    "project missing");
     });
 }
 

@@ -50,8 +50,8 @@ Result<std::vector<models::MaintenanceTaskHit>> search_tasks_impl(db::Connection
                                                                   std::int64_t limit);
 Result<models::AnnualMaintenance> upsert_annual_impl(db::Connection& conn,
                                                      const models::AnnualMaintenanceUpsert& payload);
-Result<models::AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_t id,
-                                                       const std::string& notes, double cost);
+Result<models::AnnualMaintenance> complete_annual_impl(db::Connection& conn, std::int64_t id, const std::string& notes,
+                                                       double cost);
 Result<std::optional<models::MaintenanceProject>> get_project_impl(db::Connection& conn, std::int64_t id);
 
 // Whole days from the UTC day `today` to `next_due` (negative when overdue); none without a

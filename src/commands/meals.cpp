@@ -18,18 +18,23 @@ using Ingredients = std::vector<std::tuple<std::string, std::int64_t, double>>;
 // The stock moves and the meal's own update, on the caller's open transaction; the ingredients
 // that moved stock.
 Result<Ingredients> cook(const db::Connection& conn, std::int64_t id) {
-    auto ingredients = db::query(conn, "SELECT source_type, source_id, quantity FROM meal_ingredients WHERE meal_id = ?1",
-                                      db::read_columns<std::string, std::int64_t, double>, id);
+    auto ingredients =
+        db::query(conn, "SELECT source_type, source_id, quantity FROM meal_ingredients WHERE meal_id = ?1",
+                  db::read_columns<std::string, std::int64_t, double>, id);
     if (!ingredients) return forward_error(ingredients);
     const std::string now = clock::now_iso();
     for (const auto& [source_type, source_id, quantity] : *ingredients) {
         Result<void> deducted;
-        if (source_type == "pantry") deducted = pantry::decrement_impl(conn, source_id, quantity);
-        else if (source_type == "freezer") deducted = freezer::deduct_impl(conn, source_id, quantity, now);
-        else return std::unexpected(AppError::other("unknown ingredient source_type: " + shown_value(source_type)));
+        if (source_type == "pantry")
+            deducted = pantry::decrement_impl(conn, source_id, quantity);
+        else if (source_type == "freezer")
+            deducted = freezer::deduct_impl(conn, source_id, quantity, now);
+        else
+            return std::unexpected(AppError::other("unknown ingredient source_type: " + shown_value(source_type)));
         if (!deducted) return forward_error(deducted);
     }
-    auto marked = db::execute(conn, "UPDATE meals SET consumed = 1, consumed_at = ?1, updated_at = ?1 WHERE id = ?2", now, id);
+    auto marked =
+        db::execute(conn, "UPDATE meals SET consumed = 1, consumed_at = ?1, updated_at = ?1 WHERE id = ?2", now, id);
     if (!marked) return forward_error(marked);
     return std::move(*ingredients);
 }
@@ -66,7 +71,8 @@ Result<models::Meal> upsert_meal(db::Db& db, const ipc::PayloadArgs<models::Meal
         auto written = db::upsert_row(conn, args.payload, now);
         if (!written) return forward_error(written);
         if (args.payload.id) {
-            return db::query_one(conn, db::select_by_id_sql<models::Meal>(), db::row_of<models::Meal>, *args.payload.id);
+            return db::query_one(conn, db::select_by_id_sql<models::Meal>(), db::row_of<models::Meal>,
+                                 *args.payload.id);
         }
         // An insert that met a taken slot updated that meal and set no new row id.
         auto id = db::query_one(
@@ -107,7 +113,8 @@ Result<models::Meal> set_meal_consumed(db::Db& db, const SetMealConsumedArgs& ar
 
 Result<ipc::Encoded<std::vector<models::MealIngredient>>> list_meal_ingredients(db::Db& db,
                                                                                 const ListMealIngredientsArgs& args) {
-    static const std::string sql = db::select_sql<models::MealIngredient>() + " WHERE mi.meal_id = ?1 ORDER BY mi.created_at, mi.id";
+    static const std::string sql =
+        db::select_sql<models::MealIngredient>() + " WHERE mi.meal_id = ?1 ORDER BY mi.created_at, mi.id";
     return db.with_conn([&](db::Connection& conn) {
         return db::query_json(conn, sql, db::row_of<models::MealIngredient>, args.meal_id);
     });

@@ -58,10 +58,11 @@ Result<std::int64_t> apply_templates(const db::Connection& conn, std::int64_t ye
                                      const std::string& now) {
     const auto& titles = season_templates(season);
     for (auto title : titles) {
-        auto added = db::execute(conn,
-                                 "INSERT INTO seasonal_tasks (year, season, title, description, created_at, updated_at) "
-                                 "VALUES (?1, ?2, ?3, '', ?4, ?4)",
-                                 year, season, title, now);
+        auto added =
+            db::execute(conn,
+                        "INSERT INTO seasonal_tasks (year, season, title, description, created_at, updated_at) "
+                        "VALUES (?1, ?2, ?3, '', ?4, ?4)",
+                        year, season, title, now);
         if (!added) return forward_error(added);
     }
     return static_cast<std::int64_t>(titles.size());
@@ -73,8 +74,8 @@ Result<void> validate_season(std::string_view season) {
     for (const auto& entry : all_templates()) {
         if (entry.season == season) return {};
     }
-    return std::unexpected(AppError::other("invalid season '" + shown_value(season) +
-                                           "' (expected spring/summer/fall/winter)"));
+    return std::unexpected(
+        AppError::other("invalid season '" + shown_value(season) + "' (expected spring/summer/fall/winter)"));
 }
 
 const std::vector<std::string_view>& season_templates(std::string_view season) {
@@ -134,9 +135,9 @@ Result<models::SeasonalTask> upsert_seasonal_task(db::Db& db,
 Result<models::SeasonalTask> set_task_complete_impl(const db::Connection& conn, std::int64_t id, bool completed) {
     const std::optional<std::string> completed_at = completed ? std::optional(clock::now_iso()) : std::nullopt;
     const std::string now = clock::now_iso();
-    auto set = db::execute(conn,
-                           "UPDATE seasonal_tasks SET completed = ?1, completed_at = ?2, updated_at = ?3 WHERE id = ?4",
-                           completed, completed_at, now, id);
+    auto set =
+        db::execute(conn, "UPDATE seasonal_tasks SET completed = ?1, completed_at = ?2, updated_at = ?3 WHERE id = ?4",
+                    completed, completed_at, now, id);
     if (!set) return forward_error(set);
     return db::query_one(conn, db::select_by_id_sql<models::SeasonalTask>(), db::row_of<models::SeasonalTask>, id);
 }

@@ -37,8 +37,8 @@ auto hit_of(Make make) {
     };
 }
 
-const auto journal_hit = hit_of<std::int64_t, std::string, std::string>(
-    [](std::int64_t id, std::string date, std::string snippet) {
+const auto journal_hit =
+    hit_of<std::int64_t, std::string, std::string>([](std::int64_t id, std::string date, std::string snippet) {
         return GlobalSearchHit{.entity_type = "journal",
                                .id = id,
                                .title = date,
@@ -98,15 +98,16 @@ const auto crop_hit = hit_of<std::int64_t, std::string, std::string, std::string
                                .path = "/garden"};
     });
 
-const std::string kJournalSql =
-    "SELECT j.id, j.entry_date, " + fts::snippet_sql("journal_entries_fts", 0, kSnippetTokens) +
-    " FROM journal_entries_fts f JOIN journal_entries j ON j.id = f.rowid "
-    "WHERE journal_entries_fts MATCH ?1 AND " + fts::rank_sql("f") + " ORDER BY rank LIMIT ?2";
-const std::string kMaintenanceSql =
-    "SELECT t.id, t.title, t.status, t.category, t.location, " +
-    fts::snippet_sql("maintenance_tasks_fts", 1, kSnippetTokens) +
-    " FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
-    "WHERE maintenance_tasks_fts MATCH ?1 AND " + fts::rank_sql("f") + " ORDER BY rank LIMIT ?2";
+const std::string kJournalSql = "SELECT j.id, j.entry_date, " +
+                                fts::snippet_sql("journal_entries_fts", 0, kSnippetTokens) +
+                                " FROM journal_entries_fts f JOIN journal_entries j ON j.id = f.rowid "
+                                "WHERE journal_entries_fts MATCH ?1 AND " +
+                                fts::rank_sql("f") + " ORDER BY rank LIMIT ?2";
+const std::string kMaintenanceSql = "SELECT t.id, t.title, t.status, t.category, t.location, " +
+                                    fts::snippet_sql("maintenance_tasks_fts", 1, kSnippetTokens) +
+                                    " FROM maintenance_tasks_fts f JOIN maintenance_tasks t ON t.id = f.rowid "
+                                    "WHERE maintenance_tasks_fts MATCH ?1 AND " +
+                                    fts::rank_sql("f") + " ORDER BY rank LIMIT ?2";
 // casefold on the column side: the pattern is folded the same way (text::fold_case).
 constexpr std::string_view kPantrySql =
     "SELECT id, name, category, location, notes FROM pantry_items "
@@ -127,8 +128,8 @@ constexpr std::string_view kCropSql =
 // them than SQLite takes: a longer pattern fails with SQLite's "LIKE or GLOB pattern too complex".
 std::string substring_pattern(const db::Connection& conn, std::string_view trimmed) {
     std::string folded = text::fold_case(fts::first_search_words(trimmed));
-    const auto room = static_cast<std::size_t>(
-        std::max(sqlite3_limit(conn.raw(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) - 2, 0));
+    const auto room =
+        static_cast<std::size_t>(std::max(sqlite3_limit(conn.raw(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) - 2, 0));
     if (folded.size() > room) {
         // Whole characters only: the text is longer than the room, so the walk ends inside it.
         std::size_t whole = 0;

@@ -55,8 +55,7 @@ auto packet_row() {
 
 Result<ipc::Encoded<std::vector<models::SeedPacket>>> list_seed_inventory(db::Db& db) {
     static const std::string sql = db::select_sql<models::SeedPacket>() + " ORDER BY c.name, c.variety";
-    return db.with_conn(
-        [](db::Connection& conn) { return db::query_json(conn, sql, packet_row()); });
+    return db.with_conn([](db::Connection& conn) { return db::query_json(conn, sql, packet_row()); });
 }
 
 Result<models::SeedPacket> upsert_seed_packet(db::Db& db, const ipc::PayloadArgs<models::SeedPacketUpsert>& args) {

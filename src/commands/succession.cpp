@@ -52,7 +52,8 @@ models::PlantingUpsert planting_of_week(const models::SuccessionTemplate& t, std
 
 Result<std::string> offset_iso_date(std::string_view date, std::int64_t days) {
     auto day = dates::read_iso_date(date);
-    if (!day) return std::unexpected(AppError::other("bad date '" + shown_value(date) + "': " + std::string(day.error())));
+    if (!day)
+        return std::unexpected(AppError::other("bad date '" + shown_value(date) + "': " + std::string(day.error())));
     auto shifted = dates::add_days(*day, days);
     if (!shifted) {
         return std::unexpected(AppError::other("date '" + shown_value(date) + "' shifted by " + std::to_string(days) +
@@ -71,8 +72,8 @@ Result<std::vector<std::int64_t>> apply_succession_template_impl(const db::Conne
     for (std::int64_t week = t.first_week;;) {
         const auto monday = dates::iso_week_monday(t.year, week);
         if (!monday) {
-            return std::unexpected(AppError::other("invalid ISO week " + std::to_string(week) + " for year " +
-                                                   std::to_string(t.year)));
+            return std::unexpected(
+                AppError::other("invalid ISO week " + std::to_string(week) + " for year " + std::to_string(t.year)));
         }
         auto id = db::upsert_row(conn, planting_of_week(t, dates::format_iso_date(*monday)), now);
         if (!id) return forward_error(id);

@@ -56,8 +56,7 @@ Result<void> check_status(const db::Connection& conn) {
 
 Result<ipc::Encoded<std::vector<models::TractorSession>>> list_tractor_sessions(db::Db& db) {
     static const std::string sql = db::select_sql<models::TractorSession>() + " ORDER BY date DESC, id DESC";
-    return db.with_conn(
-        [](db::Connection& conn) { return db::query_json(conn, sql, kSessionRows); });
+    return db.with_conn([](db::Connection& conn) { return db::query_json(conn, sql, kSessionRows); });
 }
 
 Result<models::TractorSession> upsert_tractor_session(db::Db& db,
@@ -68,10 +67,7 @@ Result<models::TractorSession> upsert_tractor_session(db::Db& db,
     }
     return db.with_conn([&](db::Connection& conn) {
         return db::write_checked(
-            conn,
-            [&] {
-                return db::upsert_read_back(conn, args.payload, clock::now_iso(), kSessionRows);
-            },
+            conn, [&] { return db::upsert_read_back(conn, args.payload, clock::now_iso(), kSessionRows); },
             [&](const models::TractorSession& session) -> Result<void> {
                 if (auto own = ipc::check_finite(session); !own) return own;
                 return check_status(conn);
@@ -84,7 +80,8 @@ Result<void> delete_tractor_session(db::Db& db, const ipc::IdArgs& args) {
 }
 
 Result<ipc::Encoded<std::vector<models::TractorService>>> list_tractor_service(db::Db& db) {
-    static const std::string sql = db::select_sql<models::TractorService>() + " ORDER BY hours_at_service DESC, date DESC";
+    static const std::string sql =
+        db::select_sql<models::TractorService>() + " ORDER BY hours_at_service DESC, date DESC";
     return db.with_conn(
         [](db::Connection& conn) { return db::query_json(conn, sql, db::row_of<models::TractorService>); });
 }

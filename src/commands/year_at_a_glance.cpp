@@ -25,7 +25,9 @@ constexpr const char* kGarlicColor = "#7c3aed";
 constexpr const char* kDash = " \u2014 ";
 
 models::YearAtAGlanceRow make_row(std::string label, const char* kind, std::string color, const Months& months) {
-    return {.label = std::move(label), .kind = kind, .color = std::move(color),
+    return {.label = std::move(label),
+            .kind = kind,
+            .color = std::move(color),
             .months = std::vector<double>(months.begin(), months.end())};
 }
 
@@ -101,8 +103,9 @@ Result<void> crop_rows(const db::Connection& conn, std::int64_t year, const Mont
             }
             per_crop.push_back({CropKey{std::move(key[0]), std::move(key[1]), std::move(key[2])}, Months{}});
         }
-        if (starts) add_days_in_ground(per_crop[at->second].second, *starts, std::chrono::sys_days{*start},
-                                       std::chrono::sys_days{*end});
+        if (starts)
+            add_days_in_ground(per_crop[at->second].second, *starts, std::chrono::sys_days{*start},
+                               std::chrono::sys_days{*end});
     }
     std::sort(per_crop.begin(), per_crop.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [crop, months] : per_crop) {
@@ -114,7 +117,7 @@ Result<void> crop_rows(const db::Connection& conn, std::int64_t year, const Mont
 
 Result<void> goal_rows(const db::Connection& conn, std::int64_t year, std::vector<models::YearAtAGlanceRow>& rows) {
     auto goals = db::query(conn, "SELECT description, target_date, progress_percent FROM annual_goals WHERE year = ?1",
-                                db::read_columns<std::string, std::optional<std::string>, std::int64_t>, year);
+                           db::read_columns<std::string, std::optional<std::string>, std::int64_t>, year);
     if (!goals) return forward_error(goals);
     for (auto& [description, target_date, progress] : *goals) {
         Months months{};
@@ -145,16 +148,16 @@ Result<void> season_rows(const db::Connection& conn, std::int64_t year, std::vec
                                    year, season.name);
         if (!total) return forward_error(total);
         if (*total == 0) continue;
-        auto done = db::query_one(
-            conn, "SELECT COUNT(*) FROM seasonal_tasks WHERE year = ?1 AND season = ?2 AND completed = 1", count, year,
-            season.name);
+        auto done =
+            db::query_one(conn, "SELECT COUNT(*) FROM seasonal_tasks WHERE year = ?1 AND season = ?2 AND completed = 1",
+                          count, year, season.name);
         if (!done) return forward_error(done);
         const double percent = static_cast<double>(*done) / static_cast<double>(*total) * 100.0;
         Months months{};
         for (auto m : season.months) months[m] = percent;
-        rows.push_back(make_row(std::string(season.label) + " (" + std::to_string(*done) + "/" + std::to_string(*total) +
-                                    ")",
-                                "season", kSeasonColor, months));
+        rows.push_back(
+            make_row(std::string(season.label) + " (" + std::to_string(*done) + "/" + std::to_string(*total) + ")",
+                     "season", kSeasonColor, months));
     }
     return {};
 }

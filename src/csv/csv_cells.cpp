@@ -45,14 +45,13 @@ void append_text(std::string_view text, std::string& out) {
         case '+':
         case '-':
         case '@':
-        case '\t':
-            append_quoted("'", text, out);
-            return;
-        default:
-            break;
+        case '\t': append_quoted("'", text, out); return;
+        default: break;
     }
-    if (needs_quotes(text)) append_quoted("", text, out);
-    else out += text;
+    if (needs_quotes(text))
+        append_quoted("", text, out);
+    else
+        out += text;
 }
 
 void append_real(double value, std::string& out) {
@@ -83,22 +82,15 @@ void append_row(const db::Statement& row, std::string& out) {
         // that holds the connection, before the next step.
         sqlite3_value* cell = sqlite3_column_value(stmt, i);
         switch (sqlite3_value_type(cell)) {
-            case SQLITE_NULL:
-                break;
-            case SQLITE_INTEGER:
-                append_integer(sqlite3_value_int64(cell), out);
-                break;
-            case SQLITE_FLOAT:
-                append_real(sqlite3_value_double(cell), out);
-                break;
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER: append_integer(sqlite3_value_int64(cell), out); break;
+            case SQLITE_FLOAT: append_real(sqlite3_value_double(cell), out); break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
                 append_text(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(cell))), out);
                 break;
             }
-            default:
-                out += "<blob>";
-                break;
+            default: out += "<blob>"; break;
         }
     }
     out += '\n';

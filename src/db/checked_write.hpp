@@ -21,8 +21,10 @@ auto write_checked(const Connection& conn, Write write, Check check) -> decltype
     auto written = write();
     if (!written) return written;
     Result<void> checked;
-    if constexpr (std::is_void_v<typename decltype(written)::value_type>) checked = check();
-    else checked = check(*written);
+    if constexpr (std::is_void_v<typename decltype(written)::value_type>)
+        checked = check();
+    else
+        checked = check(*written);
     if (!checked) return forward_error(checked);
     if (auto committed = tx->commit(); !committed) return forward_error(committed);
     return written;

@@ -91,7 +91,9 @@ constexpr Columns writes() {
 }
 
 template <class Record>
-concept HasColumns = requires { columns_of(static_cast<const Record*>(nullptr)); };
+concept HasColumns = requires {
+    columns_of(static_cast<const Record*>(nullptr));
+};
 
 template <class Record>
 constexpr auto field_names() {

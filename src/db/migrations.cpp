@@ -56,7 +56,8 @@ struct Applied {
 };
 
 Result<std::vector<Applied>> read_history(const Connection& conn) {
-    auto stmt = conn.prepare("SELECT version, name, applied_on, checksum FROM refinery_schema_history ORDER BY version ASC");
+    auto stmt =
+        conn.prepare("SELECT version, name, applied_on, checksum FROM refinery_schema_history ORDER BY version ASC");
     if (!stmt) return std::unexpected(step_failure("error getting applied migrations", stmt.error()));
     std::vector<Applied> rows;
     for (;;) {
@@ -107,9 +108,11 @@ Result<void> apply_one(const Connection& conn, const Migration& m) {
     auto script = as_savepoint(conn, [&] { return conn.exec(m.sql); });
     if (!script) return std::unexpected(step_failure("error applying update", script.error()));
     auto history = as_savepoint(conn, [&]() -> Result<void> {
-        auto stmt = conn.prepare("INSERT INTO refinery_schema_history (version, name, applied_on, checksum) VALUES (?1, ?2, ?3, ?4)");
+        auto stmt = conn.prepare(
+            "INSERT INTO refinery_schema_history (version, name, applied_on, checksum) VALUES (?1, ?2, ?3, ?4)");
         if (!stmt) return forward_error(stmt);
-        if (auto bound = stmt->bind_all(std::int64_t{m.version}, m.name, applied_on, std::to_string(m.checksum())); !bound)
+        if (auto bound = stmt->bind_all(std::int64_t{m.version}, m.name, applied_on, std::to_string(m.checksum()));
+            !bound)
             return forward_error(bound);
         return stmt->run();
     });
@@ -135,11 +138,13 @@ Result<void> run_migrations(const Connection& conn, std::span<const Migration> m
     // empty history and running the scripts a second time.
     auto lock = Transaction::begin(conn);
     if (!lock) return std::unexpected(step_failure("error asserting migrations table", lock.error()));
-    if (auto r = as_savepoint(conn, [&] {
-            return conn.exec(
-                "CREATE TABLE IF NOT EXISTS refinery_schema_history("
-                "version INT4 PRIMARY KEY, name VARCHAR(255), applied_on VARCHAR(255), checksum VARCHAR(255));");
-        });
+    if (auto r = as_savepoint(
+            conn,
+            [&] {
+                return conn.exec(
+                    "CREATE TABLE IF NOT EXISTS refinery_schema_history("
+                    "version INT4 PRIMARY KEY, name VARCHAR(255), applied_on VARCHAR(255), checksum VARCHAR(255));");
+            });
         !r)
         return std::unexpected(step_failure("error asserting migrations table", r.error()));
 
@@ -159,7 +164,9 @@ Result<void> run_migrations(const Connection& conn, std::span<const Migration> m
     std::optional<std::int32_t> highest;
     for (const Applied& row : *history) {
         const Migration* m = builtin_of(row.version);
-        if (!m) return std::unexpected(AppError::migration("migration " + row.full_name() + " is missing from the filesystem"));
+        if (!m)
+            return std::unexpected(
+                AppError::migration("migration " + row.full_name() + " is missing from the filesystem"));
         if (m->name != row.name || m->checksum() != row.checksum) {
             return std::unexpected(AppError::migration("applied migration " + row.full_name() +
                                                        " is different than filesystem one " + m->full_name()));
@@ -168,12 +175,17 @@ Result<void> run_migrations(const Connection& conn, std::span<const Migration> m
     }
     for (const Migration* m : ordered) {
         if (!highest || m->version >= *highest) continue;
-        const bool recorded = std::any_of(history->begin(), history->end(), [&](const Applied& a) { return a.version == m->version; });
-        if (!recorded) return std::unexpected(AppError::migration("migration " + m->full_name() + " is missing from the filesystem"));
+        const bool recorded =
+            std::any_of(history->begin(), history->end(), [&](const Applied& a) { return a.version == m->version; });
+        if (!recorded)
+            return std::unexpected(
+                AppError::migration("migration " + m->full_name() + " is missing from the filesystem"));
     }
 
-    if (!highest) log_info("schema history table is empty, going to apply all migrations");
-    else log_info("current version: " + std::to_string(*highest));
+    if (!highest)
+        log_info("schema history table is empty, going to apply all migrations");
+    else
+        log_info("current version: " + std::to_string(*highest));
 
     std::vector<const Migration*> pending;
     for (const Migration* m : ordered)

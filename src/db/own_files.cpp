@@ -26,7 +26,7 @@ bool is_database_file(const fs::path& database, const fs::path& path, const stru
     for (const char* suffix : kSuffixes) {
         const std::string name = database.filename().string() + suffix;
         if (same_folder && path.filename() == name) return true;
-        struct stat own{};
+        struct stat own {};
         if (::stat((database.parent_path() / name).c_str(), &own) == 0 && own.st_dev == info.st_dev &&
             own.st_ino == info.st_ino) {
             return true;

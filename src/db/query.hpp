@@ -97,7 +97,7 @@ Result<MappedType<Map>> query_one(const Connection& conn, std::string_view sql, 
 // no allocation per row. The text is reserved at the size of the previous answer.
 template <class Rule, class... Args>
 Result<ipc::Encoded<std::vector<typename Rule::Record>>> query_json(const Connection& conn, std::string_view sql,
-                                                                   const Rule& rule, const Args&... args) {
+                                                                    const Rule& rule, const Args&... args) {
     static std::atomic<std::size_t> last_size{0};
     ipc::Encoded<std::vector<typename Rule::Record>> out;
     out.json.reserve(last_size.load(std::memory_order_relaxed));
@@ -140,11 +140,14 @@ Result<std::int64_t> upsert_row(const Connection& conn, const Payload& payload, 
             const auto& value = payload.*(def.member);
             using M = std::remove_cvref_t<decltype(value)>;
             if (!bound) return;
-            if constexpr (detail::kHasCodec<M, Codecs...>) bound = stmt->bind(++index, detail::codec_for<M>(codecs...).write(value));
-            else if constexpr (std::is_same_v<M, std::string>) bound = stmt->bind_borrowed(++index, value);
+            if constexpr (detail::kHasCodec<M, Codecs...>)
+                bound = stmt->bind(++index, detail::codec_for<M>(codecs...).write(value));
+            else if constexpr (std::is_same_v<M, std::string>)
+                bound = stmt->bind_borrowed(++index, value);
             else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
                 bound = value ? stmt->bind_borrowed(++index, *value) : stmt->bind(++index, std::nullopt);
-            } else bound = stmt->bind(++index, value);
+            } else
+                bound = stmt->bind(++index, value);
         }
     });
     if (bound && writes<Payload>().stamps == Stamps::Both) bound = stmt->bind_borrowed(++index, now);
@@ -158,11 +161,13 @@ Result<std::int64_t> upsert_row(const Connection& conn, const Payload& payload, 
 // written read back by `rule`. No row (an update of an id that names none) fails with `missing`
 // where one is given, else with the no-row error.
 template <class Payload, class Rule = std::remove_cvref_t<decltype(row_of<typename Payload::stored_as>)>>
-Result<typename Payload::stored_as> upsert_read_back(const Connection& conn, const Payload& payload, std::string_view now,
+Result<typename Payload::stored_as> upsert_read_back(const Connection& conn, const Payload& payload,
+                                                     std::string_view now,
                                                      const Rule& rule = row_of<typename Payload::stored_as>,
                                                      std::string_view missing = {}) {
     using Record = typename Payload::stored_as;
-    auto id = std::apply([&](const auto*... codecs) { return upsert_row(conn, payload, now, *codecs...); }, rule.codecs);
+    auto id =
+        std::apply([&](const auto*... codecs) { return upsert_row(conn, payload, now, *codecs...); }, rule.codecs);
     if (!id) return forward_error(id);
     auto found = query_optional(conn, select_by_id_sql<Record>(), rule, *id);
     if (!found) return forward_error(found);

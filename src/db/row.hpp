@@ -86,7 +86,8 @@ void for_each_field(Visit&& visit) {
     static constexpr auto fields = Record::fields();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (visit(std::integral_constant<std::size_t, I>{}, std::get<I>(fields)), ...);
-    }(std::make_index_sequence<kFieldCount<Record>>{});
+    }
+    (std::make_index_sequence<kFieldCount<Record>>{});
 }
 
 template <class Record, class... Codecs>
@@ -101,8 +102,10 @@ Result<void> read_record(const Statement& stmt, Record& record, const Codecs&...
         using M = std::remove_cvref_t<decltype(target)>;
         if constexpr (detail::kHasCodec<M, Codecs...>) {
             auto stored = stmt.get_text_view(column);
-            if (!stored) outcome = forward_error(stored);
-            else target = detail::codec_for<M>(codecs...).read(*stored);
+            if (!stored)
+                outcome = forward_error(stored);
+            else
+                target = detail::codec_for<M>(codecs...).read(*stored);
         } else {
             // Assigned only on failure: a Result holding an error is no trivial copy.
             if (auto read = stmt.get_into(column, target); !read) outcome = std::move(read);
@@ -162,8 +165,10 @@ Result<void> append_row_json(const Statement& stmt, const Record& derived, std::
             }
         } else if constexpr (detail::kHasCodec<Member, Codecs...>) {
             auto stored = stmt.get_text_view(column++);
-            if (!stored) outcome = forward_error(stored);
-            else detail::codec_for<Member>(codecs...).append(out, *stored);
+            if (!stored)
+                outcome = forward_error(stored);
+            else
+                detail::codec_for<Member>(codecs...).append(out, *stored);
         } else {
             if (auto written = detail::append_column_json<Member>(stmt, column++, def.name, out); !written) {
                 outcome = std::move(written);
@@ -244,11 +249,14 @@ Result<std::tuple<T...>> read_columns(const Statement& stmt) {
             if (!outcome) return;
             using V = std::tuple_element_t<index, std::tuple<T...>>;
             auto value = stmt.get<V>(static_cast<int>(index.value));
-            if (!value) outcome = forward_error(value);
-            else std::get<index>(values) = std::move(*value);
+            if (!value)
+                outcome = forward_error(value);
+            else
+                std::get<index>(values) = std::move(*value);
         };
         (read_one(std::integral_constant<std::size_t, I>{}), ...);
-    }(std::index_sequence_for<T...>{});
+    }
+    (std::index_sequence_for<T...>{});
     if (!outcome) return forward_error(outcome);
     return values;
 }

@@ -19,7 +19,7 @@ constexpr sqlite3_int64 kReadAhead = sqlite3_int64{1} << 18;
 // again only once none is out.
 struct Chunk {
     sqlite3_int64 start = 0;
-    std::size_t size = 0;     // bytes that hold the file's, 0 when none do (nothing read, or stale)
+    std::size_t size = 0;  // bytes that hold the file's, 0 when none do (nothing read, or stale)
     int pages_out = 0;
     std::vector<char> bytes;  // kept at its size while reading ahead: growing it zero-fills it
     bool holds(sqlite3_int64 offset, int amount) const {
@@ -225,9 +225,25 @@ int unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
 }
 
 const sqlite3_io_methods kMethods = {
-    3,           close_file,    read_file, write_file, truncate_file, sync_file,    file_size,
-    lock_file,   unlock_file,   check_reserved_lock,   file_control,  sector_size,  device_characteristics,
-    shm_map,     shm_lock,      shm_barrier,           shm_unmap,     fetch,        unfetch,
+    3,
+    close_file,
+    read_file,
+    write_file,
+    truncate_file,
+    sync_file,
+    file_size,
+    lock_file,
+    unlock_file,
+    check_reserved_lock,
+    file_control,
+    sector_size,
+    device_characteristics,
+    shm_map,
+    shm_lock,
+    shm_barrier,
+    shm_unmap,
+    fetch,
+    unfetch,
 };
 
 int open_file(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
@@ -239,8 +255,13 @@ int open_file(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
         file->pMethods = nullptr;
         return rc;
     }
-    new (file) File{.base = {&kMethods}, .real = real_file, .main = (flags & SQLITE_OPEN_MAIN_DB) != 0,
-                    .behind = nullptr, .reads_ahead = false, .chunks = {}, .last_filled = 0};
+    new (file) File{.base = {&kMethods},
+                    .real = real_file,
+                    .main = (flags & SQLITE_OPEN_MAIN_DB) != 0,
+                    .behind = nullptr,
+                    .reads_ahead = false,
+                    .chunks = {},
+                    .last_filled = 0};
     return rc;
 }
 
@@ -281,7 +302,8 @@ sqlite3_vfs* registered() {
 // The main database file of `conn` when it was opened through the layer.
 File* main_file(sqlite3* conn) {
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, static_cast<void*>(&file)) != SQLITE_OK || !file) return nullptr;
+    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, static_cast<void*>(&file)) != SQLITE_OK || !file)
+        return nullptr;
     if (file->pMethods != &kMethods) return nullptr;
     File* f = file_of(file);
     return f->main ? f : nullptr;
@@ -289,9 +311,7 @@ File* main_file(sqlite3* conn) {
 
 }  // namespace
 
-const char* sequential_io_vfs() {
-    return registered() ? kName : nullptr;
-}
+const char* sequential_io_vfs() { return registered() ? kName : nullptr; }
 
 bool write_behind(sqlite3* conn, WriteBehind& writes) {
     File* f = main_file(conn);

@@ -26,9 +26,9 @@ void casefold(sqlite3_context* context, int, sqlite3_value** args) {
 }  // namespace
 
 Result<void> register_sql_functions(const Connection& conn) {
-    const int rc = sqlite3_create_function_v2(conn.raw(), "casefold", 1,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                              &casefold, nullptr, nullptr, nullptr);
+    const int rc =
+        sqlite3_create_function_v2(conn.raw(), "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, &casefold, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return std::unexpected(sqlite_error(conn.raw(), rc));
     return {};
 }

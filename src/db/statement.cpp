@@ -51,13 +51,10 @@ Result<void> Statement::bind(int index, std::int64_t value) {
     return check_bind(sqlite3_bind_int64(stmt_, index, value));
 }
 
-Result<void> Statement::bind(int index, double value) {
-    return check_bind(sqlite3_bind_double(stmt_, index, value));
-}
+Result<void> Statement::bind(int index, double value) { return check_bind(sqlite3_bind_double(stmt_, index, value)); }
 
 Result<void> Statement::bind(int index, std::string_view value) {
-    return check_bind(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
-                                          SQLITE_UTF8));
+    return check_bind(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 Result<void> Statement::bind_borrowed(int index, std::string_view value) {

@@ -87,11 +87,16 @@ public:
     // std::string_view is the text in SQLite's buffer (get_text_view).
     template <class T>
     Result<T> get(int column) const {
-        if constexpr (std::is_same_v<T, std::int64_t>) return get_int(column);
-        else if constexpr (std::is_same_v<T, std::string_view>) return get_text_view(column);
-        else if constexpr (std::is_same_v<T, double>) return get_double(column);
-        else if constexpr (std::is_same_v<T, bool>) return get_bool(column);
-        else if constexpr (std::is_same_v<T, std::string>) return get_text(column);
+        if constexpr (std::is_same_v<T, std::int64_t>)
+            return get_int(column);
+        else if constexpr (std::is_same_v<T, std::string_view>)
+            return get_text_view(column);
+        else if constexpr (std::is_same_v<T, double>)
+            return get_double(column);
+        else if constexpr (std::is_same_v<T, bool>)
+            return get_bool(column);
+        else if constexpr (std::is_same_v<T, std::string>)
+            return get_text(column);
         else if constexpr (std::is_same_v<T, std::int32_t>) {
             auto v = get_int(column);
             if (!v) return forward_error(v);
@@ -140,7 +145,10 @@ public:
 
 private:
     Statement(sqlite3* conn, sqlite3_stmt* stmt, bool* in_use = nullptr, bool* columns_checked = nullptr)
-        : conn_(conn), stmt_(stmt), in_use_(in_use), columns_checked_(columns_checked ? columns_checked : &own_columns_checked_) {}
+        : conn_(conn),
+          stmt_(stmt),
+          in_use_(in_use),
+          columns_checked_(columns_checked ? columns_checked : &own_columns_checked_) {}
     // The column's value in the current row, read with the sqlite3_value_* calls: one call into
     // the statement per column instead of one per question asked of it (its type, then its
     // text, then its length), which is most of a long list's reading. SQLite calls the value

@@ -126,11 +126,14 @@ void WriteBehind::write_out() {
         if (!failed) {
             error = write_all(fd_, buffer->bytes.data(), size, buffer->offset);
             // Only a hint to start the disk now; a write that fails shows in a sync.
-            if (error == 0) (void)::sync_file_range(fd_, buffer->offset, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+            if (error == 0)
+                (void)::sync_file_range(fd_, buffer->offset, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
         }
         lock.lock();
-        if (error != 0) fail(error);
-        else if (!failed) written_ += size;
+        if (error != 0)
+            fail(error);
+        else if (!failed)
+            written_ += size;
         buffer->bytes.clear();
         free_.push_back(std::move(buffer));
         writing_ = false;
@@ -151,8 +154,10 @@ void WriteBehind::sync_out() {
         const int rc = ::fdatasync(fd_);
         const int error = rc == 0 ? 0 : errno;
         lock.lock();
-        if (error != 0) fail(error);
-        else synced_ = upto;
+        if (error != 0)
+            fail(error);
+        else
+            synced_ = upto;
     }
 }
 

@@ -23,7 +23,8 @@ Result<fs::path> checked_target_folder(std::string_view what, const std::string&
     if (ec) return std::unexpected(AppError::io(ec));
     const auto relative = resolved_target.lexically_relative(resolved_dir);
     if (!relative.empty() && *relative.begin() != "..") {
-        return std::unexpected(AppError::other(std::string(what) + " is inside the data directory: " + shown_value(folder)));
+        return std::unexpected(
+            AppError::other(std::string(what) + " is inside the data directory: " + shown_value(folder)));
     }
     return fs::path(folder);
 }

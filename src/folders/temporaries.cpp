@@ -56,7 +56,8 @@ bool is_token(std::string_view text) {
 }
 
 bool is_dataset_stem(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
 }
 
 enum class Kind { file, folder };
@@ -64,7 +65,8 @@ enum class Kind { file, folder };
 // What the backup and the export name their results: "fennmoor-<stamp>.db", "attachments-<stamp>"
 // and "<dataset>-<date>.csv".
 std::optional<Kind> written_kind(std::string_view name) {
-    constexpr std::string_view kDatabase = "fennmoor-", kDatabaseEnd = ".db", kAttachments = "attachments-", kCsv = ".csv";
+    constexpr std::string_view kDatabase = "fennmoor-", kDatabaseEnd = ".db", kAttachments = "attachments-",
+                               kCsv = ".csv";
     if (name.starts_with(kDatabase) && name.ends_with(kDatabaseEnd) &&
         is_stamp(name.substr(kDatabase.size(), name.size() - kDatabase.size() - kDatabaseEnd.size()))) {
         return Kind::file;
@@ -125,7 +127,9 @@ std::string noted_folder(int fd) {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-std::string lock_name(std::string_view token) { return std::string(kLockStart) + std::string(token) + std::string(kLockEnd); }
+std::string lock_name(std::string_view token) {
+    return std::string(kLockStart) + std::string(token) + std::string(kLockEnd);
+}
 
 // ".<written file>.part", without a token: what a build before the tokens wrote.
 bool is_untokened_part(std::string_view name) {
@@ -143,17 +147,19 @@ int lock(int fd, int how) {
 // True when `fd` is still the file named `name` in the folder `at`: a lock taken on a file that
 // someone removed in between guards nothing.
 bool still_named(int at, const char* name, int fd) {
-    struct stat held{};
-    struct stat named{};
+    struct stat held {};
+    struct stat named {};
     return ::fstat(fd, &held) == 0 && ::fstatat(at, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-bool is_kind(const struct stat& info, Kind kind) { return kind == Kind::file ? S_ISREG(info.st_mode) : S_ISDIR(info.st_mode); }
+bool is_kind(const struct stat& info, Kind kind) {
+    return kind == Kind::file ? S_ISREG(info.st_mode) : S_ISDIR(info.st_mode);
+}
 
 // Removes `name` when it is of its kind; true when it is gone.
 bool remove_entry(int at, const fs::path& folder, const std::string& name, Kind kind) {
-    struct stat info{};
+    struct stat info {};
     if (::fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
     if (!is_kind(info, kind)) return false;
     if (kind == Kind::file) return ::unlinkat(at, name.c_str(), 0) == 0;
@@ -175,7 +181,8 @@ Result<Temporaries> Temporaries::claim(const fs::path& folder) {
             return std::unexpected(AppError::os(errno));
         }
         // Waits only while a cleaner that found the file first looks at it; it then removes it.
-        if (lock(fd, LOCK_EX) == 0 && still_named(AT_FDCWD, path.c_str(), fd)) return Temporaries(folder, std::move(*token), fd);
+        if (lock(fd, LOCK_EX) == 0 && still_named(AT_FDCWD, path.c_str(), fd))
+            return Temporaries(folder, std::move(*token), fd);
         ::close(fd);
     }
     return std::unexpected(AppError::io(std::make_error_code(std::errc::resource_unavailable_try_again)));
@@ -223,7 +230,7 @@ std::uint64_t remove_abandoned_temporaries(const fs::path& folder) {
         const std::string lock_file = lock_name(token);
         const int fd = ::openat(at, lock_file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat info{};
+        struct stat info {};
         if (::fstat(fd, &info) == 0 && is_kind(info, Kind::file) && lock(fd, LOCK_EX | LOCK_NB) == 0 &&
             still_named(at, lock_file.c_str(), fd)) {
             bool all_gone = true;
@@ -231,7 +238,7 @@ std::uint64_t remove_abandoned_temporaries(const fs::path& folder) {
             // is not whole, which no other name marks as unfinished.
             const auto published = noted_folder(fd);
             if (const auto database = database_beside(published)) {
-                struct stat beside{};
+                struct stat beside {};
                 if (::fstatat(at, database->c_str(), &beside, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
                     const bool gone = remove_entry(at, folder, published, Kind::folder);
                     removed += gone ? 1 : 0;
@@ -250,8 +257,9 @@ std::uint64_t remove_abandoned_temporaries(const fs::path& folder) {
     }
     for (const auto& name : untokened) removed += remove_entry(at, folder, name, Kind::file) ? 1 : 0;
     if (removed > 0) {
-        logging::info("removed what unfinished backups or exports left",
-                      {logging::display("folder", folder.string()), logging::display("count", std::to_string(removed))});
+        logging::info(
+            "removed what unfinished backups or exports left",
+            {logging::display("folder", folder.string()), logging::display("count", std::to_string(removed))});
     }
     return removed;
 }

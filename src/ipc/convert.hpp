@@ -40,17 +40,28 @@ std::optional<std::string> repeated_name(JsonValue value);
 
 template <class T>
 std::string wanted_name() {
-    if constexpr (std::is_same_v<T, std::string>) return "a string";
-    else if constexpr (std::is_same_v<T, bool>) return "a boolean";
-    else if constexpr (std::is_same_v<T, std::int64_t>) return "i64";
-    else if constexpr (std::is_same_v<T, std::int32_t>) return "i32";
-    else if constexpr (std::is_same_v<T, std::uint64_t>) return "u64";
-    else if constexpr (std::is_same_v<T, double>) return "f64";
-    else if constexpr (IsVector<T>::value) return "a sequence";
-    else if constexpr (IsPair<T>::value) return "a tuple of size 2";
-    else if constexpr (IsRecord<T>) return "struct " + std::string(T::record_name);
-    else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, SortedJson>) return "any value";
-    else static_assert(sizeof(T) == 0, "no JSON kind for this type");
+    if constexpr (std::is_same_v<T, std::string>)
+        return "a string";
+    else if constexpr (std::is_same_v<T, bool>)
+        return "a boolean";
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return "i64";
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return "i32";
+    else if constexpr (std::is_same_v<T, std::uint64_t>)
+        return "u64";
+    else if constexpr (std::is_same_v<T, double>)
+        return "f64";
+    else if constexpr (IsVector<T>::value)
+        return "a sequence";
+    else if constexpr (IsPair<T>::value)
+        return "a tuple of size 2";
+    else if constexpr (IsRecord<T>)
+        return "struct " + std::string(T::record_name);
+    else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, SortedJson>)
+        return "any value";
+    else
+        static_assert(sizeof(T) == 0, "no JSON kind for this type");
 }
 
 template <class T>
@@ -67,14 +78,16 @@ std::expected<Int, Reason> read_integer(JsonValue value) {
     if (value.type() == JsonValue::Type::Integer) {
         const auto v = value.integer();
         if (v < std::numeric_limits<Int>::min() || (v >= 0 && std::uint64_t(v) > std::numeric_limits<Int>::max())) {
-            return std::unexpected("invalid value: integer `" + std::to_string(v) + "`, expected " + wanted_name<Int>());
+            return std::unexpected("invalid value: integer `" + std::to_string(v) + "`, expected " +
+                                   wanted_name<Int>());
         }
         return static_cast<Int>(v);
     }
     if (value.type() == JsonValue::Type::Unsigned) {
         const auto v = value.unsigned_integer();
         if (v > std::uint64_t(std::numeric_limits<Int>::max())) {
-            return std::unexpected("invalid value: integer `" + std::to_string(v) + "`, expected " + wanted_name<Int>());
+            return std::unexpected("invalid value: integer `" + std::to_string(v) + "`, expected " +
+                                   wanted_name<Int>());
         }
         return static_cast<Int>(v);
     }
@@ -102,8 +115,10 @@ std::expected<Record, Reason> read_record_object(JsonValue value, std::index_seq
             seen[index] = true;
             using M = std::remove_cvref_t<decltype(record.*(def.member))>;
             auto v = read<M>(member);
-            if (!v) outcome = forward_error(v);
-            else record.*(def.member) = std::move(*v);
+            if (!v)
+                outcome = forward_error(v);
+            else
+                record.*(def.member) = std::move(*v);
         };
         (try_field(std::integral_constant<std::size_t, I>{}, std::get<I>(fields)), ...);
         if (!outcome) return forward_error(outcome);
@@ -136,8 +151,10 @@ std::expected<Record, Reason> read_record_array(JsonValue value, std::index_sequ
         using M = std::remove_cvref_t<decltype(record.*(def.member))>;
         auto v = read<M>(*element);
         ++element;
-        if (!v) outcome = forward_error(v);
-        else record.*(def.member) = std::move(*v);
+        if (!v)
+            outcome = forward_error(v);
+        else
+            record.*(def.member) = std::move(*v);
     };
     (read_field(std::get<I>(fields)), ...);
     if (!outcome) return forward_error(outcome);

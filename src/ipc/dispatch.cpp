@@ -8,9 +8,7 @@
 namespace fennmoor::ipc {
 namespace {
 
-bool less(std::string_view a, std::string_view b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
+bool less(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
 
 }  // namespace
 
@@ -44,8 +42,10 @@ std::optional<Reply> CommandTable::dispatch(App& app, std::string_view name, std
 bool CommandTable::contains(std::string_view name) const {
     return std::binary_search(entries_.begin(), entries_.end(), name, [](const auto& a, const auto& b) {
         auto key = [](const auto& x) -> std::string_view {
-            if constexpr (std::is_convertible_v<decltype(x), std::string_view>) return x;
-            else return x.name;
+            if constexpr (std::is_convertible_v<decltype(x), std::string_view>)
+                return x;
+            else
+                return x.name;
         };
         return less(key(a), key(b));
     });

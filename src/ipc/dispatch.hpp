@@ -23,8 +23,8 @@
 #include "error.hpp"
 #include "ipc/args.hpp"
 #include "ipc/convert.hpp"
-#include "ipc/kind.hpp"
 #include "ipc/json_text.hpp"
+#include "ipc/kind.hpp"
 
 namespace fennmoor::ipc {
 
@@ -92,9 +92,9 @@ std::expected<T, std::string> read_key(const Body& body, std::string_view key) {
         if (!member || member->is_null()) return T{};
     } else {
         if (!member) {
-            return std::unexpected(arg_error(key, body.command,
-                                             "command " + std::string(body.command) + " missing required key " +
-                                                 std::string(key)));
+            return std::unexpected(
+                arg_error(key, body.command,
+                          "command " + std::string(body.command) + " missing required key " + std::string(key)));
         }
     }
     auto value = read<T>(*member);
@@ -112,8 +112,10 @@ std::expected<A, std::string> read_args(const Body& body) {
         if (!read) return;
         auto& target = args.*(def.member);
         auto value = read_key<std::remove_cvref_t<decltype(target)>>(body, def.name);
-        if (!value) read = forward_error(value);
-        else target = std::move(*value);
+        if (!value)
+            read = forward_error(value);
+        else
+            target = std::move(*value);
     };
     std::apply([&](const auto&... def) { (read_one(def), ...); }, A::fields());
     if (!read) return forward_error(read);
@@ -123,8 +125,10 @@ std::expected<A, std::string> read_args(const Body& body) {
 template <class R>
 Reply encode(Result<R>&& result) {
     if (!result) return error_reply(result.error().message());
-    if constexpr (std::is_void_v<R>) return Reply{true, "null"};
-    else if constexpr (IsEncoded<R>::value) return Reply{true, std::move(result->json)};
+    if constexpr (std::is_void_v<R>)
+        return Reply{true, "null"};
+    else if constexpr (IsEncoded<R>::value)
+        return Reply{true, std::move(result->json)};
     else {
         std::string json;
         if (const auto where = append_json(json, *result)) return error_reply(non_finite_reply(where).message());

@@ -92,7 +92,8 @@ void append_sorted_json(std::string& out, JsonValue value) {
             members.reserve(value.size());
             for (const auto& [name, member] : value.members()) members.emplace_back(name.string(), member);
             // Stable, so that of a repeated name the last member is the last of its run.
-            std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(members.begin(), members.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
             out += '{';
             bool first = true;
             for (std::size_t i = 0; i < members.size(); ++i) {

@@ -138,7 +138,8 @@ private:
                     ++p_;
                     continue;
                 }
-                if (*p_ != closing) return fail(p_, type == Type::Object ? "expected ',' or '}'" : "expected ',' or ']'");
+                if (*p_ != closing)
+                    return fail(p_, type == Type::Object ? "expected ',' or '}'" : "expected ',' or ']'");
                 ++p_;
                 break;
             }
@@ -185,7 +186,14 @@ private:
         ++p_;
         if (p_ == end_) return fail_at_end();
         switch (*p_) {
-            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': ++p_; return true;
+            case '"':
+            case '\\':
+            case '/':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't': ++p_; return true;
             case 'u': break;
             default: return fail(backslash, "invalid escape");
         }
@@ -292,8 +300,10 @@ double JsonValue::number() const {
 
 std::string JsonValue::string() const {
     std::string out;
-    if (node().escaped) text(out);
-    else out = document_->text_.substr(node().begin, node().length);
+    if (node().escaped)
+        text(out);
+    else
+        out = document_->text_.substr(node().begin, node().length);
     return out;
 }
 

@@ -55,8 +55,8 @@ private:
                                    // numbers: their bytes
         std::uint32_t next = 0;    // the node after this value and all it holds
         Type type = Type::Null;
-        bool escaped = false;      // a string with escapes, decoded when read
-        bool whole = false;        // a number written without fraction or exponent
+        bool escaped = false;  // a string with escapes, decoded when read
+        bool whole = false;    // a number written without fraction or exponent
         union {
             bool boolean;
             std::int64_t integer = 0;

@@ -32,8 +32,8 @@ std::size_t plain_run(std::string_view text, std::size_t at) {
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t special = ((word - kOnes * 0x20) & ~word) | has_zero(word ^ (kOnes * '"')) |
-                                      has_zero(word ^ (kOnes * '\\')) | word;
+        const std::uint64_t special =
+            ((word - kOnes * 0x20) & ~word) | has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\')) | word;
         if (special & kHigh) break;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -168,8 +168,9 @@ void append_json_number(std::string& out, double value) {
         // "9.223372036854776e18" reads back as well. The exponent form with the shortest digits
         // serves whenever it needs fewer digits than that.
         const std::string_view shortest(
-            scientific, std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr -
-                            scientific);
+            scientific,
+            std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr -
+                scientific);
         const std::string_view mantissa = shortest.substr(0, shortest.find('e'));
         const auto significant = [](std::string_view text) {
             std::size_t count = 0;

@@ -105,9 +105,11 @@ NonFinite append_json(std::string& out, const T& value) {
             if (inner && !found) found = inner.in_field(name);
         };
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            ((out += prefixes[I], note(append_json(out, value.*(std::get<I>(fields).member)), std::get<I>(fields).name)),
+            ((out += prefixes[I],
+              note(append_json(out, value.*(std::get<I>(fields).member)), std::get<I>(fields).name)),
              ...);
-        }(std::make_index_sequence<count>{});
+        }
+        (std::make_index_sequence<count>{});
         if constexpr (count == 0) out += '{';
         out += '}';
         return found;

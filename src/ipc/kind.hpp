@@ -38,23 +38,35 @@ namespace detail {
 template <class T>
 Kind describe_kind() {
     using Tag = Kind::Tag;
-    if constexpr (std::is_void_v<T>) return {Tag::Nothing};
-    else if constexpr (std::is_same_v<T, std::string>) return {Tag::Text};
-    else if constexpr (std::is_same_v<T, bool>) return {Tag::Boolean};
-    else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::int32_t>) return {Tag::Integer};
-    else if constexpr (std::is_same_v<T, std::uint64_t>) return {Tag::Count};
-    else if constexpr (std::is_same_v<T, double>) return {Tag::Number};
-    else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, SortedJson>) return {Tag::Any};
-    else if constexpr (IsEncoded<T>::value) return describe_kind<typename T::value_type>();
-    else if constexpr (IsOptional<T>::value) return {Tag::Optional, {&kind_of<typename T::value_type>()}};
-    else if constexpr (IsVector<T>::value) return {Tag::List, {&kind_of<typename T::value_type>()}};
+    if constexpr (std::is_void_v<T>)
+        return {Tag::Nothing};
+    else if constexpr (std::is_same_v<T, std::string>)
+        return {Tag::Text};
+    else if constexpr (std::is_same_v<T, bool>)
+        return {Tag::Boolean};
+    else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::int32_t>)
+        return {Tag::Integer};
+    else if constexpr (std::is_same_v<T, std::uint64_t>)
+        return {Tag::Count};
+    else if constexpr (std::is_same_v<T, double>)
+        return {Tag::Number};
+    else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, SortedJson>)
+        return {Tag::Any};
+    else if constexpr (IsEncoded<T>::value)
+        return describe_kind<typename T::value_type>();
+    else if constexpr (IsOptional<T>::value)
+        return {Tag::Optional, {&kind_of<typename T::value_type>()}};
+    else if constexpr (IsVector<T>::value)
+        return {Tag::List, {&kind_of<typename T::value_type>()}};
     else if constexpr (IsPair<T>::value) {
         return {Tag::Pair, {&kind_of<typename T::first_type>(), &kind_of<typename T::second_type>()}};
     } else if constexpr (IsRecord<T>) {
         Kind kind{Tag::Record, {}, T::record_name};
         std::apply(
             [&](const auto&... def) {
-                (kind.fields.push_back({def.name, &kind_of<std::remove_cvref_t<decltype(std::declval<T&>().*(def.member))>>()}), ...);
+                (kind.fields.push_back(
+                     {def.name, &kind_of<std::remove_cvref_t<decltype(std::declval<T&>().*(def.member))>>()}),
+                 ...);
             },
             T::fields());
         return kind;

@@ -116,8 +116,10 @@ constexpr Mistake mistake_in(std::string_view field) {
     std::string_view parts[4];
     std::size_t count = 0, depth = 0, begin = 1;
     for (std::size_t i = 1; i + 1 < field.size(); ++i) {
-        if (field[i] == '(') ++depth;
-        else if (field[i] == ')') --depth;
+        if (field[i] == '(')
+            ++depth;
+        else if (field[i] == ')')
+            --depth;
         else if (field[i] == ',' && depth == 0) {
             if (count == 3) return Mistake::Comma;
             parts[count++] = trimmed(field.substr(begin, i - begin));
@@ -164,11 +166,14 @@ constexpr DeclaredField first_mistake(std::string_view record, std::string_view 
 // the field.
 template <DeclaredField F>
 struct role_is_key_read_or_derived {
-    static_assert(F.text[0] == '\0', "a field's role is key, read or derived; a stored column written by the payload names none");
+    static_assert(F.text[0] == '\0',
+                  "a field's role is key, read or derived; a stored column written by the payload names none");
 };
 template <DeclaredField F>
 struct type_with_a_comma_goes_through_a_using_alias {
-    static_assert(F.text[0] == '\0', "a field is (type, name) or (type, name, role), split at its commas: name a type with a comma through a using alias");
+    static_assert(F.text[0] == '\0',
+                  "a field is (type, name) or (type, name, role), split at its commas: name a type with a comma "
+                  "through a using alias");
 };
 template <DeclaredField F>
 struct key_field_is_named_id {
@@ -216,15 +221,14 @@ struct key_field_is_named_id {
 
 // Checked where FENNMOOR_CHECK_DECLARATIONS is defined, first of all, so that a mistake stops here.
 #ifdef FENNMOOR_CHECK_DECLARATIONS
-#define FENNMOOR_CHECK(Name, ...)                                                                          \
-    static_assert(                                                                                         \
-        sizeof(::fennmoor::ipc::detail::role_is_key_read_or_derived<::fennmoor::ipc::detail::first_mistake( \
-                   #Name, #__VA_ARGS__, ::fennmoor::ipc::detail::Mistake::Role)>) +                         \
-        sizeof(::fennmoor::ipc::detail::type_with_a_comma_goes_through_a_using_alias<                       \
-               ::fennmoor::ipc::detail::first_mistake(#Name, #__VA_ARGS__,                                  \
-                                                      ::fennmoor::ipc::detail::Mistake::Comma)>) +          \
-        sizeof(::fennmoor::ipc::detail::key_field_is_named_id<::fennmoor::ipc::detail::first_mistake(       \
-                   #Name, #__VA_ARGS__, ::fennmoor::ipc::detail::Mistake::KeyName)>))
+#define FENNMOOR_CHECK(Name, ...)                                                                                     \
+    static_assert(sizeof(::fennmoor::ipc::detail::role_is_key_read_or_derived<::fennmoor::ipc::detail::first_mistake( \
+                             #Name, #__VA_ARGS__, ::fennmoor::ipc::detail::Mistake::Role)>) +                         \
+                  sizeof(::fennmoor::ipc::detail::type_with_a_comma_goes_through_a_using_alias<                       \
+                         ::fennmoor::ipc::detail::first_mistake(#Name, #__VA_ARGS__,                                  \
+                                                                ::fennmoor::ipc::detail::Mistake::Comma)>) +          \
+                  sizeof(::fennmoor::ipc::detail::key_field_is_named_id<::fennmoor::ipc::detail::first_mistake(       \
+                             #Name, #__VA_ARGS__, ::fennmoor::ipc::detail::Mistake::KeyName)>))
 #else
 #define FENNMOOR_CHECK(Name, ...) static_assert(true)
 #endif
@@ -267,17 +271,14 @@ struct key_field_is_named_id {
 #define FENNMOOR_PAYLOAD_FIELD_UNKNOWN(...)
 #define FENNMOOR_PAYLOAD_FIELD_COMMA(...)
 
-#define FENNMOOR_RECORD(Name, ...)                                                   \
-    FENNMOOR_CHECK(Name, __VA_ARGS__);                                               \
-    struct Name {                                                                    \
-        FENNMOOR_FOR_EACH(FENNMOOR_MEMBER, Name, __VA_ARGS__)                        \
-        static constexpr std::string_view record_name = #Name;                       \
-        static constexpr auto fields() {                                             \
-            return std::tuple{FENNMOOR_FOR_EACH(FENNMOOR_FIELD, Name, __VA_ARGS__)}; \
-        }                                                                            \
-        static constexpr ::fennmoor::ipc::FieldRole roles[] = {                      \
-            FENNMOOR_FOR_EACH(FENNMOOR_ROLE, Name, __VA_ARGS__)};                    \
-        bool operator==(const Name&) const = default;                                \
+#define FENNMOOR_RECORD(Name, ...)                                                                                   \
+    FENNMOOR_CHECK(Name, __VA_ARGS__);                                                                               \
+    struct Name {                                                                                                    \
+        FENNMOOR_FOR_EACH(FENNMOOR_MEMBER, Name, __VA_ARGS__)                                                        \
+        static constexpr std::string_view record_name = #Name;                                                       \
+        static constexpr auto fields() { return std::tuple{FENNMOOR_FOR_EACH(FENNMOOR_FIELD, Name, __VA_ARGS__)}; }  \
+        static constexpr ::fennmoor::ipc::FieldRole roles[] = {FENNMOOR_FOR_EACH(FENNMOOR_ROLE, Name, __VA_ARGS__)}; \
+        bool operator==(const Name&) const = default;                                                                \
     }
 
 #define FENNMOOR_TABLE(Record, Payload, ...)                                                    \

@@ -76,8 +76,10 @@ std::string render_payload(std::string_view message, std::initializer_list<Field
         out += ' ';
         out += f.name;
         out += '=';
-        if (f.quoted) append_quoted(out, f.value);
-        else out += f.value;
+        if (f.quoted)
+            append_quoted(out, f.value);
+        else
+            out += f.value;
     }
     return out;
 }
@@ -125,7 +127,8 @@ std::optional<Filter> Filter::parse(std::string_view text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::string_view part =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         const std::size_t eq = part.find('=');
         if (eq == std::string_view::npos) {
             auto level = parse_level(part);
@@ -198,8 +201,8 @@ Result<void> init_tracing(const std::filesystem::path& dir) {
 
     const char* no_color = std::getenv("NO_COLOR");
     const bool colour = !(no_color && *no_color);
-    auto stdout_sink = std::make_shared<spdlog::sinks::ansicolor_stdout_sink_mt>(
-        colour ? spdlog::color_mode::always : spdlog::color_mode::never);
+    auto stdout_sink = std::make_shared<spdlog::sinks::ansicolor_stdout_sink_mt>(colour ? spdlog::color_mode::always
+                                                                                        : spdlog::color_mode::never);
 
     auto logger = std::make_shared<spdlog::logger>("fennmoor", spdlog::sinks_init_list{stdout_sink, *file_sink});
     logger->set_formatter(std::make_unique<LineFormatter>());

@@ -26,7 +26,8 @@ bool UtcDailyFileSink::switch_to(const std::string& date, std::string* error) {
     const auto path = dir_ / (base_ + "." + date);
     std::FILE* next = std::fopen(path.c_str(), "ab");
     if (!next) {
-        if (error) *error = std::string(std::strerror(errno)) + " (os error " + std::to_string(errno) + "): " + path.string();
+        if (error)
+            *error = std::string(std::strerror(errno)) + " (os error " + std::to_string(errno) + "): " + path.string();
         return false;
     }
     if (file_) std::fclose(file_);

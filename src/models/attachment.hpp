@@ -25,8 +25,6 @@ FENNMOOR_RECORD(Attachment,
     (std::string, created_at, read),
     (std::string, file_path, derived),
     (std::optional<std::string>, thumbnail_path, derived));
-constexpr db::Columns columns_of(const Attachment*) {
-    return {.table = "attachments"};
-}
+constexpr db::Columns columns_of(const Attachment*) { return {.table = "attachments"}; }
 
 }  // namespace fennmoor::models

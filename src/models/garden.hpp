@@ -63,8 +63,11 @@ constexpr db::Columns columns_of(const Planting*) {
     return {.table = "plantings",
             .alias = "p",
             .joins = "JOIN crops c ON c.id = p.crop_id LEFT JOIN beds b ON b.id = p.bed_id",
-            .joined = {{{"crop_name", "c.name"}, {"crop_variety", "c.variety"}, {"crop_color", "c.color"},
-                        {"bed_name", "b.name"}}}, .stamps = db::Stamps::Both};
+            .joined = {{{"crop_name", "c.name"},
+                        {"crop_variety", "c.variety"},
+                        {"crop_color", "c.color"},
+                        {"bed_name", "b.name"}}},
+            .stamps = db::Stamps::Both};
 }
 
 // One dated job of the week schedule, derived from one stored date of one planting.
@@ -127,7 +130,8 @@ constexpr db::Columns columns_of(const SeedPacket*) {
     return {.table = "seed_inventory",
             .alias = "s",
             .joins = "JOIN crops c ON c.id = s.crop_id",
-            .joined = {{{"crop_name", "c.name"}, {"crop_variety", "c.variety"}}}, .stamps = db::Stamps::Both};
+            .joined = {{{"crop_name", "c.name"}, {"crop_variety", "c.variety"}}},
+            .stamps = db::Stamps::Both};
 }
 
 // size_grade_distribution holds any JSON value: the page sends an object of grade to count, but
@@ -152,7 +156,8 @@ constexpr db::Columns columns_of(const GarlicRecord*) {
     return {.table = "garlic_records",
             .alias = "g",
             .joins = "LEFT JOIN beds b ON b.id = g.bed_id",
-            .joined = {{{"bed_name", "b.name AS bed_name"}}}, .stamps = db::Stamps::Both};
+            .joined = {{{"bed_name", "b.name AS bed_name"}}},
+            .stamps = db::Stamps::Both};
 }
 
 // The stored text of a size-grade value is its SortedJson text. Text that another tool stored

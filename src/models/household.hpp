@@ -45,9 +45,7 @@ FENNMOOR_TABLE(FreezerItem, FreezerItemUpsert,
     (std::string, updated_at, read),
     (std::optional<double>, age_months, derived),
     (std::optional<std::string>, age_warning, derived));
-constexpr db::Columns columns_of(const FreezerItem*) {
-    return {.table = "freezer_items", .stamps = db::Stamps::Both};
-}
+constexpr db::Columns columns_of(const FreezerItem*) { return {.table = "freezer_items", .stamps = db::Stamps::Both}; }
 
 // What the capacity meter shows: every item, their totals and the stated capacity.
 FENNMOOR_RECORD(FreezerSummary,
@@ -72,7 +70,8 @@ constexpr db::Columns columns_of(const Meal*) {
     return {.table = "meals",
             .alias = "m",
             .joined = {{{"ingredient_count", "(SELECT COUNT(*) FROM meal_ingredients mi WHERE mi.meal_id = m.id)"}}},
-            .stamps = db::Stamps::Both, .conflict = "date, meal_type"};
+            .stamps = db::Stamps::Both,
+            .conflict = "date, meal_type"};
 }
 
 // The label and unit come from the source item; an item deleted since reads "deleted".
@@ -90,8 +89,9 @@ FENNMOOR_TABLE(MealIngredient, MealIngredientAdd,
 constexpr db::Columns columns_of(const MealIngredient*) {
     return {.table = "meal_ingredients",
             .alias = "mi",
-            .joins = "LEFT JOIN pantry_items p ON mi.source_type = 'pantry' AND p.id = mi.source_id "
-                     "LEFT JOIN freezer_items f ON mi.source_type = 'freezer' AND f.id = mi.source_id",
+            .joins =
+                "LEFT JOIN pantry_items p ON mi.source_type = 'pantry' AND p.id = mi.source_id "
+                "LEFT JOIN freezer_items f ON mi.source_type = 'freezer' AND f.id = mi.source_id",
             .joined = {{{"source_label",
                          "(CASE mi.source_type WHEN 'pantry' THEN COALESCE(p.name, 'deleted') "
                          "WHEN 'freezer' THEN COALESCE(f.cut, 'deleted') ELSE mi.source_type END)"},

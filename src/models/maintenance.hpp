@@ -36,7 +36,8 @@ constexpr db::Columns columns_of(const MaintenanceTask*) {
             .joined = {{{"project_title", "p.title"},
                         {"attachment_count",
                          "(SELECT COUNT(*) FROM attachments a WHERE a.entity_type='maintenance_task' "
-                         "AND a.entity_id = t.id)"}}}, .stamps = db::Stamps::Both};
+                         "AND a.entity_id = t.id)"}}},
+            .stamps = db::Stamps::Both};
 }
 
 // The snippet is an excerpt of the description with the matched words marked.
@@ -81,12 +82,12 @@ FENNMOOR_TABLE(MaintenanceProject, MaintenanceProjectUpsert,
     (std::string, created_at, read),
     (std::string, updated_at, read));
 constexpr db::Columns columns_of(const MaintenanceProject*) {
-    return {.table = "maintenance_projects",
-            .alias = "p",
-            .joined = {{{"task_count", "(SELECT COUNT(*) FROM maintenance_tasks mt WHERE mt.project_id = p.id)"},
-                        {"material_count",
-                         "(SELECT COUNT(*) FROM maintenance_materials mm WHERE mm.project_id = p.id)"}}},
-                                 .stamps = db::Stamps::Both};
+    return {
+        .table = "maintenance_projects",
+        .alias = "p",
+        .joined = {{{"task_count", "(SELECT COUNT(*) FROM maintenance_tasks mt WHERE mt.project_id = p.id)"},
+                    {"material_count", "(SELECT COUNT(*) FROM maintenance_materials mm WHERE mm.project_id = p.id)"}}},
+        .stamps = db::Stamps::Both};
 }
 
 FENNMOOR_TABLE(MaintenanceMaterial, MaintenanceMaterialUpsert,
@@ -108,7 +109,8 @@ constexpr db::Columns columns_of(const MaintenanceMaterial*) {
     return {.table = "maintenance_materials",
             .alias = "m",
             .joins = "LEFT JOIN maintenance_projects p ON p.id = m.project_id",
-            .joined = {{{"project_title", "p.title"}}}, .stamps = db::Stamps::Both};
+            .joined = {{{"project_title", "p.title"}}},
+            .stamps = db::Stamps::Both};
 }
 
 }  // namespace fennmoor::models

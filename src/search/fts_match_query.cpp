@@ -54,9 +54,7 @@ WordsEnd search_words_end(std::string_view text, std::size_t most) {
 
 }  // namespace
 
-std::size_t count_search_words(std::string_view text) {
-    return search_words_end(text, kMaxSearchWords).words;
-}
+std::size_t count_search_words(std::string_view text) { return search_words_end(text, kMaxSearchWords).words; }
 
 std::string_view first_search_words(std::string_view text) {
     std::size_t words = 0;
@@ -108,8 +106,10 @@ FtsMatchQuery fts_match_query(std::string_view query) {
     };
     text::for_each_char(trimmed, [&](char32_t c, std::string_view bytes) {
         if (kept.size() == kMaxSearchWords || words == kMaxSearchWords) return;
-        if (text::is_white_space(c)) finish_word();
-        else word += bytes;
+        if (text::is_white_space(c))
+            finish_word();
+        else
+            word += bytes;
     });
     finish_word();
 

@@ -104,7 +104,8 @@ private:
 
     // Steps the cursor to the excerpt's column and keeps it while it is there.
     int enter(Cursor& cursor) {
-        while (cursor.column >= 0 && cursor.column < column_) api_->xPhraseNext(fts_, &cursor.iter, &cursor.column, &cursor.offset);
+        while (cursor.column >= 0 && cursor.column < column_)
+            api_->xPhraseNext(fts_, &cursor.iter, &cursor.column, &cursor.offset);
         if (cursor.column != column_) return SQLITE_OK;
         // snippet() treats a match past the column's end as a damaged index.
         if (cursor.offset > doc_tokens_) return SQLITE_CORRUPT_VTAB;
@@ -330,8 +331,10 @@ int excerpt(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* cont
     if (start > 0) marker.append(ellipsis);
     while (marker.runs.start >= 0 && marker.runs.start < start) marker.runs.next();
     if (const int rc = marker.tokenize(bounds); rc != SQLITE_OK) return rc;
-    if (marker.last >= doc_tokens - 1) marker.copy_to(text_size);
-    else marker.append(ellipsis);
+    if (marker.last >= doc_tokens - 1)
+        marker.copy_to(text_size);
+    else
+        marker.append(ellipsis);
     sqlite3_result_text64(context, marker.out.data(), marker.out.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     return SQLITE_OK;
 }

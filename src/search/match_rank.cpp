@@ -39,12 +39,13 @@ int query_data(const Fts5ExtensionApi* api, Fts5Context* fts, QueryData*& out) {
     for (int p = 0; p < phrases; ++p) {
         std::int64_t hits = 0;
         if (int rc = api->xQueryPhrase(fts, p, &hits, &count_row); rc != SQLITE_OK) return rc;
-        const double idf = std::log((static_cast<double>(rows) - static_cast<double>(hits) + 0.5) /
-                                    (static_cast<double>(hits) + 0.5));
+        const double idf =
+            std::log((static_cast<double>(rows) - static_cast<double>(hits) + 0.5) / (static_cast<double>(hits) + 0.5));
         data->idf.push_back(idf <= 0.0 ? 1e-6 : idf);
     }
     out = data.get();
-    if (int rc = api->xSetAuxdata(fts, data.get(), [](void* p) { delete static_cast<QueryData*>(p); }); rc != SQLITE_OK) {
+    if (int rc = api->xSetAuxdata(fts, data.get(), [](void* p) { delete static_cast<QueryData*>(p); });
+        rc != SQLITE_OK) {
         out = nullptr;
         return rc;
     }
@@ -67,7 +68,8 @@ int rank(const Fts5ExtensionApi* api, Fts5Context* fts, double& score) {
         int offset = 0;
         if (int rc = api->xPhraseFirst(fts, static_cast<int>(p), &iter, &column, &offset); rc != SQLITE_OK) return rc;
         for (; column >= 0; api->xPhraseNext(fts, &iter, &column, &offset)) frequency += 1.0;
-        score += data->idf[p] * ((frequency * (kK1 + 1.0)) / (frequency + kK1 * (1 - kB + kB * size / data->mean_tokens)));
+        score +=
+            data->idf[p] * ((frequency * (kK1 + 1.0)) / (frequency + kK1 * (1 - kB + kB * size / data->mean_tokens)));
     }
     score = -1.0 * score;
     return SQLITE_OK;

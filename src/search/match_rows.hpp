@@ -30,7 +30,8 @@ template <class Map>
 Result<std::vector<db::MappedType<Map>>> match_rows(const db::Connection& conn, std::string_view sql, Map map,
                                                     std::string_view query, std::int64_t limit) {
     const auto match = fts_match_query(query);
-    if (match.outcome == FtsMatchQuery::Outcome::QuotedTooLong) return std::unexpected(AppError::other(kQuotedTooLongMessage));
+    if (match.outcome == FtsMatchQuery::Outcome::QuotedTooLong)
+        return std::unexpected(AppError::other(kQuotedTooLongMessage));
     if (match.outcome != FtsMatchQuery::Outcome::Expression) return std::vector<db::MappedType<Map>>{};
     return db::query(conn, sql, std::move(map), match.expression, limit);
 }

@@ -87,7 +87,8 @@ std::expected<std::filesystem::path, Refusal> resolve_attachment_path(const std:
     return *resolved;
 }
 
-std::expected<AttachmentFile, Refusal> read_attachment(const std::filesystem::path& data_dir, std::string_view encoded) {
+std::expected<AttachmentFile, Refusal> read_attachment(const std::filesystem::path& data_dir,
+                                                       std::string_view encoded) {
     auto path = resolve_attachment_path(data_dir, encoded);
     if (!path) return forward_error(path);
     auto bytes = read_file_bytes(*path, data_dir / db::kDatabaseFileName);

@@ -62,7 +62,8 @@ void on_answer(GObject* source, GAsyncResult* result, gpointer data) {
     auto request = weak->lock();
     if (cancelled || !request) return;  // the bound passed, or the window is gone
     if (refused) {
-        logging::emit("shell::close", logging::Level::Info, "the page kept the window open: it could not store its edits");
+        logging::emit("shell::close", logging::Level::Info,
+                      "the page kept the window open: it could not store its edits");
         request->stop_asking();
         return;
     }
@@ -97,9 +98,9 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 void ask_page_before_close(GtkWindow* window, WebKitWebView* view) {
     auto* request = new std::shared_ptr<CloseRequest>(std::make_shared<CloseRequest>(window, view));
     // The handler owns the request: it goes when the window does.
-    g_signal_connect_data(window, "delete-event", G_CALLBACK(on_delete), request,
-                          [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<CloseRequest>*>(data); },
-                          G_CONNECT_DEFAULT);
+    g_signal_connect_data(
+        window, "delete-event", G_CALLBACK(on_delete), request,
+        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<CloseRequest>*>(data); }, G_CONNECT_DEFAULT);
 }
 
 }  // namespace fennmoor::shell

@@ -27,8 +27,10 @@ GLogWriterOutput write(GLogLevelFlags flags, const GLogField* fields, gsize coun
         const std::string_view key = fields[i].key;
         if (fields[i].length >= 0 || !fields[i].value) continue;  // only text fields carry these
         const std::string_view value = static_cast<const char*>(fields[i].value);
-        if (key == "MESSAGE") message = value;
-        else if (key == "GLIB_DOMAIN") target += "::" + std::string(value);
+        if (key == "MESSAGE")
+            message = value;
+        else if (key == "GLIB_DOMAIN")
+            target += "::" + std::string(value);
     }
     if (target == logging::kShellTarget) target += "::glib";
     logging::emit(target, level_of(flags), message);

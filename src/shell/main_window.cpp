@@ -37,8 +37,8 @@ WebKitWebsiteDataManager* website_data_manager(const App& app) {
     const std::string name = std::string(kIdentifier) + ".webview";
     const std::string data = (*folder / name).string();
     const std::string cache = (std::filesystem::path(g_get_user_cache_dir()) / name).string();
-    return webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
-                                           cache.c_str(), nullptr);
+    return webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(),
+                                           nullptr);
 }
 
 std::filesystem::path download_folder() {
@@ -49,12 +49,12 @@ std::filesystem::path download_folder() {
 // The body's own buffer, handed to WebKit without a copy: the page's script is most of a megabyte.
 GBytes* bytes_taking(std::string body) {
     auto* owned = new std::string(std::move(body));
-    return g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                      [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+    return g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
 }
 
-void finish(WebKitURISchemeRequest* request, int status, const char* reason, std::string body,
-            const char* media_type, std::optional<std::string_view> policy) {
+void finish(WebKitURISchemeRequest* request, int status, const char* reason, std::string body, const char* media_type,
+            std::optional<std::string_view> policy) {
     const gsize size = body.size();
     g_autoptr(GBytes) bytes = bytes_taking(std::move(body));
     g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
@@ -142,9 +142,9 @@ public:
     // Sends the reply's envelope, or what stands for it (see HeldReplies).
     void send(std::string text) {
         if (handler_context_) return hand_over(reply_.get(), handler_context_, text);
-        webkit_web_view_evaluate_javascript(view_.get(), "null", -1, nullptr, nullptr, nullptr, on_current_context,
-                                            new LateReply{ReplyRef(webkit_script_message_reply_ref(reply_.get())),
-                                                          std::move(text)});
+        webkit_web_view_evaluate_javascript(
+            view_.get(), "null", -1, nullptr, nullptr, nullptr, on_current_context,
+            new LateReply{ReplyRef(webkit_script_message_reply_ref(reply_.get())), std::move(text)});
     }
 
 private:
@@ -194,8 +194,9 @@ std::unique_ptr<MainWindow> MainWindow::create(App& app, const ipc::CommandTable
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     // Our own reference, beside the window's: the user's close destroys the view with the window,
     // and the handlers below are disconnected from it only afterwards, in our destructor.
-    self->view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
-        WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings", settings, nullptr))));
+    self->view_.reset(WEBKIT_WEB_VIEW(
+        g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                       "settings", settings, nullptr))));
     WebKitWebView* view = self->view_.get();
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), self.get());
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), self.get());
@@ -334,9 +335,7 @@ gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
         .alt_or_meta = (modifiers & (GDK_MOD1_MASK | GDK_META_MASK | GDK_SUPER_MASK)) != 0,
     };
     switch (decide_navigation(request)) {
-        case NavigationVerdict::Follow:
-            webkit_policy_decision_use(decision);
-            break;
+        case NavigationVerdict::Follow: webkit_policy_decision_use(decision); break;
         case NavigationVerdict::OpenExternally:
             webkit_policy_decision_ignore(decision);
             log_shell("shell::open", logging::Level::Info, "opening with the system's handler",
@@ -354,21 +353,20 @@ gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
 
 void MainWindow::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
     webkit_download_set_allow_overwrite(download, TRUE);
-    g_signal_connect(download, "decide-destination",
-                     G_CALLBACK(+[](WebKitDownload* d, gchar* suggested, gpointer) -> gboolean {
-                         // Only the last component of the page's suggestion: it names a file, never a place.
-                         std::string name = std::filesystem::path(suggested ? suggested : "").filename().string();
-                         if (name.empty() || name == "." || name == "..") name = "download";
-                         const auto folder = download_folder();
-                         std::error_code ec;
-                         std::filesystem::create_directories(folder, ec);
-                         const std::string destination = (folder / name).string();
-                         webkit_download_set_destination(d, destination.c_str());
-                         log_shell("shell::download", logging::Level::Info, "downloading",
-                                   {logging::display("path", destination)});
-                         return TRUE;
-                     }),
-                     nullptr);
+    g_signal_connect(
+        download, "decide-destination", G_CALLBACK(+[](WebKitDownload* d, gchar* suggested, gpointer) -> gboolean {
+            // Only the last component of the page's suggestion: it names a file, never a place.
+            std::string name = std::filesystem::path(suggested ? suggested : "").filename().string();
+            if (name.empty() || name == "." || name == "..") name = "download";
+            const auto folder = download_folder();
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            const std::string destination = (folder / name).string();
+            webkit_download_set_destination(d, destination.c_str());
+            log_shell("shell::download", logging::Level::Info, "downloading", {logging::display("path", destination)});
+            return TRUE;
+        }),
+        nullptr);
     g_signal_connect(download, "failed", G_CALLBACK(+[](WebKitDownload*, GError* error, gpointer) {
                          log_shell("shell::download", logging::Level::Warn, "download failed",
                                    {logging::text("error", error ? error->message : "")});

@@ -19,17 +19,18 @@ bool show_script_dialog(GtkWindow* parent, GtkWidget* view, WebKitScriptDialog* 
     gtk_window_set_title(GTK_WINDOW(box), kScriptDialogTitle);
     gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
     // Answered later, when the user responds; WebKit keeps the page waiting until the close.
-    g_signal_connect_data(box, "response", G_CALLBACK(+[](GtkDialog* shown, gint response, gpointer data) {
-                              auto* asked = static_cast<WebKitScriptDialog*>(data);
-                              if (webkit_script_dialog_get_dialog_type(asked) == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
-                                  webkit_script_dialog_confirm_set_confirmed(asked, response == GTK_RESPONSE_OK);
-                              }
-                              webkit_script_dialog_close(asked);
-                              gtk_widget_destroy(GTK_WIDGET(shown));
-                          }),
-                          webkit_script_dialog_ref(dialog),
-                          +[](gpointer data, GClosure*) { webkit_script_dialog_unref(static_cast<WebKitScriptDialog*>(data)); },
-                          G_CONNECT_DEFAULT);
+    g_signal_connect_data(
+        box, "response", G_CALLBACK(+[](GtkDialog* shown, gint response, gpointer data) {
+            auto* asked = static_cast<WebKitScriptDialog*>(data);
+            if (webkit_script_dialog_get_dialog_type(asked) == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
+                webkit_script_dialog_confirm_set_confirmed(asked, response == GTK_RESPONSE_OK);
+            }
+            webkit_script_dialog_close(asked);
+            gtk_widget_destroy(GTK_WIDGET(shown));
+        }),
+        webkit_script_dialog_ref(dialog),
+        +[](gpointer data, GClosure*) { webkit_script_dialog_unref(static_cast<WebKitScriptDialog*>(data)); },
+        G_CONNECT_DEFAULT);
     gtk_widget_show(box);
     return true;
 }

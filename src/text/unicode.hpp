@@ -1,6 +1,7 @@
 #pragma once
 // Unicode character properties and case mapping (ICU), for the rules that must treat every
-// script alike: tag normalisation, the search-word rule and case-blind substring matching. White space is text/white_space.hpp.
+// script alike: tag normalisation, the search-word rule and case-blind substring matching. White space is
+// text/white_space.hpp.
 #include <string>
 #include <string_view>
 

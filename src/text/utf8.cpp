@@ -25,15 +25,28 @@ Utf8Step utf8_step(std::string_view bytes, std::size_t at) {
     std::size_t len = 0;
     unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
     if (b < 0x80) return {1, true};
-    if (b >= 0xC2 && b <= 0xDF) len = 2;
-    else if (b == 0xE0) { len = 3; lo = 0xA0; }
-    else if (b >= 0xE1 && b <= 0xEC) len = 3;  // NOLINT(bugprone-branch-clone): one branch a row of Unicode's table
-    else if (b == 0xED) { len = 3; hi = 0x9F; }
-    else if (b >= 0xEE && b <= 0xEF) len = 3;
-    else if (b == 0xF0) { len = 4; lo = 0x90; }
-    else if (b >= 0xF1 && b <= 0xF3) len = 4;
-    else if (b == 0xF4) { len = 4; hi = 0x8F; }
-    else return {1, false};
+    if (b >= 0xC2 && b <= 0xDF)
+        len = 2;
+    else if (b == 0xE0) {
+        len = 3;
+        lo = 0xA0;
+    } else if (b >= 0xE1 && b <= 0xEC)
+        len = 3;  // NOLINT(bugprone-branch-clone): one branch a row of Unicode's table
+    else if (b == 0xED) {
+        len = 3;
+        hi = 0x9F;
+    } else if (b >= 0xEE && b <= 0xEF)
+        len = 3;
+    else if (b == 0xF0) {
+        len = 4;
+        lo = 0x90;
+    } else if (b >= 0xF1 && b <= 0xF3)
+        len = 4;
+    else if (b == 0xF4) {
+        len = 4;
+        hi = 0x8F;
+    } else
+        return {1, false};
     std::size_t valid = 1;
     while (valid < len && at + valid < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[at + valid]);

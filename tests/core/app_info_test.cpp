@@ -14,7 +14,8 @@ TEST_F(AppInfoTest, FreshInstallationReportsVersionsPathsAndSize) {
     EXPECT_GT(info["db_size_bytes"].get<std::uint64_t>(), 0u);
     std::vector<std::string> keys;
     for (auto& [k, v] : info.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"app_version", "schema_version", "db_path", "attachments_dir", "db_size_bytes"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"app_version", "schema_version", "db_path", "attachments_dir",
+                                              "db_size_bytes"}));
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ protected:
 };
 
 struct ImageUpload {
-    std::string name;       // the source file's name
+    std::string name;  // the source file's name
     ImageLayout layout;
-    std::string format;     // the content's format when it differs from the name
+    std::string format;  // the content's format when it differs from the name
     std::string mime_type;
     std::string stored_signature;
     int stored_bands;
@@ -208,8 +208,10 @@ struct OrientedUpload {
 // Which of the image's four corners are white, in Corner's order.
 std::vector<bool> white_corners(const fs::path& path, int width, int height) {
     const int inset = 2;
-    const std::pair<int, int> corners[] = {
-        {inset, inset}, {width - 1 - inset, inset}, {width - 1 - inset, height - 1 - inset}, {inset, height - 1 - inset}};
+    const std::pair<int, int> corners[] = {{inset, inset},
+                                           {width - 1 - inset, inset},
+                                           {width - 1 - inset, height - 1 - inset},
+                                           {inset, height - 1 - inset}};
     std::vector<bool> white;
     for (auto [x, y] : corners) {
         const auto pixel = read_pixel(path, x, y);
@@ -221,41 +223,42 @@ std::vector<bool> white_corners(const fs::path& path, int width, int height) {
 TEST_F(AttachmentTest, PhotosAreTurnedUprightAsTheirOrientationTagSays) {
     // A 3 × 2 grid with a white square in its top-left corner; the others are dark.
     const OrientedUpload cases[] = {
-        {1, false, Corner::TopLeft},  {2, false, Corner::TopRight}, {3, false, Corner::BottomRight},
-        {4, false, Corner::BottomLeft}, {5, true, Corner::TopLeft}, {6, true, Corner::TopRight},
+        {1, false, Corner::TopLeft},    {2, false, Corner::TopRight},  {3, false, Corner::BottomRight},
+        {4, false, Corner::BottomLeft}, {5, true, Corner::TopLeft},    {6, true, Corner::TopRight},
         {7, true, Corner::BottomRight}, {8, true, Corner::BottomLeft},
     };
     // Small, and large enough that the photo streams through in bands and its thumbnail is
     // decoded at a quarter of its size.
     const ImageLayout grids[] = {{.width = 90, .height = 60, .mark = 20}, {.width = 2400, .height = 1600, .mark = 400}};
-    for (const auto& grid : grids) for (const auto& c : cases) {
-        SCOPED_TRACE("orientation " + std::to_string(c.orientation) + " of " + std::to_string(grid.width));
-        const auto name = "photo-" + std::to_string(c.orientation) + "-" + std::to_string(grid.width) + ".jpg";
-        auto layout = grid;
-        layout.orientation = c.orientation;
-        write_image(source(name), layout, ".jpg[Q=95]");
-        const auto a = upload(source(name));
-        const int width = c.turned ? grid.height : grid.width;
-        const int height = c.turned ? grid.width : grid.height;
-        EXPECT_EQ(a["width"], width);
-        EXPECT_EQ(a["height"], height);
+    for (const auto& grid : grids)
+        for (const auto& c : cases) {
+            SCOPED_TRACE("orientation " + std::to_string(c.orientation) + " of " + std::to_string(grid.width));
+            const auto name = "photo-" + std::to_string(c.orientation) + "-" + std::to_string(grid.width) + ".jpg";
+            auto layout = grid;
+            layout.orientation = c.orientation;
+            write_image(source(name), layout, ".jpg[Q=95]");
+            const auto a = upload(source(name));
+            const int width = c.turned ? grid.height : grid.width;
+            const int height = c.turned ? grid.width : grid.height;
+            EXPECT_EQ(a["width"], width);
+            EXPECT_EQ(a["height"], height);
 
-        std::vector<bool> expected(4, false);
-        expected[static_cast<std::size_t>(c.mark)] = true;
-        const auto stored = owner() / a["filename"].get<std::string>();
-        const auto facts = read_image_facts(stored);
-        EXPECT_EQ(facts.width, width);
-        EXPECT_EQ(facts.height, height);
-        EXPECT_EQ(white_corners(stored, width, height), expected);
+            std::vector<bool> expected(4, false);
+            expected[static_cast<std::size_t>(c.mark)] = true;
+            const auto stored = owner() / a["filename"].get<std::string>();
+            const auto facts = read_image_facts(stored);
+            EXPECT_EQ(facts.width, width);
+            EXPECT_EQ(facts.height, height);
+            EXPECT_EQ(white_corners(stored, width, height), expected);
 
-        const auto thumb = owner() / a["thumbnail_filename"].get<std::string>();
-        const int thumb_width = c.turned ? 133 : 200;
-        const int thumb_height = c.turned ? 200 : 133;
-        const auto thumb_facts = read_image_facts(thumb);
-        EXPECT_EQ(thumb_facts.width, thumb_width);
-        EXPECT_EQ(thumb_facts.height, thumb_height);
-        EXPECT_EQ(white_corners(thumb, thumb_width, thumb_height), expected);
-    }
+            const auto thumb = owner() / a["thumbnail_filename"].get<std::string>();
+            const int thumb_width = c.turned ? 133 : 200;
+            const int thumb_height = c.turned ? 200 : 133;
+            const auto thumb_facts = read_image_facts(thumb);
+            EXPECT_EQ(thumb_facts.width, thumb_width);
+            EXPECT_EQ(thumb_facts.height, thumb_height);
+            EXPECT_EQ(white_corners(thumb, thumb_width, thumb_height), expected);
+        }
 }
 
 struct PlainUpload {
@@ -398,8 +401,9 @@ TEST_F(AttachmentTest, AFileThatIsNotAnImageAboveTheLimitIsRefusedBeforeAnything
 
 TEST_F(AttachmentTest, AnEntityTypeThatIsNotAPlainNameIsRefusedBeforeAnythingIsWritten) {
     write_bytes(source("a.txt"), "x");
-    const std::string refused[] = {"", ".", "..", "a/b", "../escape", "a\\b", std::string("nul\0x", 5), "two words",
-                                   "journal_entry/", "é", "jé", ".hidden"};
+    const std::string refused[] = {
+        "",  ".",  "..",     "a/b", "../escape", "a\\b", std::string("nul\0x", 5), "two words", "journal_entry/",
+        "é", "jé", ".hidden"};
     for (const auto& entity_type : refused) {
         const auto message = upload_error(source("a.txt"), entity_type);
         EXPECT_EQ(message, "invalid entity type '" + entity_type +
@@ -409,7 +413,8 @@ TEST_F(AttachmentTest, AnEntityTypeThatIsNotAPlainNameIsRefusedBeforeAnythingIsW
     EXPECT_FALSE(fs::exists(data_dir() / "escape"));
     EXPECT_EQ(rows(), "0");
     // The kinds that the pages use are plain names.
-    for (auto kind : {"journal_entry", "maintenance_task", "maintenance-project", "Kind2"}) upload(source("a.txt"), kind);
+    for (auto kind : {"journal_entry", "maintenance_task", "maintenance-project", "Kind2"})
+        upload(source("a.txt"), kind);
 }
 
 TEST_F(AttachmentTest, AnUploadWhoseRowCannotBeInsertedRemovesTheFilesItWrote) {
@@ -469,15 +474,18 @@ TEST_F(AttachmentTest, ARowEditedByHandListsThePathsTheFileSystemJoins) {
         SCOPED_TRACE(c.entity_type + " / " + c.filename);
         const auto a = upload(source("a.txt"), "journal_entry", ++entity_id);
         auto quoted = [](const std::string& text) { return "'" + text + "'"; };  // no case holds a quote
-        exec_sql("UPDATE attachments SET entity_type = " + quoted(c.entity_type) + ", filename = " + quoted(c.filename) +
-                 ", thumbnail_filename = " + (c.thumbnail ? quoted(*c.thumbnail) : std::string("NULL")) +
-                 " WHERE id = " + a["id"].dump());
-        const auto list = ok("list_attachments", ipc::Json{{"entityType", c.entity_type}, {"entityId", entity_id}}.dump());
+        exec_sql("UPDATE attachments SET entity_type = " + quoted(c.entity_type) +
+                 ", filename = " + quoted(c.filename) + ", thumbnail_filename = " +
+                 (c.thumbnail ? quoted(*c.thumbnail) : std::string("NULL")) + " WHERE id = " + a["id"].dump());
+        const auto list =
+            ok("list_attachments", ipc::Json{{"entityType", c.entity_type}, {"entityId", entity_id}}.dump());
         ASSERT_EQ(list.size(), 1u);
         const auto folder = data_dir() / "attachments" / c.entity_type;
         EXPECT_EQ(list[0]["file_path"], text::lossy_utf8((folder / c.filename).native()));
-        if (c.thumbnail) EXPECT_EQ(list[0]["thumbnail_path"], text::lossy_utf8((folder / *c.thumbnail).native()));
-        else EXPECT_TRUE(list[0]["thumbnail_path"].is_null());
+        if (c.thumbnail)
+            EXPECT_EQ(list[0]["thumbnail_path"], text::lossy_utf8((folder / *c.thumbnail).native()));
+        else
+            EXPECT_TRUE(list[0]["thumbnail_path"].is_null());
     }
 }
 
@@ -532,9 +540,10 @@ TEST_F(AttachmentTest, JournalDayIndicatorsCountUploadedPhotos) {
 TEST_F(AttachmentTest, WithoutADataDirectoryEveryCommandFailsBeforeTouchingTheDatabase) {
     write_bytes(source("a.txt"), "a");
     app_.app_data_folder = [] { return std::optional<fs::path>(); };
-    for (auto [name, body] : {std::pair{"upload_attachment", upload_args("journal_entry", 1, source("a.txt")).dump()},
-                              std::pair{"list_attachments", std::string(R"({"entityType":"journal_entry","entityId":1})")},
-                              std::pair{"delete_attachment", std::string(R"({"id":1})")}}) {
+    for (auto [name, body] :
+         {std::pair{"upload_attachment", upload_args("journal_entry", 1, source("a.txt")).dump()},
+          std::pair{"list_attachments", std::string(R"({"entityType":"journal_entry","entityId":1})")},
+          std::pair{"delete_attachment", std::string(R"({"id":1})")}}) {
         EXPECT_EQ(fail(name, body), "could not locate app data directory") << name;
     }
 }

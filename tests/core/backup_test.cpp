@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 // A connection of its own to a database file, as another program would open it.
 class OtherConnection {
 public:
-    explicit OtherConnection(const fs::path& file) { sqlite3_open_v2(file.c_str(), &conn_, SQLITE_OPEN_READWRITE, nullptr); }
+    explicit OtherConnection(const fs::path& file) {
+        sqlite3_open_v2(file.c_str(), &conn_, SQLITE_OPEN_READWRITE, nullptr);
+    }
     ~OtherConnection() { sqlite3_close(conn_); }
     OtherConnection(const OtherConnection&) = delete;
     OtherConnection& operator=(const OtherConnection&) = delete;
@@ -35,7 +37,8 @@ public:
     std::string text(const std::string& sql) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(conn_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return sqlite3_errmsg(conn_);
-        std::string out = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "no row";
+        std::string out =
+            sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "no row";
         sqlite3_finalize(stmt);
         return out;
     }
@@ -107,7 +110,8 @@ TEST_F(BackupTest, ABackupToAFolderNamesItsFilesByTheLocalTimeAndMakesThatFolder
     clock::set_fixed_now(sys_days{2026y / 3 / 6} + 9h + 31min);
     EXPECT_EQ(ok("run_backup", R"({"folder":null})")["backup_path"],
               (target() / "nested" / "fennmoor-2026-03-05-2331.db").string());
-    EXPECT_EQ(ok("run_backup", R"({})")["backup_path"], (target() / "nested" / "fennmoor-2026-03-05-2331-2.db").string());
+    EXPECT_EQ(ok("run_backup", R"({})")["backup_path"],
+              (target() / "nested" / "fennmoor-2026-03-05-2331-2.db").string());
 }
 
 TEST_F(BackupTest, ABackupInTheSameMinuteAsAnEarlierOneTakesTheNextFreeNameAndReplacesNothing) {
@@ -166,13 +170,15 @@ private:
 
 TEST_F(BackupTest, ABackupWhoseCopyFailsLeavesItsNamesFree) {
     // About 4 MB of database, and an attachment larger than it.
-    exec_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-             "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.2000c', 'a') FROM n");
+    exec_sql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.2000c', 'a') FROM n");
     exec_sql("PRAGMA wal_checkpoint(TRUNCATE)");
     const auto live_size = fs::file_size(data_dir() / "fennmoor.db");
     fs::create_directories(data_dir() / "attachments" / "journal_entry");
     std::ofstream(data_dir() / "attachments" / "journal_entry" / "small.txt") << "small";
-    std::ofstream(data_dir() / "attachments" / "journal_entry" / "large.bin") << std::string(live_size + (2 << 20), 'x');
+    std::ofstream(data_dir() / "attachments" / "journal_entry" / "large.bin")
+        << std::string(live_size + (2 << 20), 'x');
     const struct {
         const char* what;
         rlim_t limit;
@@ -207,7 +213,8 @@ TEST_F(BackupTest, TargetsThatAreNotAFolderOutsideTheDataDirectoryAreRefusedAndN
         {(base() / "plain-file").string(), "backup target is not a directory: " + (base() / "plain-file").string()},
         {"backups", "backup target is not an absolute path: backups"},
         {data_dir().string(), "backup target is inside the data directory: " + data_dir().string()},
-        {(data_dir() / "backups").string(), "backup target is inside the data directory: " + (data_dir() / "backups").string()},
+        {(data_dir() / "backups").string(),
+         "backup target is inside the data directory: " + (data_dir() / "backups").string()},
         {(data_dir() / "attachments" / ".." / "x").string(),
          "backup target is inside the data directory: " + (data_dir() / "attachments" / ".." / "x").string()},
     };
@@ -233,7 +240,8 @@ TEST_F(BackupTest, ADeviceAFifoOrANulTruncatedNameIsRefusedAndNothingIsWritten) 
         {"a device", "/dev/null", "backup target is not a directory: /dev/null"},
         {"a FIFO", fifo.string(), "backup target is not a directory: " + fifo.string()},
         // Cut at its NUL, this name is the data directory itself.
-        {"a name that the NUL would cut to the data directory", data_dir().string() + std::string("\0-elsewhere", 11), not_found},
+        {"a name that the NUL would cut to the data directory", data_dir().string() + std::string("\0-elsewhere", 11),
+         not_found},
         {"a name that the NUL would cut to another folder", target().string() + std::string("\0.db", 4), not_found},
     };
     for (const auto& c : cases) EXPECT_EQ(backup_failure(c.folder), c.message) << c.what;
@@ -258,9 +266,9 @@ TEST_F(BackupTest, AttachmentsAreCopiedWithTheirSubFoldersRegularFilesOnly) {
     const auto copy = target() / "attachments-2026-03-05-2330";
     EXPECT_EQ(result["attachments_backup_path"], copy.string());
     EXPECT_EQ(result["attachments_copied"], 3);
-    EXPECT_EQ(tree_of(copy), (std::vector<std::string>{"journal_entry/", "journal_entry/a.jpg", "journal_entry/a_thumb.jpg",
-                                                      "maintenance_task/", "maintenance_task/deeper/",
-                                                      "maintenance_task/deeper/b.png"}));
+    EXPECT_EQ(tree_of(copy), (std::vector<std::string>{"journal_entry/", "journal_entry/a.jpg",
+                                                       "journal_entry/a_thumb.jpg", "maintenance_task/",
+                                                       "maintenance_task/deeper/", "maintenance_task/deeper/b.png"}));
     std::ifstream in(copy / "maintenance_task" / "deeper" / "b.png");
     std::string content;
     in >> content;
@@ -279,8 +287,9 @@ TEST_F(BackupTest, TheCopyHoldsEveryCommittedRowWhileAnotherReaderKeepsAnOldSnap
     }
     exec_sql("INSERT INTO pantry_items (name, category) VALUES ('Beans', 'dry'), ('Rice', 'dry')");
     // Far more pages than one gathered write of the copy holds.
-    exec_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-             "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.2000c', 'n') FROM n");
+    exec_sql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.2000c', 'n') FROM n");
 
     const auto result = backup_to(target());
     EXPECT_EQ(reader.text("SELECT count(*) FROM journal_entries"), "1");
@@ -297,13 +306,15 @@ TEST_F(BackupTest, TheCopyHoldsEveryCommittedRowWhileAnotherReaderKeepsAnOldSnap
 
 TEST_F(BackupTest, ACopyOfManyStepsIsWholeAndTheNextCopyHoldsWhatAnotherProgramWroteAndCheckpointedBetween) {
     // About 8 MB: the copy is read and written in several steps of 4 MiB and many reads of 256 KiB.
-    exec_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
-             "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.2000c', 'a') FROM n");
+    exec_sql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+        "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.2000c', 'a') FROM n");
     const auto first = backup_to(target())["backup_path"].get<std::string>();
     {
         OtherConnection copy(first);
         EXPECT_EQ(copy.text("PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(copy.text("SELECT count(*) || ' ' || sum(notes = printf('%.2000c', 'a')) FROM freezer_items"), "4000 4000");
+        EXPECT_EQ(copy.text("SELECT count(*) || ' ' || sum(notes = printf('%.2000c', 'a')) FROM freezer_items"),
+                  "4000 4000");
     }
 
     // Every page of the table changes and lands in the main file through the other program's
@@ -318,18 +329,22 @@ TEST_F(BackupTest, ACopyOfManyStepsIsWholeAndTheNextCopyHoldsWhatAnotherProgramW
     OtherConnection copy(second);
     EXPECT_EQ(copy.text("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(copy.text("PRAGMA journal_mode"), "delete");
-    EXPECT_EQ(copy.text("SELECT count(*) || ' ' || sum(notes = printf('%.2000c', 'b')) FROM freezer_items"), "4001 4000");
-    EXPECT_EQ(tree_of(target()), (std::vector<std::string>{"attachments-2026-03-05-2330/", "attachments-2026-03-05-2331/",
-                                                          "fennmoor-2026-03-05-2330.db", "fennmoor-2026-03-05-2331.db"}));
+    EXPECT_EQ(copy.text("SELECT count(*) || ' ' || sum(notes = printf('%.2000c', 'b')) FROM freezer_items"),
+              "4001 4000");
+    EXPECT_EQ(tree_of(target()),
+              (std::vector<std::string>{"attachments-2026-03-05-2330/", "attachments-2026-03-05-2331/",
+                                        "fennmoor-2026-03-05-2330.db", "fennmoor-2026-03-05-2331.db"}));
 }
 
 TEST_F(BackupTest, TheConnectionReadsAsBeforeOnceABackupHasReadItsPagesInPlace) {
-    exec_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-             "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.3000c', 'c') FROM n");
+    exec_sql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO freezer_items (cut, source, notes) SELECT 'Jar ' || i, 'farmer', printf('%.3000c', 'c') FROM n");
     backup_to(target());
     EXPECT_EQ(query_text("PRAGMA mmap_size"), "0");
     exec_sql("UPDATE freezer_items SET notes = printf('%.3000c', 'd') WHERE id % 2 = 0");
-    EXPECT_EQ(query_text("SELECT count(*) || ' ' || sum(notes = printf('%.3000c', 'd')) FROM freezer_items"), "300 150");
+    EXPECT_EQ(query_text("SELECT count(*) || ' ' || sum(notes = printf('%.3000c', 'd')) FROM freezer_items"),
+              "300 150");
     EXPECT_EQ(query_text("PRAGMA integrity_check"), "ok");
 }
 
@@ -338,7 +353,8 @@ TEST_F(BackupTest, ADatabaseRestoredFromABackupFindsEveryRecord) {
     exec_sql("INSERT INTO crops (name, variety) VALUES ('Garlic', 'Music')");
     exec_sql("INSERT INTO pantry_items (name, category) VALUES ('Garlic powder', 'spice')");
     exec_sql("INSERT INTO barter_exchanges (date, counterparty, given_item) VALUES ('2026-02-01', 'Ada', 'garlic')");
-    exec_sql("INSERT INTO maintenance_tasks (title, category, description) VALUES ('Dry garlic', 'other', 'garlic racks')");
+    exec_sql(
+        "INSERT INTO maintenance_tasks (title, category, description) VALUES ('Dry garlic', 'other', 'garlic racks')");
     ok("update_farm_profile", R"({"payload":{"farm_name":"Hill Farm"}})");
     const auto before = ok("global_search", R"({"query":"garlic"})");
     ASSERT_EQ(before["hits"].size(), 5u);

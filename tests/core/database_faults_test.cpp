@@ -105,14 +105,14 @@ TEST_F(DatabaseFaultsTest, AWriteFailingPartWayIsAnErrorAndEarlierRecordsStayRea
 TEST_F(DatabaseFaultsTest, AWriteRefusedByAMissingProjectLeavesTheNextWriteAfterAnotherInstanceFree) {
     const Json task = maintenance_task_payload(
         {{"title", "Fix the gate"}, {"category", "carpentry"}, {"opened_at", "2025-03-01"}, {"project_id", 999}});
-    EXPECT_EQ(fail("upsert_maintenance_task", payload_args(task)),
-              "database error: FOREIGN KEY constraint failed");
+    EXPECT_EQ(fail("upsert_maintenance_task", payload_args(task)), "database error: FOREIGN KEY constraint failed");
 
     sqlite3* other = nullptr;
     sqlite3_open_v2((data_dir() / "fennmoor.db").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
-    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO maintenance_projects (title, category) VALUES ('Barn roof', 'carpentry')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(other, "INSERT INTO maintenance_projects (title, category) VALUES ('Barn roof', 'carpentry')",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(other);
 
     journal("2025-03-02", "after the other instance");

@@ -55,10 +55,11 @@ void expect_a_year_of_each_record(const std::filesystem::path& home) {
     // Every photo's files are there.
     auto stored = opened.app.db->with_conn([&](db::Connection& conn) {
         return db::query(conn, "SELECT entity_type || '/' || filename FROM attachments",
-                              [](const db::Statement& row) { return row.get_text(0); });
+                         [](const db::Statement& row) { return row.get_text(0); });
     });
     ASSERT_TRUE(stored.has_value());
-    for (const auto& file : *stored) EXPECT_TRUE(std::filesystem::exists(home / kIdentifier / "attachments" / file)) << file;
+    for (const auto& file : *stored)
+        EXPECT_TRUE(std::filesystem::exists(home / kIdentifier / "attachments" / file)) << file;
 }
 
 TEST(DatasetTest, ADataHomeWithADatabaseIsRefused) {
@@ -103,11 +104,12 @@ std::string all_records(Opened& opened) {
         auto rows = opened.app.db->with_conn([&](db::Connection& conn) {
             const std::string list =
                 std::string_view(columns) == "*"
-                    ? first_text(conn, std::string("SELECT group_concat(name, ', ') FROM pragma_table_info('") + table + "')")
+                    ? first_text(conn,
+                                 std::string("SELECT group_concat(name, ', ') FROM pragma_table_info('") + table + "')")
                     : columns;
             // json_array gives one text per row whatever the columns' types.
             return db::query(conn, "SELECT json_array(" + list + ") FROM " + table + " ORDER BY rowid",
-                                  [](const db::Statement& row) { return row.get_text(0); });
+                             [](const db::Statement& row) { return row.get_text(0); });
         });
         if (!rows) return std::string("error: ") + table + ": " + rows.error().message();
         out += table;

@@ -28,15 +28,9 @@ TEST(DateArithmetic, AddsCalendarDaysWithinTheYearsTheTextFormHolds) {
     };
     const Case cases[] = {
         {"2024-01-15", 365, "2025-01-14"},  // the leap day counts
-        {"2024-01-31", 30, "2024-03-01"},
-        {"2026-03-02", 0, "2026-03-02"},
-        {"2025-01-01", -1, "2024-12-31"},
-        {"9999-12-31", 0, "9999-12-31"},
-        {"9999-12-31", 1, std::nullopt},
-        {"0001-01-01", -1, std::nullopt},
-        {"0001-01-01", 3652058, "9999-12-31"},
-        {"2024-06-01", kMax, std::nullopt},
-        {"2024-06-01", kMin, std::nullopt},
+        {"2024-01-31", 30, "2024-03-01"},      {"2026-03-02", 0, "2026-03-02"},    {"2025-01-01", -1, "2024-12-31"},
+        {"9999-12-31", 0, "9999-12-31"},       {"9999-12-31", 1, std::nullopt},    {"0001-01-01", -1, std::nullopt},
+        {"0001-01-01", 3652058, "9999-12-31"}, {"2024-06-01", kMax, std::nullopt}, {"2024-06-01", kMin, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shifted(c.from, c.days), c.expected) << c.from << " + " << c.days;
@@ -49,14 +43,20 @@ TEST(DateReading, SaysWhyATextIsNotADate) {
         const char* reason;  // nullptr: a date
     };
     const Case cases[] = {
-        {"2024-02-29", nullptr},     {"2025-02-29", "no such calendar day"}, {"2025-13-01", "no such calendar day"},
-        {"2025-1-01", "expected YYYY-MM-DD"}, {"2025-01-01 ", "expected YYYY-MM-DD"}, {"", "expected YYYY-MM-DD"},
+        {"2024-02-29", nullptr},
+        {"2025-02-29", "no such calendar day"},
+        {"2025-13-01", "no such calendar day"},
+        {"2025-1-01", "expected YYYY-MM-DD"},
+        {"2025-01-01 ", "expected YYYY-MM-DD"},
+        {"", "expected YYYY-MM-DD"},
         {"+025-01-01", "expected YYYY-MM-DD"},
     };
     for (const auto& c : cases) {
         const auto day = dates::read_iso_date(c.text);
-        if (c.reason) EXPECT_EQ(day ? std::string_view("(a date)") : day.error(), c.reason) << c.text;
-        else EXPECT_TRUE(day.has_value()) << c.text;
+        if (c.reason)
+            EXPECT_EQ(day ? std::string_view("(a date)") : day.error(), c.reason) << c.text;
+        else
+            EXPECT_TRUE(day.has_value()) << c.text;
         EXPECT_EQ(dates::parse_iso_date(c.text).has_value(), c.reason == nullptr) << c.text;
     }
 }
@@ -76,7 +76,8 @@ TEST(IsoWeeks, TheMondayOfAWeekMayLieInTheYearBeforeOrAfterAndNoYearNearTheLimit
         {2027, 1, "2027-01-04"},   // 1 January 2027 is a Friday: it belongs to 2026's last week
         {2027, 53, std::nullopt},
         {2024, 1, "2024-01-01"},
-        {2020, 53, "2020-12-28"},  // a leap year starting on a Wednesday also has 53
+        {2020, 53, "2020-12-28"},  // a leap year starting on a
+                                   // Wednesday also has 53
         {2025, 52, "2025-12-22"},
         {2025, 0, std::nullopt},
         {2025, -1, std::nullopt},

@@ -113,7 +113,6 @@ protected:
     ipc::CommandTable test_table_;
 };
 
-
 TEST_F(DispatchTest, ReadsEveryArgumentKindWithTheExactReasons) {
     const Case cases[] = {
         {"echo_text", R"({"value":"hi"})", true, R"("hi")"},
@@ -222,7 +221,8 @@ TEST_F(DispatchTest, AResultHoldingANumberThatIsNotFiniteIsAnErrorNamingItsField
     const Case cases[] = {
         {"non_finite", R"({"nan":true})", false, R"("JSON error: the result is not a finite number")"},
         {"non_finite", R"({"nan":false})", false, R"("JSON error: the result is not a finite number")"},
-        {"output", R"({"ratio":1e308})", true, R"({"count":3,"ratio":1e308,"label":null,"tags":["a","b"],"size":18446744073709551615})"},
+        {"output", R"({"ratio":1e308})", true,
+         R"({"count":3,"ratio":1e308,"label":null,"tags":["a","b"],"size":18446744073709551615})"},
         {"non_finite_in_record", R"({"nan":true})", false, R"("JSON error: ratio is not a finite number")"},
         {"non_finite_in_list", R"({"nan":false})", false, R"("JSON error: weight is not a finite number")"},
     };
@@ -243,8 +243,9 @@ TEST_F(DispatchTest, ARepeatedArgumentKeyIsRefusedAsARepeatedPayloadFieldIs) {
          R"("invalid args `second` for command `two_keys`: duplicate field `second`")"},
         {"echo_sample", R"({"payload":{"name":"a","weight":1,"active":true,"name":"b"}})", false,
          R"("invalid args `payload` for command `echo_sample`: duplicate field `name`")"},
-        {"echo_sample", R"({"payload":{"name":"a","weight":1,"active":true},"payload":{"name":"a","weight":1,"active":true}})",
-         false, R"("invalid args `payload` for command `echo_sample`: duplicate field `payload`")"},
+        {"echo_sample",
+         R"({"payload":{"name":"a","weight":1,"active":true},"payload":{"name":"a","weight":1,"active":true}})", false,
+         R"("invalid args `payload` for command `echo_sample`: duplicate field `payload`")"},
         // Keys that the command does not read stay ignored, repeated or not.
         {"echo_int", R"({"value":1,"other":2,"other":3})", true, "1"},
     };
@@ -263,7 +264,8 @@ TEST_F(DispatchTest, AWriteWithARepeatedKeyWritesNothing) {
 
 TEST_F(DispatchTest, SelectsCommandsByTheirExactNameOnly) {
     using namespace std::string_view_literals;
-    for (std::string_view name : {"get_app_inf"sv, "get_app_info "sv, "GET_APP_INFO"sv, "Get_app_info"sv, ""sv, "get_app_info\0x"sv}) {
+    for (std::string_view name :
+         {"get_app_inf"sv, "get_app_info "sv, "GET_APP_INFO"sv, "Get_app_info"sv, ""sv, "get_app_info\0x"sv}) {
         const auto reply = call(name, "{}");
         EXPECT_FALSE(reply.ok);
         EXPECT_EQ(reply.json, ipc::dump_json(ipc::Json("Command " + std::string(name) + " not found")));

@@ -19,11 +19,12 @@ using namespace std::chrono;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kNames = {
-    "journal_entries",  "pantry_items",          "freezer_items",        "plantings",         "harvest_events",
-    "garlic_records",   "seed_inventory",        "financial_transactions", "financial_goals", "tractor_sessions",
-    "tractor_service",  "barter_exchanges",      "maintenance_tasks",    "maintenance_projects",
-    "maintenance_materials", "annual_maintenance", "annual_goals",        "seasonal_tasks"};
+const std::vector<std::string> kNames = {"journal_entries",    "pantry_items",           "freezer_items",
+                                         "plantings",          "harvest_events",         "garlic_records",
+                                         "seed_inventory",     "financial_transactions", "financial_goals",
+                                         "tractor_sessions",   "tractor_service",        "barter_exchanges",
+                                         "maintenance_tasks",  "maintenance_projects",   "maintenance_materials",
+                                         "annual_maintenance", "annual_goals",           "seasonal_tasks"};
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -103,10 +104,12 @@ TEST_F(ExportTest, CellsFollowTheirStorageClass) {
 TEST_F(ExportTest, JoinedNamesFlagsAndMissingBedsAreWrittenAsStored) {
     exec_sql("INSERT INTO crops (name, variety) VALUES ('Tomato', 'Brandywine'), ('Bean', '')");
     exec_sql("INSERT INTO beds (name) VALUES ('North')");
-    exec_sql("INSERT INTO plantings (crop_id, bed_id, year, planting_date, quantity_planted) VALUES "
-             "(1, 1, 2025, '2025-05-01', 12), (2, NULL, 2024, NULL, NULL)");
-    exec_sql("INSERT INTO seasonal_tasks (year, season, title, completed) VALUES (2025, 'spring', 'Sow', 1), "
-             "(2025, 'fall', 'Mulch', 0)");
+    exec_sql(
+        "INSERT INTO plantings (crop_id, bed_id, year, planting_date, quantity_planted) VALUES "
+        "(1, 1, 2025, '2025-05-01', 12), (2, NULL, 2024, NULL, NULL)");
+    exec_sql(
+        "INSERT INTO seasonal_tasks (year, season, title, completed) VALUES (2025, 'spring', 'Sow', 1), "
+        "(2025, 'fall', 'Mulch', 0)");
     EXPECT_EQ(export_to("plantings", target())["rows"], 2);
     EXPECT_EQ(read_file(target() / "plantings-2026-03-05.csv"),
               "id,crop_name,crop_variety,bed_name,year,seed_start_date,transplant_date,planting_date,"
@@ -161,10 +164,17 @@ TEST_F(ExportTest, AnEmptyOrRelativeFolderIsRefusedAndNothingIsWritten) {
 // A file written inside the data directory would be copied into every later backup of its
 // attachments, as the backup's own copies would be; the export refuses what the backup refuses.
 TEST_F(ExportTest, AFolderAtOrInsideTheDataDirectoryIsRefusedAndNothingIsWritten) {
-    const auto inside = [&](const fs::path& folder) { return "export folder is inside the data directory: " + folder.string(); };
+    const auto inside = [&](const fs::path& folder) {
+        return "export folder is inside the data directory: " + folder.string();
+    };
     const fs::path cases[] = {
-        data_dir(), data_dir() / "attachments", data_dir() / "logs", data_dir() / "attachments" / "journal_entry",
-        data_dir() / "exports" / "new", data_dir() / "attachments" / ".." / "x", base() / "elsewhere" / ".." / kIdentifier,
+        data_dir(),
+        data_dir() / "attachments",
+        data_dir() / "logs",
+        data_dir() / "attachments" / "journal_entry",
+        data_dir() / "exports" / "new",
+        data_dir() / "attachments" / ".." / "x",
+        base() / "elsewhere" / ".." / kIdentifier,
     };
     for (const auto& folder : cases) EXPECT_EQ(export_failure("pantry_items", folder.string()), inside(folder));
     for (const auto& entry : fs::recursive_directory_iterator(data_dir())) {
@@ -178,7 +188,8 @@ TEST_F(ExportTest, AFolderAtOrInsideTheDataDirectoryIsRefusedAndNothingIsWritten
 
 TEST_F(ExportTest, AFolderThatIsAFileFailsWithTheSystemsError) {
     std::ofstream(base() / "plain-file") << "x";
-    EXPECT_EQ(export_failure("pantry_items", (base() / "plain-file").string()), "io error: Not a directory (os error 20)");
+    EXPECT_EQ(export_failure("pantry_items", (base() / "plain-file").string()),
+              "io error: Not a directory (os error 20)");
 }
 
 TEST_F(ExportTest, ADeviceAFifoOrANulTruncatedNameIsRefusedAndNothingIsWritten) {

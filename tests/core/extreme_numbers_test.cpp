@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/db_snapshot.hpp"
 #include "shapes/plain_arguments.hpp"
+#include "support/db_snapshot.hpp"
 #include "support/household_test.hpp"
 
 namespace fennmoor::testing {
@@ -91,18 +91,21 @@ protected:
 
     std::vector<std::string> table_names() {
         std::vector<std::string> names;
-        const std::string sql = "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                                "AND sql NOT LIKE 'CREATE VIRTUAL%' ORDER BY name";
+        const std::string sql =
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+            "AND sql NOT LIKE 'CREATE VIRTUAL%' ORDER BY name";
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(raw(), sql.c_str(), -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
         return names;
     }
 
     std::vector<std::int64_t> row_counts() {
         std::vector<std::int64_t> counts;
-        for (const auto& table : tables_) counts.push_back(std::stoll(query_text("SELECT count(*) FROM \"" + table + "\"")));
+        for (const auto& table : tables_)
+            counts.push_back(std::stoll(query_text("SELECT count(*) FROM \"" + table + "\"")));
         return counts;
     }
 
@@ -127,8 +130,8 @@ protected:
     void fill_tables() {
         const auto bed = add_bed("North");
         const auto crop = add_crop("Beans");
-        const auto planting =
-            add_planting(crop, kPlainYear, {{"bed_id", bed}, {"planting_date", kPlainDate}, {"expected_harvest_end", "2025-09-01"}});
+        const auto planting = add_planting(
+            crop, kPlainYear, {{"bed_id", bed}, {"planting_date", kPlainDate}, {"expected_harvest_end", "2025-09-01"}});
         add_harvest(planting, std::string(kPlainDate), 3);
         const auto pantry = add_pantry("Beans", 5)["id"].get<std::int64_t>();
         const auto freezer = add_freezer("roast", 4, 3, kPlainDate)["id"].get<std::int64_t>();
@@ -269,7 +272,8 @@ TEST_F(ExtremeNumbersTest, EveryWriteOfAnExtremeNumberIsRefusedOrLeavesEveryRead
             for (const auto& at : case_write.body.numbers) {
                 for (const auto number : kExtremes) {
                     const std::string body = with_number(variant, at, number);
-                    const std::string what = case_write.command->name + " " + with_free_texts(body, [] { return std::string("\"...\""); });
+                    const std::string what =
+                        case_write.command->name + " " + with_free_texts(body, [] { return std::string("\"...\""); });
                     for (const int times : {1, 2}) {
                         run_case(case_write, body, what, times);
                     }

@@ -6,7 +6,8 @@ namespace {
 using FarmProfileTest = CoreTest;
 
 ipc::Json profile(std::string farm_name, std::string description, std::string location, std::string owner_name) {
-    return ipc::Json{{"farm_name", farm_name}, {"description", description}, {"location", location}, {"owner_name", owner_name}};
+    return ipc::Json{
+        {"farm_name", farm_name}, {"description", description}, {"location", location}, {"owner_name", owner_name}};
 }
 
 TEST_F(FarmProfileTest, AFreshDatabaseReadsFourEmptyLabelsInTheirOrder) {
@@ -47,8 +48,9 @@ TEST_F(FarmProfileTest, OnlyTheGivenLabelsChange) {
 
 TEST_F(FarmProfileTest, TheFarmNameLosesUnicodeWhiteSpaceAtBothEndsAndTheOtherLabelsKeepIt) {
     // Two spaces before, a tab and a no-break space after; an ideographic space around the owner.
-    auto result = ok("update_farm_profile",
-                     R"({"payload":{"farm_name":"  Hill\u00a0Farm\t\u00a0","location":"  Vale\t","owner_name":"\u3000Ada\u3000"}})");
+    auto result = ok(
+        "update_farm_profile",
+        R"({"payload":{"farm_name":"  Hill\u00a0Farm\t\u00a0","location":"  Vale\t","owner_name":"\u3000Ada\u3000"}})");
     EXPECT_EQ(result, profile("Hill\u00a0Farm", "", "  Vale\t", "\u3000Ada\u3000"));
     EXPECT_EQ(query_text("SELECT value FROM app_meta WHERE key = 'farm_name'"), "Hill\u00a0Farm");
 }
@@ -71,14 +73,16 @@ TEST_F(FarmProfileTest, AFailingSecondStatementLeavesTheFirstLabelWrittenAndRetu
     exec_sql(
         "CREATE TRIGGER refuse_description BEFORE INSERT ON app_meta WHEN NEW.key = 'farm_description' "
         "BEGIN SELECT RAISE(ABORT, 'description refused'); END;");
-    EXPECT_EQ(fail("update_farm_profile", R"({"payload":{"farm_name":"Hill Farm","description":"Roots","location":"Vale"}})"),
-              "database error: description refused");
+    EXPECT_EQ(
+        fail("update_farm_profile", R"({"payload":{"farm_name":"Hill Farm","description":"Roots","location":"Vale"}})"),
+        "database error: description refused");
     EXPECT_EQ(ok("get_farm_profile"), profile("Hill Farm", "", "", ""));
 }
 
 TEST_F(FarmProfileTest, AnUpdateWithoutItsPayloadWritesNothing) {
     EXPECT_EQ(fail("update_farm_profile", R"({})"),
-              "invalid args `payload` for command `update_farm_profile`: command update_farm_profile missing required key payload");
+              "invalid args `payload` for command `update_farm_profile`: command update_farm_profile missing required "
+              "key payload");
     EXPECT_EQ(ok("get_farm_profile"), profile("", "", "", ""));
 }
 

@@ -26,10 +26,12 @@ protected:
 
 TEST_F(GoalTest, InsertReturnsTheGoalWithKindAfterCategoryAndItsProgress) {
     fix_now(sys_days{2025y / 1 / 2}, 3h);
-    auto stored = ok("upsert_financial_goal",
-                     payload_args(financial_goal_payload({{"name", "Roof fund"}, {"category", "maintenance"},
-                                                          {"kind", "savings"}, {"target_amount", 1000},
-                                                          {"progress_amount", 250}, {"notes", "n"}})));
+    auto stored = ok("upsert_financial_goal", payload_args(financial_goal_payload({{"name", "Roof fund"},
+                                                                                   {"category", "maintenance"},
+                                                                                   {"kind", "savings"},
+                                                                                   {"target_amount", 1000},
+                                                                                   {"progress_amount", 250},
+                                                                                   {"notes", "n"}})));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"name":"Roof fund","category":"maintenance","kind":"savings","target_amount":1000.0,)"
               R"("target_date":null,"progress_amount":250.0,"notes":"n","created_at":"2025-01-02T03:00:00.000Z",)"
@@ -45,8 +47,8 @@ TEST_F(GoalTest, ProgressIsTheShareOfAPositiveTargetHeldBetweenZeroAndAHundred) 
         double percent;
     };
     const Case cases[] = {
-        {1000, 250, 25},  {1000, 1500, 100}, {1000, 0, 0},    {0, 500, 0},    {-100, 50, 0},
-        {1000, -20, 0},   {3000, 2700, 90},  {3000, 3300, 100}, {8, 1, 12.5}, {1000, 1000, 100},
+        {1000, 250, 25}, {1000, 1500, 100}, {1000, 0, 0},      {0, 500, 0},  {-100, 50, 0},
+        {1000, -20, 0},  {3000, 2700, 90},  {3000, 3300, 100}, {8, 1, 12.5}, {1000, 1000, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.target) + " / " + std::to_string(c.progress));

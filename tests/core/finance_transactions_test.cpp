@@ -45,10 +45,13 @@ TEST_F(TransactionTest, RegistersEveryFinanceAndEquipmentCommand) {
 
 TEST_F(TransactionTest, InsertReturnsTheStoredTransactionWithBothTimestampsFromTheCoreClock) {
     fix_now(sys_days{2025y / 3 / 4}, 5h + 6min + 7s + 89ms);
-    auto stored = ok("upsert_financial_transaction", payload_args(positional(financial_transaction_payload(
-                                                         {{"date", "2025-03-01"}, {"amount", 12}, {"category", "feed"},
-                                                          {"description", "Layer pellets"}, {"payment_method", "debit"},
-                                                          {"notes", "50 lb"}}))));
+    auto stored = ok("upsert_financial_transaction",
+                     payload_args(positional(financial_transaction_payload({{"date", "2025-03-01"},
+                                                                            {"amount", 12},
+                                                                            {"category", "feed"},
+                                                                            {"description", "Layer pellets"},
+                                                                            {"payment_method", "debit"},
+                                                                            {"notes", "50 lb"}}))));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"date":"2025-03-01","amount":12.0,"category":"feed","description":"Layer pellets",)"
               R"("payment_method":"debit","direction":"out","notes":"50 lb",)"
@@ -80,8 +83,9 @@ TEST_F(TransactionTest, UpdateKeepsCreatedAtAndAnUnknownIdChangesNothing) {
 
 // Every date a finance or equipment command accepts goes through the one strict reader.
 TEST_F(TransactionTest, EveryDateIsReadStrictlyAndABadOneIsNamedAsSent) {
-    const std::vector<std::string> bad = {"2025-02-30", "2025-13-01", "",           "2025-10-7",   "13/01/2025",
-                                          "2025-1-01",  " 2025-01-01", "2025-01-01 ", "2025-01-01T00:00", "20250101"};
+    const std::vector<std::string> bad = {
+        "2025-02-30",  "2025-13-01",       "",        "2025-10-7", "13/01/2025", "2025-1-01", " 2025-01-01",
+        "2025-01-01 ", "2025-01-01T00:00", "20250101"};
     const Json session = tractor_session_payload({{"hours_start", 1}, {"hours_end", 2}});
     const Json service = tractor_service_payload({{"hours_at_service", 1}});
     const Json barter = barter_exchange_payload({{"counterparty", "Ann"}});
@@ -93,9 +97,9 @@ TEST_F(TransactionTest, EveryDateIsReadStrictlyAndABadOneIsNamedAsSent) {
                   message);
         EXPECT_EQ(fail("list_financial_transactions", args({{"start", date}, {"end", "2025-12-31"}})), message);
         EXPECT_EQ(fail("list_financial_transactions", args({{"start", "2025-01-01"}, {"end", date}})), message);
-        for (auto [command, payload] : {std::pair{"upsert_tractor_session", session},
-                                        std::pair{"upsert_tractor_service", service},
-                                        std::pair{"upsert_barter_exchange", barter}}) {
+        for (auto [command, payload] :
+             {std::pair{"upsert_tractor_session", session}, std::pair{"upsert_tractor_service", service},
+              std::pair{"upsert_barter_exchange", barter}}) {
             payload["date"] = date;
             EXPECT_EQ(fail(command, args({{"payload", payload}})), message) << command;
         }
@@ -119,13 +123,13 @@ TEST_F(TransactionTest, AZeroAmountIsStoredAndANegativeOneIsRefusedAfterTheDate)
 }
 
 TEST_F(TransactionTest, ListsTheWindowWithBothBoundsNewestFirstAndEqualDatesByFallingId) {
-    for (const auto& [date, name, category] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"2025-02-28", "before", "food"},
-             {"2025-03-01", "first-a", "food"},
-             {"2025-03-15", "mid", "fuel"},
-             {"2025-03-01", "first-b", "Food"},
-             {"2025-03-31", "last", ""},
-             {"2025-04-01", "after", "food"}}) {
+    for (const auto& [date, name, category] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{{"2025-02-28", "before", "food"},
+                                                                        {"2025-03-01", "first-a", "food"},
+                                                                        {"2025-03-15", "mid", "fuel"},
+                                                                        {"2025-03-01", "first-b", "Food"},
+                                                                        {"2025-03-31", "last", ""},
+                                                                        {"2025-04-01", "after", "food"}}) {
         add(tx(date, 1, category, "out", name));
     }
     struct Case {
@@ -154,12 +158,13 @@ TEST_F(TransactionTest, ABulkInsertStoresEveryAcceptedItemWithOneTimestampAndAns
     const auto existing = add(tx("2025-01-01", 1, "food", "out", "existing"));
     Json named = tx("2025-05-01", 3, "food", "out", "names an id");
     named["id"] = existing["id"];
-    const Json items = {tx("2025-05-01", 1, "food", "out", "a"), tx("2025-05-02", -2, "food", "out", "negative"),
-                        named, tx("2025-05-03", 0, "income", "in", "zero")};
+    const Json items = {tx("2025-05-01", 1, "food", "out", "a"), tx("2025-05-02", -2, "food", "out", "negative"), named,
+                        tx("2025-05-03", 0, "income", "in", "zero")};
     EXPECT_EQ(ok("bulk_insert_financial_transactions", args({{"items", items}})), 3);
     EXPECT_EQ(descriptions(list("2025-01-01", "2025-12-31")),
               (std::vector<std::string>{"zero", "names an id", "a", "existing"}));
-    EXPECT_EQ(query_text("SELECT COUNT(DISTINCT created_at || updated_at) FROM financial_transactions WHERE id > 1"), "1");
+    EXPECT_EQ(query_text("SELECT COUNT(DISTINCT created_at || updated_at) FROM financial_transactions WHERE id > 1"),
+              "1");
     EXPECT_EQ(query_text("SELECT created_at FROM financial_transactions WHERE id = 4"), "2025-05-06T07:00:00.008Z");
     // The same items again are stored again.
     EXPECT_EQ(ok("bulk_insert_financial_transactions", args({{"items", items}})), 3);
@@ -172,8 +177,9 @@ TEST_F(TransactionTest, ABulkInsertStoresEveryAcceptedItemWithOneTimestampAndAns
 TEST_F(TransactionTest, ABulkInsertWithOneBadItemLeavesTheTableAsItWas) {
     add(tx("2025-01-01", 1, "food", "out", "kept"));
     // A refusal that only the database knows: the trigger stands for any failing insert.
-    exec_sql("CREATE TRIGGER refuse_poison BEFORE INSERT ON financial_transactions "
-             "WHEN NEW.description = 'poison' BEGIN SELECT RAISE(ABORT, 'poisoned row'); END");
+    exec_sql(
+        "CREATE TRIGGER refuse_poison BEFORE INSERT ON financial_transactions "
+        "WHEN NEW.description = 'poison' BEGIN SELECT RAISE(ABORT, 'poisoned row'); END");
     const Json good = tx("2025-06-01", 5);
     Json missing = tx("2025-06-01", 5);
     missing.erase("notes");

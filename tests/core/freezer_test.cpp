@@ -16,7 +16,9 @@ using namespace std::chrono_literals;
 
 using FreezerTest = HouseholdTest;
 
-std::string day_before(sys_days today, int days) { return dates::format_iso_date(year_month_day{today - std::chrono::days{days}}); }
+std::string day_before(sys_days today, int days) {
+    return dates::format_iso_date(year_month_day{today - std::chrono::days{days}});
+}
 
 TEST_F(FreezerTest, AnEmptyFreezerSumsToZeroAgainstTheDefaultCapacity) {
     EXPECT_EQ(ipc::dump_json(ok("get_freezer_summary")),
@@ -26,10 +28,14 @@ TEST_F(FreezerTest, AnEmptyFreezerSumsToZeroAgainstTheDefaultCapacity) {
 
 TEST_F(FreezerTest, InsertReturnsTheStoredItemAndTheSummaryTotalsEveryItem) {
     fix_now(sys_days{2025y / 6 / 15}, 1h + 2min + 3s + 4ms);
-    auto roast = ok("upsert_freezer_item", payload_args(positional(freezer_item_payload(
-                                               {{"cut", " Chuck roast "}, {"source", "hunter"}, {"source_name", "Dale"},
-                                                {"date_frozen", "2025-05-16"}, {"weight_lbs", 3.25}, {"package_count", 2},
-                                                {"notes", "vacuum sealed"}}))));
+    auto roast =
+        ok("upsert_freezer_item", payload_args(positional(freezer_item_payload({{"cut", " Chuck roast "},
+                                                                                {"source", "hunter"},
+                                                                                {"source_name", "Dale"},
+                                                                                {"date_frozen", "2025-05-16"},
+                                                                                {"weight_lbs", 3.25},
+                                                                                {"package_count", 2},
+                                                                                {"notes", "vacuum sealed"}}))));
     EXPECT_EQ(ipc::dump_json(roast),
               R"({"id":1,"cut":" Chuck roast ","source":"hunter","source_name":"Dale","date_frozen":"2025-05-16",)"
               R"("weight_lbs":3.25,"package_count":2,"notes":"vacuum sealed","created_at":"2025-06-15T01:02:03.004Z",)"
@@ -89,16 +95,18 @@ TEST_F(FreezerTest, UpdateKeepsCreatedAtAnUnknownIdFailsAndDeleteAnswersNull) {
     fix_now(sys_days{2025y / 6 / 15});
     const auto id = add_freezer("Ham", 5, 1)["id"].get<std::int64_t>();
     fix_now(sys_days{2025y / 6 / 16});
-    auto updated = ok("upsert_freezer_item", payload_args(positional(freezer_item_payload(
-                                                 {{"id", id}, {"cut", "Ham hock"}, {"source", "store"},
-                                                  {"source_name", "Co-op"}, {"weight_lbs", 2}, {"package_count", 4}}))));
+    auto updated = ok("upsert_freezer_item", payload_args(positional(freezer_item_payload({{"id", id},
+                                                                                           {"cut", "Ham hock"},
+                                                                                           {"source", "store"},
+                                                                                           {"source_name", "Co-op"},
+                                                                                           {"weight_lbs", 2},
+                                                                                           {"package_count", 4}}))));
     EXPECT_EQ(updated["cut"], "Ham hock");
     EXPECT_EQ(updated["package_count"], 4);
     EXPECT_EQ(updated["created_at"], "2025-06-15T00:00:00.000Z");
     EXPECT_EQ(updated["updated_at"], "2025-06-16T00:00:00.000Z");
     const auto unknown = freezer_item_payload({{"id", id + 1}, {"cut", "Ham"}, {"source", "store"}});
-    EXPECT_EQ(fail("upsert_freezer_item", payload_args(positional(unknown))),
-              "database error: Query returned no rows");
+    EXPECT_EQ(fail("upsert_freezer_item", payload_args(positional(unknown))), "database error: Query returned no rows");
     EXPECT_EQ(ok("delete_freezer_item", args({{"id", id}})), nullptr);
     EXPECT_EQ(ok("delete_freezer_item", args({{"id", id}})), nullptr);
     EXPECT_EQ(ok("list_freezer_items"), Json::array());
@@ -159,9 +167,9 @@ TEST_F(FreezerTest, AStoredCapacityThatIsNotWhollyAFiniteDecimalNumberReadsAs300
         double read;
     };
     const Case cases[] = {
-        {"250.5", 250.5}, {"-5", -5},  {"1e3", 1000}, {".5", 0.5},
-        {" 250", 300},    {"250 ", 300}, {"250\n", 300}, {"", 300}, {"abc", 300}, {"12lbs", 300},
-        {"nan", 300},     {"inf", 300},  {"-inf", 300}, {"1e999", 300}, {"0x10", 300},
+        {"250.5", 250.5}, {"-5", -5},     {"1e3", 1000}, {".5", 0.5},    {" 250", 300},
+        {"250 ", 300},    {"250\n", 300}, {"", 300},     {"abc", 300},   {"12lbs", 300},
+        {"nan", 300},     {"inf", 300},   {"-inf", 300}, {"1e999", 300}, {"0x10", 300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);

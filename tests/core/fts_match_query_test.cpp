@@ -74,7 +74,10 @@ TEST_F(FtsMatchQueryTest, TypedQueriesBecomeTheirExpressionAndFindTheirEntries) 
         {"\"\"", Outcome::Expression, "\"\"", {}},
         // A query that opens and closes with a quote is FTS5's own syntax, untouched.
         {" \"no-till beds\" ", Outcome::Expression, "\"no-till beds\"", {"2024-05-01"}},
-        {"\"garlic\" OR \"pump\"", Outcome::Expression, "\"garlic\" OR \"pump\"", {"2024-05-02", "2024-05-03", "2024-05-04"}},
+        {"\"garlic\" OR \"pump\"",
+         Outcome::Expression,
+         "\"garlic\" OR \"pump\"",
+         {"2024-05-02", "2024-05-03", "2024-05-04"}},
         // An unterminated quote is an ordinary word.
         {"\"garlic", Outcome::Expression, R"("garlic"*)", {"2024-05-03", "2024-05-04"}},
         {"beds\"", Outcome::Expression, R"("beds"*)", {"2024-05-01", "2024-05-05"}},
@@ -119,19 +122,27 @@ TEST_F(FtsMatchQueryTest, OnlyTheFirstWordsThatKeepACharacterAreSearched) {
     };
     const std::string all_kept = spellings(kept, " ", true);
     const TypedQuery cases[] = {
-        {spellings(kept - 1, " ", false) + "zucchini", Outcome::Expression,
-         spellings(kept - 1, " ", true) + "\"zucchini\"*", {}},
-        {spellings(kept, " ", false) + "zucchini", Outcome::Expression, all_kept.substr(0, all_kept.size() - 1),
+        {spellings(kept - 1, " ", false) + "zucchini",
+         Outcome::Expression,
+         spellings(kept - 1, " ", true) + "\"zucchini\"*",
+         {}},
+        {spellings(kept, " ", false) + "zucchini",
+         Outcome::Expression,
+         all_kept.substr(0, all_kept.size() - 1),
          {"2024-05-03", "2024-05-04"}},
         // Words with nothing left after cleaning are not counted, nor are repeats.
-        {repeated("??? ", 500) + repeated("garlic ", 500) + spellings(kept, " ", false) + "zucchini", Outcome::Expression,
-         all_kept.substr(0, all_kept.size() - 1), {"2024-05-03", "2024-05-04"}},
+        {repeated("??? ", 500) + repeated("garlic ", 500) + spellings(kept, " ", false) + "zucchini",
+         Outcome::Expression,
+         all_kept.substr(0, all_kept.size() - 1),
+         {"2024-05-03", "2024-05-04"}},
         {repeated("garlic ", 32000), Outcome::Expression, "\"garlic\"*", {"2024-05-03", "2024-05-04"}},
         // The pieces of one word are words of its phrase: a word of more pieces keeps those that fit.
         {repeated("no-", kept - 1) + "till", Outcome::Expression, "\"" + repeated("no-", kept - 1) + "till\"*", {}},
         {repeated("no-", kept) + "till", Outcome::Expression, "\"" + repeated("no-", kept - 1) + "no\"*", {}},
-        {"tried " + repeated("garlic-", 5000), Outcome::Expression,
-         "\"tried\"* \"" + repeated("garlic-", kept - 2) + "garlic\"*", {}},
+        {"tried " + repeated("garlic-", 5000),
+         Outcome::Expression,
+         "\"tried\"* \"" + repeated("garlic-", kept - 2) + "garlic\"*",
+         {}},
     };
     for (const auto& c : cases) {
         const auto result = fts_match_query(c.typed);

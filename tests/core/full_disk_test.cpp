@@ -32,8 +32,8 @@ protected:
 
     // One day's entry of 8 KB with its date, and the core's answer.
     std::pair<std::string, ipc::Reply> write_entry(int day) {
-        const std::string date = dates::format_iso_date(std::chrono::sys_days{std::chrono::year{2025} / 1 / 1} +
-                                                        std::chrono::days{day});
+        const std::string date =
+            dates::format_iso_date(std::chrono::sys_days{std::chrono::year{2025} / 1 / 1} + std::chrono::days{day});
         const Json payload = journal_entry_payload({{"entry_date", date},
                                                     {"text", std::string(8000, 'a' + day % 26) + " fence"},
                                                     {"tags", Json::array({"day" + std::to_string(day)})}});

@@ -28,20 +28,40 @@ std::vector<std::string> names_of(const Json& list, const char* field) {
 }
 
 TEST_F(GardenTest, RegistersEveryGardenCommand) {
-    for (const char* name :
-         {"list_beds", "upsert_bed", "delete_bed", "list_crops", "upsert_crop", "delete_crop",
-          "list_plantings_by_year", "upsert_planting", "set_planting_bed", "delete_planting", "list_week_schedule",
-          "upsert_harvest_event", "list_harvests_for_planting", "delete_harvest_event", "monthly_harvest_rollup",
-          "list_seed_inventory", "upsert_seed_packet", "delete_seed_packet", "list_garlic_records",
-          "upsert_garlic_record", "delete_garlic_record", "garlic_variety_summaries"}) {
+    for (const char* name : {"list_beds",
+                             "upsert_bed",
+                             "delete_bed",
+                             "list_crops",
+                             "upsert_crop",
+                             "delete_crop",
+                             "list_plantings_by_year",
+                             "upsert_planting",
+                             "set_planting_bed",
+                             "delete_planting",
+                             "list_week_schedule",
+                             "upsert_harvest_event",
+                             "list_harvests_for_planting",
+                             "delete_harvest_event",
+                             "monthly_harvest_rollup",
+                             "list_seed_inventory",
+                             "upsert_seed_packet",
+                             "delete_seed_packet",
+                             "list_garlic_records",
+                             "upsert_garlic_record",
+                             "delete_garlic_record",
+                             "garlic_variety_summaries"}) {
         EXPECT_TRUE(table_.contains(name)) << name;
     }
 }
 
 TEST_F(BedTest, InsertReturnsTheStoredBedWithBothTimestampsTakenFromTheCoreClock) {
     fix_now(sys_days{2025y / 3 / 4}, 5h + 6min + 7s + 89ms);
-    auto bed = ok("upsert_bed", payload_args(bed_payload({{"name", "North"}, {"length_ft", 12.5}, {"width_ft", 4},
-                                                          {"x", -1}, {"y", 2}, {"notes", "by the fence"}})));
+    auto bed = ok("upsert_bed", payload_args(bed_payload({{"name", "North"},
+                                                          {"length_ft", 12.5},
+                                                          {"width_ft", 4},
+                                                          {"x", -1},
+                                                          {"y", 2},
+                                                          {"notes", "by the fence"}})));
     EXPECT_EQ(ipc::dump_json(bed),
               R"({"id":1,"name":"North","length_ft":12.5,"width_ft":4.0,"x":-1.0,"y":2.0,"notes":"by the fence",)"
               R"("created_at":"2025-03-04T05:06:07.089Z","updated_at":"2025-03-04T05:06:07.089Z"})");
@@ -52,8 +72,12 @@ TEST_F(BedTest, UpdateKeepsCreatedAtAndAdvancesUpdatedAt) {
     fix_now(sys_days{2025y / 3 / 4});
     const auto id = add_bed("North");
     fix_now(sys_days{2025y / 3 / 5}, 1h);
-    auto bed = ok("upsert_bed", payload_args(positional(bed_payload({{"id", id}, {"name", "South"}, {"length_ft", 1},
-                                                                     {"width_ft", 2}, {"x", 3}, {"y", 4},
+    auto bed = ok("upsert_bed", payload_args(positional(bed_payload({{"id", id},
+                                                                     {"name", "South"},
+                                                                     {"length_ft", 1},
+                                                                     {"width_ft", 2},
+                                                                     {"x", 3},
+                                                                     {"y", 4},
                                                                      {"notes", "moved"}}))));
     EXPECT_EQ(bed["name"], "South");
     EXPECT_EQ(bed["notes"], "moved");
@@ -97,14 +121,18 @@ TEST_F(BedTest, ADeleteWithATextIdIsRefusedAndDeletesNothing) {
 }
 
 TEST_F(CropTest, InsertLeavesCreatedAtToTheDatabaseAndHasNoUpdatedAt) {
-    auto crop = ok("upsert_crop", payload_args(crop_payload({{"name", "Tomato"}, {"variety", "Brandywine"},
-                                                             {"days_to_maturity", 85}, {"frost_tolerance", "tender"},
-                                                             {"spacing_inches", 24.5}, {"color", "#dc2626"},
+    auto crop = ok("upsert_crop", payload_args(crop_payload({{"name", "Tomato"},
+                                                             {"variety", "Brandywine"},
+                                                             {"days_to_maturity", 85},
+                                                             {"frost_tolerance", "tender"},
+                                                             {"spacing_inches", 24.5},
+                                                             {"color", "#dc2626"},
                                                              {"notes", "n"}})));
     EXPECT_TRUE(is_timestamp(crop["created_at"])) << crop;
     crop.erase("created_at");
-    EXPECT_EQ(ipc::dump_json(crop), R"({"id":1,"name":"Tomato","variety":"Brandywine","days_to_maturity":85,)"
-                                    R"("frost_tolerance":"tender","spacing_inches":24.5,"color":"#dc2626","notes":"n"})");
+    EXPECT_EQ(ipc::dump_json(crop),
+              R"({"id":1,"name":"Tomato","variety":"Brandywine","days_to_maturity":85,)"
+              R"("frost_tolerance":"tender","spacing_inches":24.5,"color":"#dc2626","notes":"n"})");
     auto plain = ok("upsert_crop", payload_args(positional(crop_payload({{"name", "Kale"}}))));
     EXPECT_TRUE(plain["days_to_maturity"].is_null());
     EXPECT_TRUE(plain["frost_tolerance"].is_null());
@@ -115,8 +143,10 @@ TEST_F(CropTest, InsertLeavesCreatedAtToTheDatabaseAndHasNoUpdatedAt) {
 TEST_F(CropTest, UpdateKeepsCreatedAtAndStoresNullOptionalsAsNull) {
     const auto id = add_crop("Tomato", "Roma");
     exec_sql("UPDATE crops SET created_at = '2020-01-01T00:00:00.000Z'");
-    auto crop = ok("upsert_crop", payload_args(crop_payload({{"id", id}, {"name", "Tomato"}, {"variety", "San Marzano"},
-                                                             {"color", "#000000"}, {"notes", "x"}})));
+    auto crop =
+        ok("upsert_crop",
+           payload_args(crop_payload(
+               {{"id", id}, {"name", "Tomato"}, {"variety", "San Marzano"}, {"color", "#000000"}, {"notes", "x"}})));
     EXPECT_EQ(crop["variety"], "San Marzano");
     EXPECT_EQ(crop["created_at"], "2020-01-01T00:00:00.000Z");
     EXPECT_FALSE(crop.contains("updated_at"));
@@ -159,7 +189,9 @@ TEST_F(PlantingTest, InsertReturnsThePlantingWithItsJoinedFieldsAndTheCoreTimest
     fix_now(sys_days{2025y / 4 / 1}, 12h + 30min);
     const auto crop = add_crop("Carrot", "Nantes");
     const auto bed = add_bed("East");
-    auto planting = ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop}, {"bed_id", bed}, {"year", 2025},
+    auto planting = ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop},
+                                                                         {"bed_id", bed},
+                                                                         {"year", 2025},
                                                                          {"seed_start_date", "2025-03-01"},
                                                                          {"planting_date", "2025-04-15"},
                                                                          {"quantity_planted", 40},
@@ -179,10 +211,14 @@ TEST_F(PlantingTest, UpdateKeepsCreatedAtAndChangesEveryPayloadColumn) {
     const auto other = add_crop("Beet");
     const auto id = add_planting(crop, 2025, {{"seed_start_date", "2025-03-01"}});
     fix_now(sys_days{2025y / 4 / 2});
-    auto planting = ok("upsert_planting", payload_args(positional(planting_payload(
-                                              {{"id", id}, {"crop_id", other}, {"year", 2026},
-                                               {"transplant_date", "2026-05-01"}, {"actual_harvest_date", "2026-08-01"},
-                                               {"quantity_planted", 12}, {"notes", "moved"}}))));
+    auto planting =
+        ok("upsert_planting", payload_args(positional(planting_payload({{"id", id},
+                                                                        {"crop_id", other},
+                                                                        {"year", 2026},
+                                                                        {"transplant_date", "2026-05-01"},
+                                                                        {"actual_harvest_date", "2026-08-01"},
+                                                                        {"quantity_planted", 12},
+                                                                        {"notes", "moved"}}))));
     EXPECT_EQ(planting["crop_name"], "Beet");
     EXPECT_EQ(planting["year"], 2026);
     EXPECT_TRUE(planting["seed_start_date"].is_null());

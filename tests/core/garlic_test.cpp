@@ -49,23 +49,25 @@ TEST_F(GarlicTest, NoRecordsGiveEmptyListsAndSummaries) {
 TEST_F(GarlicTest, InsertReturnsTheRecordWithItsBedAndTheCoreTimestamps) {
     fix_now(sys_days{2024y / 10 / 12}, 14h);
     const auto bed = add_bed("Garlic bed");
-    auto stored = ok("upsert_garlic_record", payload_args(positional(garlic_record_payload(
-                                                 {{"year", 2024},
-                                                  {"variety", "Music"},
-                                                  {"cloves_planted", 120},
-                                                  {"planting_date", "2023-10-15"},
-                                                  {"bed_id", bed},
-                                                  {"harvest_date", "2024-07-10"},
-                                                  {"harvest_weight_lbs", 30.5},
-                                                  {"cured_weight_lbs", 24},
-                                                  {"replant_cloves", 25},
-                                                  {"size_grade_distribution", {{"S", 4}, {"M", 12}, {"Jumbo", 1}}},
-                                                  {"notes", "good year"}}))));
-    EXPECT_EQ(ipc::dump_json(stored),
-              R"({"id":1,"year":2024,"variety":"Music","cloves_planted":120,"planting_date":"2023-10-15",)"
-              R"("bed_id":1,"bed_name":"Garlic bed","harvest_date":"2024-07-10","harvest_weight_lbs":30.5,)"
-              R"("cured_weight_lbs":24.0,"replant_cloves":25,"size_grade_distribution":{"Jumbo":1,"M":12,"S":4},)"
-              R"("notes":"good year","created_at":"2024-10-12T14:00:00.000Z","updated_at":"2024-10-12T14:00:00.000Z"})");
+    auto stored = ok(
+        "upsert_garlic_record",
+        payload_args(positional(garlic_record_payload({{"year", 2024},
+                                                       {"variety", "Music"},
+                                                       {"cloves_planted", 120},
+                                                       {"planting_date", "2023-10-15"},
+                                                       {"bed_id", bed},
+                                                       {"harvest_date", "2024-07-10"},
+                                                       {"harvest_weight_lbs", 30.5},
+                                                       {"cured_weight_lbs", 24},
+                                                       {"replant_cloves", 25},
+                                                       {"size_grade_distribution", {{"S", 4}, {"M", 12}, {"Jumbo", 1}}},
+                                                       {"notes", "good year"}}))));
+    EXPECT_EQ(
+        ipc::dump_json(stored),
+        R"({"id":1,"year":2024,"variety":"Music","cloves_planted":120,"planting_date":"2023-10-15",)"
+        R"("bed_id":1,"bed_name":"Garlic bed","harvest_date":"2024-07-10","harvest_weight_lbs":30.5,)"
+        R"("cured_weight_lbs":24.0,"replant_cloves":25,"size_grade_distribution":{"Jumbo":1,"M":12,"S":4},)"
+        R"("notes":"good year","created_at":"2024-10-12T14:00:00.000Z","updated_at":"2024-10-12T14:00:00.000Z"})");
     EXPECT_EQ(ok("list_garlic_records"), Json::array({stored}));
 }
 
@@ -78,7 +80,8 @@ TEST_F(GarlicTest, StoresTheSizeGradeValueCompactWithSortedKeysAndReadsItBack) {
         {R"({"S":4,"M":12})", R"({"M":12,"S":4})"},
         {R"({})", R"({})"},
         {R"(null)", R"(null)"},
-        {R"({ "b" : { "y" : 1, "x" : 2.50 }, "a" : [3.0, {"d":1,"c":2}] })", R"({"a":[3.0,{"c":2,"d":1}],"b":{"x":2.5,"y":1}})"},
+        {R"({ "b" : { "y" : 1, "x" : 2.50 }, "a" : [3.0, {"d":1,"c":2}] })",
+         R"({"a":[3.0,{"c":2,"d":1}],"b":{"x":2.5,"y":1}})"},
         {R"({"s":1,"S":2,"M":3,"Jumbo":0})", R"({"Jumbo":0,"M":3,"S":2,"s":1})"},
         {R"("large")", R"("large")"},
         {R"([1,2])", R"([1,2])"},
@@ -113,8 +116,9 @@ TEST_F(GarlicTest, ASizeGradeValueThatRepeatsANameAtAnyDepthIsRefusedAndStoresNo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sent);
-        EXPECT_EQ(fail("upsert_garlic_record", args_with_grades(c.sent)),
-                  std::string("invalid args `payload` for command `upsert_garlic_record`: duplicate field `") + c.name + "`");
+        EXPECT_EQ(
+            fail("upsert_garlic_record", args_with_grades(c.sent)),
+            std::string("invalid args `payload` for command `upsert_garlic_record`: duplicate field `") + c.name + "`");
         EXPECT_EQ(query_text("SELECT COUNT(*) FROM garlic_records"), "0");
     }
 }
@@ -126,7 +130,10 @@ TEST_F(GarlicTest, AStoredSizeGradeTextThatIsNotJsonReadsAsAnEmptyObject) {
         const char* read;
     };
     const Case cases[] = {
-        {"not json", "{}"}, {"", "{}"}, {R"({"S":1} x)", "{}"}, {R"({"S":1)", "{}"},
+        {"not json", "{}"},
+        {"", "{}"},
+        {R"({"S":1} x)", "{}"},
+        {R"({"S":1)", "{}"},
         {R"(  {"S":4,"M":12}  )", R"({"M":12,"S":4})"},
     };
     for (const auto& c : cases) {
@@ -201,8 +208,8 @@ TEST_F(GarlicTest, EqualTotalsKeepTheByteOrderOfTheirVarieties) {
     for (const auto& s : ok("garlic_variety_summaries")) {
         order.push_back(s["variety"].get<std::string>() + "@" + std::to_string(s["best_year"].get<std::int64_t>()));
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"Zemo@2023", "German Red@2024", "Music@2024", "music@2024",
-                                               "Inchelium@2022"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Zemo@2023", "German Red@2024", "Music@2024", "music@2024", "Inchelium@2022"}));
 }
 
 TEST_F(GarlicTest, UpdateKeepsCreatedAtAndMovingOntoATakenYearChangesNothing) {

@@ -32,7 +32,8 @@ protected:
     // (entity_type, title) of each hit, in order.
     std::vector<std::string> titles(const ipc::Json& list) {
         std::vector<std::string> out;
-        for (const auto& hit : list) out.push_back(hit["entity_type"].get<std::string>() + ":" + hit["title"].get<std::string>());
+        for (const auto& hit : list)
+            out.push_back(hit["entity_type"].get<std::string>() + ":" + hit["title"].get<std::string>());
         return out;
     }
 };
@@ -40,11 +41,15 @@ protected:
 TEST_F(GlobalSearchTest, EachKindGivesItsTitleSubtitleSnippetDateAndPathInKindOrder) {
     // Inserted in reverse kind order: the answer still lists journal first and crops last.
     exec_sql("INSERT INTO crops (name, variety, notes) VALUES ('Garlic', 'Music', 'hardneck garlic')");
-    exec_sql("INSERT INTO barter_exchanges (date, counterparty, given_item, received_item, notes) "
-             "VALUES ('2024-06-01', 'Ada', 'garlic braid', 'eggs', '')");
-    exec_sql("INSERT INTO pantry_items (name, category, location, notes) VALUES ('Pickled garlic', 'canned', 'basement', '')");
-    exec_sql("INSERT INTO maintenance_tasks (title, category, status, location, description) "
-             "VALUES ('Fix the garlic shed roof', 'carpentry', 'open', 'barn', 'the garlic shed leaks')");
+    exec_sql(
+        "INSERT INTO barter_exchanges (date, counterparty, given_item, received_item, notes) "
+        "VALUES ('2024-06-01', 'Ada', 'garlic braid', 'eggs', '')");
+    exec_sql(
+        "INSERT INTO pantry_items (name, category, location, notes) VALUES ('Pickled garlic', 'canned', 'basement', "
+        "'')");
+    exec_sql(
+        "INSERT INTO maintenance_tasks (title, category, status, location, description) "
+        "VALUES ('Fix the garlic shed roof', 'carpentry', 'open', 'barn', 'the garlic shed leaks')");
     journal("2024-05-01", "Planted garlic today");
 
     const ipc::Json expected = ipc::Json::parse(R"([
@@ -67,12 +72,17 @@ TEST_F(GlobalSearchTest, EachKindGivesItsTitleSubtitleSnippetDateAndPathInKindOr
     EXPECT_EQ(keys, (std::vector<std::string>{"query", "hits"}));
     std::vector<std::string> hit_keys;
     for (auto& [k, v] : result["hits"][0].items()) hit_keys.push_back(k);
-    EXPECT_EQ(hit_keys, (std::vector<std::string>{"entity_type", "id", "title", "subtitle", "snippet", "date", "path"}));
+    EXPECT_EQ(hit_keys,
+              (std::vector<std::string>{"entity_type", "id", "title", "subtitle", "snippet", "date", "path"}));
 }
 
 TEST_F(GlobalSearchTest, EmptyLocationsAndVarietiesLeaveOutTheirSeparators) {
-    exec_sql("INSERT INTO maintenance_tasks (title, category, status, location) VALUES ('Paint fence', 'painting', 'done', '')");
-    exec_sql("INSERT INTO pantry_items (name, category, location, notes) VALUES ('Paint thinner', 'other', '', 'shed shelf')");
+    exec_sql(
+        "INSERT INTO maintenance_tasks (title, category, status, location) VALUES ('Paint fence', 'painting', 'done', "
+        "'')");
+    exec_sql(
+        "INSERT INTO pantry_items (name, category, location, notes) VALUES ('Paint thinner', 'other', '', 'shed "
+        "shelf')");
     exec_sql("INSERT INTO crops (name, variety) VALUES ('Paintbrush lily', '')");
     const auto found = hits("paint");
     ASSERT_EQ(found.size(), 3u) << found;
@@ -108,34 +118,33 @@ TEST_F(GlobalSearchTest, AQueryWithoutASearchableWordRunsNoFullTextStatementButS
 TEST_F(GlobalSearchTest, SubstringKindsFindANameTypedInAnyCase) {
     exec_sql("INSERT INTO crops (name, variety) VALUES ('Ökra', 'Clemson')");
     exec_sql("INSERT INTO pantry_items (name, category, location) VALUES ('Straße salt', 'spice', 'KÜCHE')");
-    exec_sql("INSERT INTO barter_exchanges (date, counterparty, given_item, received_item) "
-             "VALUES ('2024-01-01', 'ΣΟΦΙΑ', 'honey', 'wool')");
+    exec_sql(
+        "INSERT INTO barter_exchanges (date, counterparty, given_item, received_item) "
+        "VALUES ('2024-01-01', 'ΣΟΦΙΑ', 'honey', 'wool')");
     const struct {
         const char* query;
         std::vector<std::string> found;
     } cases[] = {
-        {"ökra", {"crop:Ökra — Clemson"}},
-        {"ÖKRA", {"crop:Ökra — Clemson"}},
-        {"öKrA", {"crop:Ökra — Clemson"}},
-        {"clemson", {"crop:Ökra — Clemson"}},
-        {"STRASSE", {"pantry:Straße salt"}},
-        {"küche", {"pantry:Straße salt"}},
-        {"σοφια", {"barter:Exchange with ΣΟΦΙΑ"}},
-        {"Σοφιά", {}},  // an accent is not case: it still tells texts apart
+        {"ökra", {"crop:Ökra — Clemson"}},         {"ÖKRA", {"crop:Ökra — Clemson"}},
+        {"öKrA", {"crop:Ökra — Clemson"}},         {"clemson", {"crop:Ökra — Clemson"}},
+        {"STRASSE", {"pantry:Straße salt"}},       {"küche", {"pantry:Straße salt"}},
+        {"σοφια", {"barter:Exchange with ΣΟΦΙΑ"}}, {"Σοφιά", {}},  // an accent is not case: it still tells texts apart
     };
     for (const auto& c : cases) EXPECT_EQ(titles(hits(c.query)), c.found) << c.query;
 }
 
 TEST_F(GlobalSearchTest, EachKindComesInItsOwnOrderAndPercentAndUnderscoreAreWildcards) {
-    exec_sql("INSERT INTO pantry_items (name, category, date_added) VALUES "
-             "('jar 50a', 'canned', '2024-01-01'), ('jar 50b', 'canned', NULL), ('jar 50c', 'canned', '2024-03-01')");
-    exec_sql("INSERT INTO barter_exchanges (date, counterparty) VALUES "
-             "('2023-05-01', 'x50 old'), ('2024-05-01', 'x50 new')");
+    exec_sql(
+        "INSERT INTO pantry_items (name, category, date_added) VALUES "
+        "('jar 50a', 'canned', '2024-01-01'), ('jar 50b', 'canned', NULL), ('jar 50c', 'canned', '2024-03-01')");
+    exec_sql(
+        "INSERT INTO barter_exchanges (date, counterparty) VALUES "
+        "('2023-05-01', 'x50 old'), ('2024-05-01', 'x50 new')");
     exec_sql("INSERT INTO crops (name) VALUES ('Zucchini 5 0'), ('Bean 50'), ('Corn 500')");
-    EXPECT_EQ(titles(hits("50%")), (std::vector<std::string>{"pantry:jar 50c", "pantry:jar 50a", "pantry:jar 50b",
-                                                           "barter:Exchange with x50 new",
-                                                           "barter:Exchange with x50 old", "crop:Bean 50",
-                                                           "crop:Corn 500"}));
+    EXPECT_EQ(
+        titles(hits("50%")),
+        (std::vector<std::string>{"pantry:jar 50c", "pantry:jar 50a", "pantry:jar 50b", "barter:Exchange with x50 new",
+                                  "barter:Exchange with x50 old", "crop:Bean 50", "crop:Corn 500"}));
     EXPECT_EQ(titles(hits("5_0")), (std::vector<std::string>{"crop:Corn 500", "crop:Zucchini 5 0"}));
 }
 
@@ -150,7 +159,8 @@ TEST_F(GlobalSearchTest, ThePerKindLimitIsFiveWhenNoneZeroGivesNothingAndNegativ
     } cases[] = {{std::nullopt, 10}, {0, 0}, {2, 4}, {-1, 14}};
     for (const auto& c : cases) EXPECT_EQ(hits("bean", c.limit).size(), c.hits) << c.limit.value_or(99);
     EXPECT_EQ(ok("global_search", R"({"query":"bean","perKindLimit":null})")["hits"].size(), 10u);
-    EXPECT_EQ(fail("global_search", R"({"query":"bean","perKindLimit":2.5})").rfind("invalid args `perKindLimit`", 0), 0u);
+    EXPECT_EQ(fail("global_search", R"({"query":"bean","perKindLimit":2.5})").rfind("invalid args `perKindLimit`", 0),
+              0u);
 }
 
 TEST_F(GlobalSearchTest, JournalHitsComeBestMatchFirstAndHyphenatedWordsSearch) {
@@ -173,8 +183,10 @@ TEST_F(GlobalSearchTest, ATenMegabyteQuerySearchesItsFirstWordsInEveryKind) {
     std::string first_words;
     for (int i = 0; i < 64; ++i) first_words += (i ? " word" : "word") + std::to_string(i);
     journal("2024-05-01", "Notes: " + first_words + " and more");
-    exec_sql("INSERT INTO pantry_items (name, category, notes) "
-             "VALUES ('All of them', 'other', 'x " + first_words + " y')");
+    exec_sql(
+        "INSERT INTO pantry_items (name, category, notes) "
+        "VALUES ('All of them', 'other', 'x " +
+        first_words + " y')");
     exec_sql("INSERT INTO pantry_items (name, category, notes) VALUES ('Some of them', 'other', 'word0 word1 word2')");
     exec_sql("INSERT INTO crops (name, notes) VALUES ('Kale', '" + first_words + "')");
     std::string query = first_words;

@@ -13,12 +13,18 @@ using RollupTest = GardenTest;
 
 TEST_F(HarvestEventTest, InsertWithIdAbsentOrNullStoresEveryValueAsSent) {
     const auto planting = add_planting(add_crop("Bean"), 2025);
-    auto first = ok("upsert_harvest_event",
-                    payload_args(harvest_event_payload({{"planting_id", planting}, {"date", "July 4th"}, {"quantity", -2},
-                                                        {"unit", ""}, {"disposition", "bartered"}, {"notes", "n"}})));
-    auto second = ok("upsert_harvest_event", payload_args(positional(harvest_event_payload(
-                                                 {{"planting_id", planting}, {"date", "2025-07-05"}, {"quantity", 1.25},
-                                                  {"unit", "bunches"}, {"disposition", "fresh"}}))));
+    auto first = ok("upsert_harvest_event", payload_args(harvest_event_payload({{"planting_id", planting},
+                                                                                {"date", "July 4th"},
+                                                                                {"quantity", -2},
+                                                                                {"unit", ""},
+                                                                                {"disposition", "bartered"},
+                                                                                {"notes", "n"}})));
+    auto second =
+        ok("upsert_harvest_event", payload_args(positional(harvest_event_payload({{"planting_id", planting},
+                                                                                  {"date", "2025-07-05"},
+                                                                                  {"quantity", 1.25},
+                                                                                  {"unit", "bunches"},
+                                                                                  {"disposition", "fresh"}}))));
     EXPECT_TRUE(std::regex_match(first["created_at"].get<std::string>(),
                                  std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z)")));
     first.erase("created_at");
@@ -34,11 +40,16 @@ TEST_F(HarvestEventTest, UpdateChangesTheSixColumnsAndKeepsCreatedAt) {
     const auto other = add_planting(crop, 2025);
     const auto id = add_harvest(planting, "2025-07-01", 2);
     exec_sql("UPDATE harvest_events SET created_at = '2025-07-01T10:00:00.000Z'");
-    auto event = ok("upsert_harvest_event", payload_args(positional(harvest_event_payload(
-                                                {{"id", id}, {"planting_id", other}, {"date", "2025-07-02"}, {"quantity", 3},
-                                                 {"unit", "kg"}, {"disposition", "frozen"}, {"notes", "moved"}}))));
-    EXPECT_EQ(ipc::dump_json(event), R"({"id":1,"planting_id":2,"date":"2025-07-02","quantity":3.0,"unit":"kg",)"
-                                     R"("disposition":"frozen","notes":"moved","created_at":"2025-07-01T10:00:00.000Z"})");
+    auto event = ok("upsert_harvest_event", payload_args(positional(harvest_event_payload({{"id", id},
+                                                                                           {"planting_id", other},
+                                                                                           {"date", "2025-07-02"},
+                                                                                           {"quantity", 3},
+                                                                                           {"unit", "kg"},
+                                                                                           {"disposition", "frozen"},
+                                                                                           {"notes", "moved"}}))));
+    EXPECT_EQ(ipc::dump_json(event),
+              R"({"id":1,"planting_id":2,"date":"2025-07-02","quantity":3.0,"unit":"kg",)"
+              R"("disposition":"frozen","notes":"moved","created_at":"2025-07-01T10:00:00.000Z"})");
 }
 
 TEST_F(HarvestEventTest, FailuresReachThePageWithTheirTextsAndStoreNothing) {
@@ -104,8 +115,9 @@ TEST_F(RollupTest, AYearWithoutEventsGivesEmptyListsAndEchoesTheYear) {
     add_harvest(add_planting(add_crop("Bean"), 2025), "2025-07-01", 2);
     for (const char* year : {"2030", "-4", "0"}) {
         SCOPED_TRACE(year);
-        EXPECT_EQ(ipc::dump_json(ok("monthly_harvest_rollup", std::string(R"({"year":)") + year + "}")),
-                  std::string(R"({"year":)") + year + R"(,"cells":[],"totals_by_disposition":[],"totals_by_month":[]})");
+        EXPECT_EQ(
+            ipc::dump_json(ok("monthly_harvest_rollup", std::string(R"({"year":)") + year + "}")),
+            std::string(R"({"year":)") + year + R"(,"cells":[],"totals_by_disposition":[],"totals_by_month":[]})");
     }
 }
 

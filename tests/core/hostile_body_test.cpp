@@ -92,7 +92,9 @@ TEST_F(HostileBodyTest, BodiesThatDoNotFitGetTheirArgumentErrorAndWriteNothing) 
     EXPECT_EQ(query_text("SELECT COUNT(*) FROM app_meta"), before);
 
     // A NUL inside a string is text like any other, and the command then runs.
-    ASSERT_TRUE(call("write_meta", R"({"payload":{"id":null,"key":"a\u0000b","amount":1,"flag":true,"tags":[]},"count":1})").ok);
+    ASSERT_TRUE(
+        call("write_meta", R"({"payload":{"id":null,"key":"a\u0000b","amount":1,"flag":true,"tags":[]},"count":1})")
+            .ok);
     EXPECT_EQ(query_text("SELECT length(CAST(key AS BLOB)) FROM app_meta WHERE key LIKE 'a%'"), "3");
 }
 
@@ -139,7 +141,8 @@ TEST_F(HostileBodyTest, ABodyThatIsNotJsonIsAnsweredWithWhereAndWhyAndNamesNoKey
          "expected i64"},
         {head + "18446744073709551615}",
          "invalid args `count` for command `write_meta`: invalid value: integer `18446744073709551615`, expected i64"},
-        {head + "1e3}", "invalid args `count` for command `write_meta`: invalid type: floating point `1000.0`, expected i64"},
+        {head + "1e3}",
+         "invalid args `count` for command `write_meta`: invalid type: floating point `1000.0`, expected i64"},
         {head + "1" + repeated("0", 300) + "}",
          "invalid args `count` for command `write_meta`: invalid type: integer `1" + repeated("0", 199) +
              "\u2026`, expected i64"},

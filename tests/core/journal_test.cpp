@@ -29,9 +29,10 @@ protected:
         return out;
     }
     void attach_row(const std::string& entity_type, std::int64_t entity_id, const std::string& filename) {
-        exec_sql("INSERT INTO attachments (entity_type, entity_id, filename, original_filename, mime_type, size_bytes) "
-                 "VALUES ('" + entity_type + "', " + std::to_string(entity_id) + ", '" + filename +
-                 "', 'a.txt', 'text/plain', 1)");
+        exec_sql(
+            "INSERT INTO attachments (entity_type, entity_id, filename, original_filename, mime_type, size_bytes) "
+            "VALUES ('" +
+            entity_type + "', " + std::to_string(entity_id) + ", '" + filename + "', 'a.txt', 'text/plain', 1)");
     }
 };
 
@@ -94,8 +95,8 @@ TEST_F(JournalTest, StoredTagsAreSplitAtCommasTrimmedAndEmptyPiecesDropped) {
 }
 
 TEST_F(JournalTest, EveryDateArgumentThatIsNotARealDayInTheStrictFormIsRefusedWithItsValue) {
-    const std::string bad[] = {"2024-13-01", "2024-02-30", "2023-02-29", "2024-1-01", "2024-01-1", "",
-                               "2024/01/01", " 2024-01-01", "2024-01-01T00:00", "２０２４-01-01"};
+    const std::string bad[] = {"2024-13-01", "2024-02-30", "2023-02-29",  "2024-1-01",        "2024-01-1",
+                               "",           "2024/01/01", " 2024-01-01", "2024-01-01T00:00", "２０２４-01-01"};
     for (const auto& value : bad) {
         const auto expected = "invalid date '" + value + "' (expected YYYY-MM-DD)";
         const auto v = ipc::Json(value).dump();
@@ -168,8 +169,9 @@ TEST_F(JournalTest, SavingADeletedDateAgainMakesANewEntryThatDoesNotInheritTheOl
 }
 
 TEST_F(JournalTest, ThePayloadReadsAsAnArrayOfItsThreeFields) {
-    auto from_array = ok("upsert_journal_entry", payload_args(positional(journal_entry_payload(
-                                                     {{"entry_date", "2024-05-01"}, {"text", "text"}, {"tags", {"T"}}}))));
+    auto from_array =
+        ok("upsert_journal_entry", payload_args(positional(journal_entry_payload(
+                                       {{"entry_date", "2024-05-01"}, {"text", "text"}, {"tags", {"T"}}}))));
     EXPECT_EQ(from_array["tags"], ipc::Json({"t"}));
     EXPECT_EQ(from_array["text"], "text");
 }
@@ -182,9 +184,9 @@ TEST_F(JournalSearchTest, TheLimitIs25WhenNoneZeroGivesNothingAndNegativeGivesAl
         std::string args;
         std::size_t hits;
     } cases[] = {
-        {R"({"query":"garlic"})", 25},           {R"({"query":"garlic","limit":null})", 25},
-        {R"({"query":"garlic","limit":0})", 0},  {R"({"query":"garlic","limit":-1})", 30},
-        {R"({"query":"garlic","limit":3})", 3},  {R"({"query":"garlic","limit":-7})", 30},
+        {R"({"query":"garlic"})", 25},          {R"({"query":"garlic","limit":null})", 25},
+        {R"({"query":"garlic","limit":0})", 0}, {R"({"query":"garlic","limit":-1})", 30},
+        {R"({"query":"garlic","limit":3})", 3}, {R"({"query":"garlic","limit":-7})", 30},
     };
     for (const auto& c : cases) EXPECT_EQ(ok("search_journal", c.args).size(), c.hits) << c.args;
 }
@@ -238,7 +240,8 @@ TEST_F(JournalSearchTest, HitsComeBestMatchFirst) {
 TEST_F(JournalSearchTest, ABlankQueryOrOneWithoutASearchableWordRunsNoFullTextStatement) {
     save("2024-05-01", "no match here");
     for (auto body : {R"({"query":"   "})", R"({"query":""})", R"({"query":"??? !!!"})", R"({"query":"\""})"}) {
-        const int statements = full_text_statements(app_, [&] { EXPECT_EQ(ok("search_journal", body), ipc::Json::array()); });
+        const int statements =
+            full_text_statements(app_, [&] { EXPECT_EQ(ok("search_journal", body), ipc::Json::array()); });
         EXPECT_EQ(statements, 0) << body;
     }
     EXPECT_EQ(full_text_statements(app_, [&] { ok("search_journal", R"({"query":"match"})"); }), 1);

@@ -12,6 +12,8 @@ namespace fennmoor::ipc {
 namespace {
 
 const std::vector<std::string>& texts() {
+    // Packed as the texts read, a kind of text a line.
+    // clang-format off
     static const std::vector<std::string> all = {
         // values and white space
         "null", "true", "false", " \t\r\n[ 1 , 2 ]\n", "{}", "[]", "[[]]", R"({"a":{"b":[null,{}]}})",
@@ -28,6 +30,7 @@ const std::vector<std::string>& texts() {
         "\"\xe0\x80\x80\"", "\"\xed\xa0\x80\"", "\"\xef\xbf\xbf\"", "\"\xf0\x9f\x98\x80\"", "\"\xf4\x90\x80\x80\"",
         "\"\xf4\x8f\xbf\xbf\"", "\"\xf0\x9f\x98\"", "\"\xff\"", "\"unterminated", R"("\)",
     };
+    // clang-format on
     return all;
 }
 

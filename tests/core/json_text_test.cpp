@@ -34,14 +34,34 @@ TEST(JsonTextTest, StringsAreEscapedAndInvalidUtf8IsReplaced) {
 
 TEST(JsonTextTest, NumbersAreShortestAndReadBackExactly) {
     const std::pair<double, std::string> cases[] = {
-        {2.0, "2.0"}, {250.5, "250.5"}, {0.1, "0.1"}, {0.30000000000000004, "0.30000000000000004"},
-        {-0.0, "-0.0"}, {1e100, "1e100"}, {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e308"},
-        {1e-7, "1e-7"}, {-1e-7, "-1e-7"}, {1.5e-10, "1.5e-10"}, {1e21, "1e21"}, {-2.5e21, "-2.5e21"},
-        {1e16, "1e16"}, {123456789012.0, "123456789012.0"}, {0.0001, "1e-4"}, {0.00125, "0.00125"}, {1e-5, "1e-5"},
-        {1.2345678901234567e19, "1.2345678901234567e19"}, {0x1p63, "9.223372036854776e18"},
-        {-0x1p63, "-9.223372036854776e18"}, {0x1p60, "1.152921504606847e18"}, {0x1p53, "9007199254740992.0"},
-        {0x1p53 + 2, "9007199254740994.0"}, {1e18, "1e18"}, {123456789012345678.0, "123456789012345680.0"},
-        {std::numeric_limits<double>::infinity(), "null"}, {std::nan(""), "null"},
+        {2.0, "2.0"},
+        {250.5, "250.5"},
+        {0.1, "0.1"},
+        {0.30000000000000004, "0.30000000000000004"},
+        {-0.0, "-0.0"},
+        {1e100, "1e100"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e308"},
+        {1e-7, "1e-7"},
+        {-1e-7, "-1e-7"},
+        {1.5e-10, "1.5e-10"},
+        {1e21, "1e21"},
+        {-2.5e21, "-2.5e21"},
+        {1e16, "1e16"},
+        {123456789012.0, "123456789012.0"},
+        {0.0001, "1e-4"},
+        {0.00125, "0.00125"},
+        {1e-5, "1e-5"},
+        {1.2345678901234567e19, "1.2345678901234567e19"},
+        {0x1p63, "9.223372036854776e18"},
+        {-0x1p63, "-9.223372036854776e18"},
+        {0x1p60, "1.152921504606847e18"},
+        {0x1p53, "9007199254740992.0"},
+        {0x1p53 + 2, "9007199254740994.0"},
+        {1e18, "1e18"},
+        {123456789012345678.0, "123456789012345680.0"},
+        {std::numeric_limits<double>::infinity(), "null"},
+        {std::nan(""), "null"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(to_json_text(value), text);
@@ -71,8 +91,9 @@ std::string shortest_reference(double value) {
 // Amounts, weights and hours take a short cut past the general conversion; whatever the number,
 // the text is the standard library's shortest, positional or with an exponent as it chooses.
 TEST(JsonTextTest, NumbersAsPeopleTypeThemAreWrittenAsTheGeneralConversionWritesThem) {
-    std::vector<double> values = {0.0, -0.0, 1.0, 10.0, 100.0, 1000.0, 1e4, 1e5, 1e6, 12e5, 1.2e6, 1e15, 9.99e14,
-                                  0x1p50 - 1, 0x1p50, 0.001, 0.0001, 1.5e-4, 1e-15, 1.25e-15, 123.456, 99999.5};
+    std::vector<double> values = {0.0,    -0.0,   1.0,   10.0,     100.0,   1000.0,     1e4,    1e5,
+                                  1e6,    12e5,   1.2e6, 1e15,     9.99e14, 0x1p50 - 1, 0x1p50, 0.001,
+                                  0.0001, 1.5e-4, 1e-15, 1.25e-15, 123.456, 99999.5};
     for (std::int64_t n = -200000; n <= 200000; n += 13) {
         const double d = static_cast<double>(n);
         values.insert(values.end(), {d / 100, d * 0.01, d / 1000, d * 1e3, d * 1e7, d / 7, d * 1e-9, d / 3e11});
@@ -141,7 +162,8 @@ FENNMOOR_RECORD(Outer,
     (Json, extra));
 
 TEST(JsonTextTest, RecordsMatchTheTreeWriterMemberForMember) {
-    Outer value{7, true, {{"a", 1.5}, {"b", std::nullopt}}, {"kg", 3.0}, std::nullopt, Json::parse(R"({"z":1,"a":[true]})")};
+    Outer value{7,           true,         {{"a", 1.5}, {"b", std::nullopt}},
+                {"kg", 3.0}, std::nullopt, Json::parse(R"({"z":1,"a":[true]})")};
     const std::string text = to_json_text(value);
     EXPECT_EQ(text, R"({"id":7,"done":true,"items":[{"label":"a","weight":1.5},{"label":"b","weight":null}],)"
                     R"("total":["kg",3.0],"tags":null,"extra":{"z":1,"a":[true]}})");

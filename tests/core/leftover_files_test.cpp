@@ -18,8 +18,10 @@ protected:
     fs::path attachments() const { return data_dir() / "attachments"; }
     std::string upload_text_file() {
         std::ofstream(base() / "note.txt") << "kept";
-        auto stored = ok("upload_attachment",
-                         ipc::Json{{"entityType", "journal_entry"}, {"entityId", 1}, {"sourcePath", (base() / "note.txt").string()}}.dump());
+        auto stored = ok(
+            "upload_attachment",
+            ipc::Json{{"entityType", "journal_entry"}, {"entityId", 1}, {"sourcePath", (base() / "note.txt").string()}}
+                .dump());
         return stored["filename"].get<std::string>();
     }
     // Starts the program again on the same data directory, as the next process would.
@@ -31,7 +33,8 @@ protected:
     }
     std::set<std::string> files_in(const std::string& owner) const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(attachments() / owner)) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(attachments() / owner))
+            names.insert(entry.path().filename().string());
         return names;
     }
 };
@@ -43,8 +46,9 @@ TEST_F(LeftoverFilesTest, AStartRemovesPartsAndFilesNoRowNamesAndKeepsTheRest) {
     const std::string named = upload_text_file();
     const std::string u = kUuid;
     const std::string other = kOtherUuid;
-    const std::set<std::string> leftovers = {"." + u + ".jpg.part", "." + u + "-thumb.jpg.part", u + ".jpg", u + "-thumb.jpg",
-                                             other + ".bin", "." + named + ".part"};
+    const std::set<std::string> leftovers = {
+        "." + u + ".jpg.part", "." + u + "-thumb.jpg.part", u + ".jpg", u + "-thumb.jpg",
+        other + ".bin",        "." + named + ".part"};
     // Not of the upload's naming, or named by a row of this owner folder only.
     const std::set<std::string> kept_foreign = {"notes.txt", ".hidden.part.txt", "0f8fad5b.jpg", other + "x.jpg"};
     for (const auto& name : leftovers) std::ofstream(attachments() / "journal_entry" / name) << "x";

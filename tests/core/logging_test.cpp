@@ -13,7 +13,8 @@ using namespace std::chrono;
 using logging::Level;
 
 sys_time<microseconds> at(int y, unsigned m, unsigned d, int hh, int mm, int ss, int us) {
-    return sys_days(year_month_day{year(y), month(m), day(d)}) + hours(hh) + minutes(mm) + seconds(ss) + microseconds(us);
+    return sys_days(year_month_day{year(y), month(m), day(d)}) + hours(hh) + minutes(mm) + seconds(ss) +
+           microseconds(us);
 }
 
 std::string read_file(const std::filesystem::path& path) {
@@ -35,8 +36,11 @@ TEST_F(LoggingTest, LinesCarryUtcMicrosecondsAlignedLevelMessageAndFields) {
     EXPECT_EQ(logging::format_line(at(2026, 1, 5, 14, 3, 7, 123456), Level::Info, "starting Zarvik's Fennmoor App",
                                    {logging::text("version", "0.1.0"), logging::display("data_dir", "/a b/c")}),
               "2026-01-05T14:03:07.123456Z  INFO starting Zarvik's Fennmoor App version=\"0.1.0\" data_dir=/a b/c\n");
-    const std::pair<Level, const char*> levels[] = {
-        {Level::Trace, "TRACE"}, {Level::Debug, "DEBUG"}, {Level::Info, " INFO"}, {Level::Warn, " WARN"}, {Level::Error, "ERROR"}};
+    const std::pair<Level, const char*> levels[] = {{Level::Trace, "TRACE"},
+                                                    {Level::Debug, "DEBUG"},
+                                                    {Level::Info, " INFO"},
+                                                    {Level::Warn, " WARN"},
+                                                    {Level::Error, "ERROR"}};
     for (auto [level, label] : levels) {
         EXPECT_EQ(logging::format_line(at(2026, 1, 5, 0, 0, 0, 0), level, "m", {}),
                   std::string("2026-01-05T00:00:00.000000Z ") + label + " m\n");
@@ -60,7 +64,8 @@ TEST_F(LoggingTest, AnEventAfterUtcMidnightGoesToTheNextDaysFile) {
     std::filesystem::remove_all(tmp.path());
     clock::set_fixed_now(at(2026, 3, 3, 8, 0, 0, 0));
     logging::info("after the folder went");
-    EXPECT_EQ(read_file(tmp.path() / "fennmoor.log.2026-03-03"), "2026-03-03T08:00:00.000000Z  INFO after the folder went\n");
+    EXPECT_EQ(read_file(tmp.path() / "fennmoor.log.2026-03-03"),
+              "2026-03-03T08:00:00.000000Z  INFO after the folder went\n");
 }
 
 TEST_F(LoggingTest, TheFilterComesFromTheVariableOrFallsBackWhenUnsetOrMalformed) {

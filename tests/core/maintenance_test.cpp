@@ -48,9 +48,11 @@ protected:
     Json job(const Json& fields = Json::object()) { return upsert("upsert_annual_maintenance", job_payload(fields)); }
 
     void attach(const std::string& entity_type, std::int64_t entity_id) {
-        exec_sql("INSERT INTO attachments (entity_type, entity_id, filename, original_filename, mime_type, size_bytes) "
-                 "VALUES ('" + entity_type + "', " + std::to_string(entity_id) + ", 'f" +
-                 std::to_string(++attached_) + ".jpg', 'p.jpg', 'image/jpeg', 1)");
+        exec_sql(
+            "INSERT INTO attachments (entity_type, entity_id, filename, original_filename, mime_type, size_bytes) "
+            "VALUES ('" +
+            entity_type + "', " + std::to_string(entity_id) + ", 'f" + std::to_string(++attached_) +
+            ".jpg', 'p.jpg', 'image/jpeg', 1)");
     }
     std::string count(const std::string& table) { return query_text("SELECT count(*) FROM " + table); }
 
@@ -77,11 +79,10 @@ using MaterialTest = MaintenanceTest;
 TEST_F(MaintenanceTest, RegistersTheSixteenMaintenanceCommands) {
     for (const char* name :
          {"list_maintenance_tasks", "list_maintenance_tasks_for_project", "upsert_maintenance_task",
-          "delete_maintenance_task", "search_maintenance_tasks", "list_maintenance_projects",
-          "get_maintenance_project", "upsert_maintenance_project", "delete_maintenance_project",
-          "list_maintenance_materials", "upsert_maintenance_material", "delete_maintenance_material",
-          "list_annual_maintenance", "upsert_annual_maintenance", "delete_annual_maintenance",
-          "complete_annual_maintenance"}) {
+          "delete_maintenance_task", "search_maintenance_tasks", "list_maintenance_projects", "get_maintenance_project",
+          "upsert_maintenance_project", "delete_maintenance_project", "list_maintenance_materials",
+          "upsert_maintenance_material", "delete_maintenance_material", "list_annual_maintenance",
+          "upsert_annual_maintenance", "delete_annual_maintenance", "complete_annual_maintenance"}) {
         EXPECT_TRUE(table_.contains(name)) << name;
     }
 }
@@ -89,8 +90,12 @@ TEST_F(MaintenanceTest, RegistersTheSixteenMaintenanceCommands) {
 TEST_F(TaskTest, InsertReturnsTheStoredTaskWithItsDerivedFieldsAndOneTimestamp) {
     const auto p = project({{"title", "Kitchen"}});
     at(sys_days{2024y / 6 / 2}, 10h + 11min + 12s + 13ms);
-    const auto t = task({{"title", "Fix tap"}, {"priority", "high"}, {"location", "Kitchen"},
-                         {"description", "Drips"}, {"cost", 12}, {"project_id", p["id"]}});
+    const auto t = task({{"title", "Fix tap"},
+                         {"priority", "high"},
+                         {"location", "Kitchen"},
+                         {"description", "Drips"},
+                         {"cost", 12},
+                         {"project_id", p["id"]}});
     EXPECT_EQ(ipc::dump_json(t),
               R"({"id":1,"title":"Fix tap","category":"plumbing","priority":"high","location":"Kitchen",)"
               R"("description":"Drips","status":"open","opened_at":"2024-01-01","completed_at":null,"cost":12.0,)"
@@ -177,8 +182,8 @@ TEST_F(MaintenanceTest, PayloadsArriveAsArraysInDeclarationOrder) {
     const auto task = maintenance_task_payload(
         {{"title", "Tap"}, {"priority", "low"}, {"status", "done"}, {"opened_at", "2024-01-01"}, {"cost", 3}});
     EXPECT_EQ(ok("upsert_maintenance_task", payload_args(positional(task)))["completed_at"], "2024-06-01");
-    const auto project = maintenance_project_payload(
-        {{"title", "Deck"}, {"is_diy", false}, {"total_cost", 1}, {"hours_spent", 2}});
+    const auto project =
+        maintenance_project_payload({{"title", "Deck"}, {"is_diy", false}, {"total_cost", 1}, {"hours_spent", 2}});
     EXPECT_EQ(ok("upsert_maintenance_project", payload_args(positional(project)))["is_diy"], false);
     const auto material = maintenance_material_payload(
         {{"name", "Paint"}, {"color_or_spec", "White"}, {"purchase_date", "2024-05-05"}, {"project_id", 1}});
@@ -223,7 +228,9 @@ TEST_F(TaskTest, ListsAProjectsTasksOfEveryStatusNewestOpenedFirst) {
 }
 
 TEST_F(TaskSearchTest, FindsTasksByPrefixesOfTheirWordsInAnyIndexedColumn) {
-    task({{"title", "Clean gutters"}, {"location", "Roof"}, {"description", "Leaves everywhere, and the well-water tank"}});
+    task({{"title", "Clean gutters"},
+          {"location", "Roof"},
+          {"description", "Leaves everywhere, and the well-water tank"}});
     task({{"title", "Fix tap"}, {"location", "Kitchen"}, {"description", "The tap is leaking again"}});
     task({{"title", "Paint fence"}, {"status", "in-progress"}, {"description", "Two coats, don't rush"}});
     const struct {
@@ -250,15 +257,18 @@ TEST_F(TaskSearchTest, FindsTasksByPrefixesOfTheirWordsInAnyIndexedColumn) {
 }
 
 TEST_F(TaskSearchTest, AHitCarriesTheTaskAndAMarkedExcerptOfItsDescription) {
-    const auto id = task({{"title", "Fix tap"}, {"status", "in-progress"}, {"location", "Kitchen"},
+    const auto id = task({{"title", "Fix tap"},
+                          {"status", "in-progress"},
+                          {"location", "Kitchen"},
                           {"description", "The tap is leaking again"}})["id"];
     EXPECT_EQ(ok("search_maintenance_tasks", R"({"query":"leaks"})"),
               Json::parse(R"([{"id":)" + id.dump() +
                           R"(,"title":"Fix tap","status":"in-progress","category":"plumbing","location":"Kitchen",)"
                           R"("snippet":"The tap is <<leaking>> again"}])"));
     task({{"title", "Long"},
-          {"description", "one two three four five six seven eight nine ten pump eleven twelve thirteen fourteen "
-                          "fifteen sixteen seventeen eighteen nineteen twenty"}});
+          {"description",
+           "one two three four five six seven eight nine ten pump eleven twelve thirteen fourteen "
+           "fifteen sixteen seventeen eighteen nineteen twenty"}});
     const auto snippet = ok("search_maintenance_tasks", R"({"query":"pump"})")[0]["snippet"].get<std::string>();
     EXPECT_NE(snippet.find("<<pump>>"), std::string::npos) << snippet;
     EXPECT_TRUE(snippet.starts_with(" \u2026 ")) << snippet;
@@ -271,8 +281,10 @@ TEST_F(TaskSearchTest, KeepsToTheLimitWithTwentyFiveWhenNoneIsGiven) {
         const char* args;
         std::size_t hits;
     } cases[] = {
-        {R"({"query":"filter"})", 25}, {R"({"query":"filter","limit":null})", 25},
-        {R"({"query":"filter","limit":3})", 3}, {R"({"query":"filter","limit":0})", 0},
+        {R"({"query":"filter"})", 25},
+        {R"({"query":"filter","limit":null})", 25},
+        {R"({"query":"filter","limit":3})", 3},
+        {R"({"query":"filter","limit":0})", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ok("search_maintenance_tasks", c.args).size(), c.hits) << c.args;
 }
@@ -334,8 +346,10 @@ TEST_F(AnnualTest, DerivesTheDueDateOnlyWhenNoneIsSent) {
             job({{"last_completed", c.last}, {"recurrence_interval_days", c.interval}, {"next_due", c.sent}});
         EXPECT_EQ(stored["last_completed"], c.last);
         EXPECT_EQ(stored["next_due"], c.stored);
-        const auto updated = job({{"id", stored["id"]}, {"last_completed", c.last},
-                                  {"recurrence_interval_days", c.interval}, {"next_due", c.sent}});
+        const auto updated = job({{"id", stored["id"]},
+                                  {"last_completed", c.last},
+                                  {"recurrence_interval_days", c.interval},
+                                  {"next_due", c.sent}});
         EXPECT_EQ(updated["next_due"], c.stored);
     }
 }
@@ -345,16 +359,19 @@ TEST_F(AnnualTest, ADueDateBeyondTheYearsADateCanHoldIsRefusedAndNothingIsWritte
     const struct {
         const char* last;
         std::int64_t interval;
-    } cases[] = {{"9999-12-31", 1}, {"0001-01-01", -1}, {"2024-01-01", 9'223'372'036'854'775'807LL},
+    } cases[] = {{"9999-12-31", 1},
+                 {"0001-01-01", -1},
+                 {"2024-01-01", 9'223'372'036'854'775'807LL},
                  {"2024-01-01", -9'223'372'036'854'775'807LL - 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);
-        const auto error = upsert_fails("upsert_annual_maintenance",
-                                        job_payload({{"last_completed", c.last}, {"recurrence_interval_days", c.interval}}));
+        const auto error =
+            upsert_fails("upsert_annual_maintenance",
+                         job_payload({{"last_completed", c.last}, {"recurrence_interval_days", c.interval}}));
         EXPECT_EQ(error, "next due date " + std::to_string(c.interval) + " days after " + c.last +
                              " is outside the years 1 to 9999");
-        upsert_fails("upsert_annual_maintenance", job_payload({{"id", id}, {"last_completed", c.last},
-                                                               {"recurrence_interval_days", c.interval}}));
+        upsert_fails("upsert_annual_maintenance",
+                     job_payload({{"id", id}, {"last_completed", c.last}, {"recurrence_interval_days", c.interval}}));
     }
     EXPECT_EQ(count("annual_maintenance"), "1");
     EXPECT_EQ(query_text("SELECT last_completed || ' ' || next_due FROM annual_maintenance"), "2024-01-01 2024-12-31");
@@ -389,8 +406,11 @@ TEST_F(AnnualTest, WritesThatNameNoJobFailAndWriteNothing) {
 
 TEST_F(AnnualTest, CompletingStampsTheJobAndLogsADoneTask) {
     at(sys_days{2023y / 1 / 1});
-    const auto created = job({{"name", "Well pump service"}, {"category", "plumbing"}, {"notes", "call Sam"},
-                              {"last_completed", "2022-05-01"}, {"next_due", "2023-01-01"}});
+    const auto created = job({{"name", "Well pump service"},
+                              {"category", "plumbing"},
+                              {"notes", "call Sam"},
+                              {"last_completed", "2022-05-01"},
+                              {"next_due", "2023-01-01"}});
     at(sys_days{2024y / 6 / 1}, 8h);
     const auto done = ok("complete_annual_maintenance",
                          Json{{"id", created["id"]}, {"cost", 120}, {"notes", "Replaced filter"}}.dump());
@@ -402,11 +422,12 @@ TEST_F(AnnualTest, CompletingStampsTheJobAndLogsADoneTask) {
 
     const auto tasks = ok("list_maintenance_tasks");
     ASSERT_EQ(tasks.size(), 1u);
-    EXPECT_EQ(ipc::dump_json(tasks[0]),
-              R"({"id":1,"title":"Annual: Well pump service","category":"plumbing","priority":"med","location":"",)"
-              R"("description":"Replaced filter","status":"done","opened_at":"2024-06-01",)"
-              R"("completed_at":"2024-06-01","cost":120.0,"project_id":null,"project_title":null,)"
-              R"("attachment_count":0,"created_at":"2024-06-01T08:00:00.000Z","updated_at":"2024-06-01T08:00:00.000Z"})");
+    EXPECT_EQ(
+        ipc::dump_json(tasks[0]),
+        R"({"id":1,"title":"Annual: Well pump service","category":"plumbing","priority":"med","location":"",)"
+        R"("description":"Replaced filter","status":"done","opened_at":"2024-06-01",)"
+        R"("completed_at":"2024-06-01","cost":120.0,"project_id":null,"project_title":null,)"
+        R"("attachment_count":0,"created_at":"2024-06-01T08:00:00.000Z","updated_at":"2024-06-01T08:00:00.000Z"})");
     EXPECT_EQ(field_of(ok("search_maintenance_tasks", R"({"query":"pump"})"), "title"),
               Texts{"Annual: Well pump service"});
 
@@ -426,11 +447,13 @@ TEST_F(AnnualTest, CompletingStampsTheJobAndLogsADoneTask) {
 TEST_F(AnnualTest, AFailedCompletionLeavesBothTablesAsTheyWere) {
     const auto id = job({{"last_completed", "2024-01-01"}})["id"];
     const auto far = job({{"name", "far"}, {"recurrence_interval_days", 3'000'000}})["id"];
-    const auto before = query_text("SELECT group_concat(id || last_completed || next_due || updated_at) FROM annual_maintenance");
+    const auto before =
+        query_text("SELECT group_concat(id || last_completed || next_due || updated_at) FROM annual_maintenance");
 
     // The task's insert fails after the job's update has run.
-    exec_sql("CREATE TEMP TRIGGER refuse_tasks BEFORE INSERT ON maintenance_tasks "
-             "BEGIN SELECT RAISE(ABORT, 'tasks refused'); END");
+    exec_sql(
+        "CREATE TEMP TRIGGER refuse_tasks BEFORE INSERT ON maintenance_tasks "
+        "BEGIN SELECT RAISE(ABORT, 'tasks refused'); END");
     at(sys_days{2024y / 7 / 1});
     EXPECT_EQ(fail("complete_annual_maintenance", Json{{"id", id}, {"cost", 1}, {"notes", "x"}}.dump()),
               "database error: tasks refused");
@@ -462,8 +485,13 @@ TEST_F(ProjectTest, ListsOpenProjectsNewestStartFirstThenCompletedOnes) {
 
 TEST_F(ProjectTest, InsertUpdateAndReadBack) {
     at(sys_days{2024y / 2 / 3}, 4h);
-    const auto p = project({{"title", "Deck"}, {"start_date", "2024-02-01"}, {"is_diy", false}, {"total_cost", 1500.5},
-                            {"hours_spent", 12}, {"contractor_name", "Sam"}, {"contractor_contact", "555-0100"},
+    const auto p = project({{"title", "Deck"},
+                            {"start_date", "2024-02-01"},
+                            {"is_diy", false},
+                            {"total_cost", 1500.5},
+                            {"hours_spent", 12},
+                            {"contractor_name", "Sam"},
+                            {"contractor_contact", "555-0100"},
                             {"notes", "cedar"}});
     EXPECT_EQ(ipc::dump_json(p),
               R"({"id":1,"title":"Deck","category":"carpentry","start_date":"2024-02-01","completion_date":null,)"
@@ -535,7 +563,8 @@ TEST_F(MaterialTest, ListsByNameInByteOrderAllOrOneProjects) {
     material({{"name", "Zinc screws"}});
     material({{"name", "Anchors"}, {"project_id", p}});
     material({{"name", "anchors"}});
-    EXPECT_EQ(field_of(ok("list_maintenance_materials"), "name"), (Texts{"Anchors", "Zinc screws", "anchors", "caulk"}));
+    EXPECT_EQ(field_of(ok("list_maintenance_materials"), "name"),
+              (Texts{"Anchors", "Zinc screws", "anchors", "caulk"}));
     EXPECT_EQ(field_of(ok("list_maintenance_materials", R"({"projectId":null})"), "name"),
               (Texts{"Anchors", "Zinc screws", "anchors", "caulk"}));
     EXPECT_EQ(field_of(ok("list_maintenance_materials", Json{{"projectId", p}}.dump()), "name"),
@@ -546,9 +575,16 @@ TEST_F(MaterialTest, ListsByNameInByteOrderAllOrOneProjects) {
 TEST_F(MaterialTest, InsertUpdateAndTheProjectsCurrentTitle) {
     const auto p = project({{"title", "Bath"}})["id"];
     at(sys_days{2024y / 3 / 1}, 1s);
-    const auto m = material({{"name", "Grout"}, {"type", "other"}, {"brand", "Acme"}, {"sku", "G-1"},
-                             {"color_or_spec", "Bone"}, {"location_used", "Bath"}, {"purchase_date", "2024-02-28"},
-                             {"vendor", "Hardware store"}, {"project_id", p}, {"notes", "2 bags"}});
+    const auto m = material({{"name", "Grout"},
+                             {"type", "other"},
+                             {"brand", "Acme"},
+                             {"sku", "G-1"},
+                             {"color_or_spec", "Bone"},
+                             {"location_used", "Bath"},
+                             {"purchase_date", "2024-02-28"},
+                             {"vendor", "Hardware store"},
+                             {"project_id", p},
+                             {"notes", "2 bags"}});
     EXPECT_EQ(ipc::dump_json(m),
               R"({"id":1,"name":"Grout","type":"other","brand":"Acme","sku":"G-1","color_or_spec":"Bone",)"
               R"("location_used":"Bath","purchase_date":"2024-02-28","vendor":"Hardware store","project_id":1,)"

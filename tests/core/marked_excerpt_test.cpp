@@ -117,14 +117,15 @@ const Case kCases[] = {
     {"a match at the very start", "garlic " + kFiller40, "garlic"},
     {"a match at the very end", kFiller40 + " garlic", "garlic"},
     {"a match at the very end after a full stop", kFiller40 + ". garlic", "garlic"},
-    {"a word repeated throughout", [] {
+    {"a word repeated throughout",
+     [] {
          std::string text;
          for (int i = 0; i < 60; ++i) text += i % 7 == 3 ? "garlic. " : "garlic ";
          return text;
      }(),
      "garlic"},
-    {"Unicode words and case folding",
-     words(0, 12) + " Ökra und café, 日本 garlic, naïve Ökra " + words(12, 20), "ökra café"},
+    {"Unicode words and case folding", words(0, 12) + " Ökra und café, 日本 garlic, naïve Ökra " + words(12, 20),
+     "ökra café"},
     {"the same word twice in the query", words(0, 14) + " garlic bulbs " + words(14, 20) + " garlic", "garlic garlic"},
     {"overlapping phrases", words(0, 14) + " garlic bulbs garlic " + words(14, 20) + " bulbs",
      R"("garlic bulbs" OR "bulbs garlic" OR "bulbs")"},
@@ -133,8 +134,7 @@ const Case kCases[] = {
     {"a short and a long phrase at the same token", words(0, 14) + " garlic bulbs " + words(14, 20),
      R"("garlic bulbs w14" OR "garlic")"},
     {"text around and between the tokens", "  (garlic)  -- " + words(0, 20) + " ... garlic!!  ", "garlic"},
-    {"a NUL byte in the text", words(0, 8) + std::string(" before\0after ", 14) + "garlic " + words(8, 20),
-     "garlic"},
+    {"a NUL byte in the text", words(0, 8) + std::string(" before\0after ", 14) + "garlic " + words(8, 20), "garlic"},
 };
 
 TEST_F(MarkedExcerptTest, MatchesSnippetOnEveryTextOfTheTable) {
@@ -166,9 +166,9 @@ TEST_F(MarkedExcerptTest, MatchesSnippetOnTheTaskDescriptionWhateverColumnsMatch
 // Words drawn from a small vocabulary, so that matches, repeats, sentence starts and phrases that
 // run into each other are frequent.
 std::string random_text(std::mt19937& random) {
-    static const char* const kVocabulary[] = {
-        "garlic", "garlicky", "onions", "beds", "don't", "rain", "Ökra", "café", "日本", "the",
-        "a", "fence", "bulbs", "north", "water", "garland"};
+    static const char* const kVocabulary[] = {"garlic", "garlicky", "onions", "beds",   "don't", "rain",
+                                              "Ökra",   "café",     "日本",   "the",    "a",     "fence",
+                                              "bulbs",  "north",    "water",  "garland"};
     static const char* const kGaps[] = {" ", " ", " ", " ", ". ", ": ", ", ", ".\n", "\t", ".", "  ", " - "};
     auto gap = [&] { return kGaps[random() % std::size(kGaps)]; };
     std::string text = random() % 4 == 0 ? gap() : "";
@@ -198,15 +198,24 @@ TEST_F(MarkedExcerptTest, MatchesSnippetOverThousandsOfGeneratedDocuments) {
     });
     ASSERT_TRUE(filled.has_value()) << filled.error().message();
 
-    const char* const queries[] = {"garlic", "garl",  "onions garlic", "don't", "ökra", "café 日本",
-                                   "beds beds", "the", "north water", R"("garlic bulbs" OR "bulbs garlic")",
-                                   R"("garlic" OR "garlic bulbs")", R"("garlic bulbs" OR "garlic")"};
+    const char* const queries[] = {"garlic",
+                                   "garl",
+                                   "onions garlic",
+                                   "don't",
+                                   "ökra",
+                                   "café 日本",
+                                   "beds beds",
+                                   "the",
+                                   "north water",
+                                   R"("garlic bulbs" OR "bulbs garlic")",
+                                   R"("garlic" OR "garlic bulbs")",
+                                   R"("garlic bulbs" OR "garlic")"};
     std::size_t compared = 0;
     for (const char* query : queries) {
         for (int tokens : {1, 2, 10, 12, 64}) {
             for (const auto& row : excerpts("journal_entries_fts", 0, tokens, query)) {
-                ASSERT_EQ(row.ours, row.builtin) << "row " << row.rowid << ", query " << query << ", " << tokens
-                                                 << " tokens";
+                ASSERT_EQ(row.ours, row.builtin)
+                    << "row " << row.rowid << ", query " << query << ", " << tokens << " tokens";
                 ++compared;
             }
         }

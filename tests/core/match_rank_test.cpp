@@ -55,8 +55,8 @@ protected:
 
 TEST_F(MatchRankTest, RanksEveryRowExactlyAsBm25Does) {
     std::vector<std::string> expressions;
-    for (const char* typed : {"garlic", "gar", "onions garlic", "garlic garlic onions", "north fence", "the", "planting",
-                              "\"garlic\" OR \"onions\"", "\"north bed\"", "\"garlic\" NOT \"onions\""}) {
+    for (const char* typed : {"garlic", "gar", "onions garlic", "garlic garlic onions", "north fence", "the",
+                              "planting", "\"garlic\" OR \"onions\"", "\"north bed\"", "\"garlic\" NOT \"onions\""}) {
         const auto match = search::fts_match_query(typed);
         ASSERT_EQ(match.outcome, search::FtsMatchQuery::Outcome::Expression) << typed;
         expressions.push_back(match.expression);
@@ -67,7 +67,8 @@ TEST_F(MatchRankTest, RanksEveryRowExactlyAsBm25Does) {
     for (const std::string& expression : expressions) {
         const auto rows = ranks(expression);
         EXPECT_FALSE(rows.empty()) << expression;
-        for (const auto& [rowid, builtin, ours] : rows) EXPECT_EQ(ours, builtin) << "row " << rowid << ", " << expression;
+        for (const auto& [rowid, builtin, ours] : rows)
+            EXPECT_EQ(ours, builtin) << "row " << rowid << ", " << expression;
     }
 }
 

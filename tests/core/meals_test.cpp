@@ -26,7 +26,8 @@ TEST_F(MealTest, RegistersEveryHouseholdCommand) {
 
 TEST_F(MealTest, InsertReturnsAPlannedMealWithItsIngredientCount) {
     fix_now(sys_days{2025y / 6 / 15}, 18h + 1ms);
-    auto meal = ok("upsert_meal", payload_args(positional(meal_payload({{"date", "2025-06-15"}, {"meal_type", "dinner"},
+    auto meal = ok("upsert_meal", payload_args(positional(meal_payload({{"date", "2025-06-15"},
+                                                                        {"meal_type", "dinner"},
                                                                         {"description", "Pot roast"},
                                                                         {"notes", "low and slow"}}))));
     EXPECT_EQ(ipc::dump_json(meal),
@@ -41,9 +42,13 @@ TEST_F(MealTest, InsertReturnsAPlannedMealWithItsIngredientCount) {
 }
 
 TEST_F(MealTest, TheWeekIncludesBothEndDatesAndOrdersTheTypesOfADayAsText) {
-    for (const auto& [date, type] : std::vector<std::pair<const char*, const char*>>{
-             {"2025-06-21", "breakfast"}, {"2025-06-15", "lunch"}, {"2025-06-14", "dinner"}, {"2025-06-15", "dinner"},
-             {"2025-06-22", "breakfast"}, {"2025-06-15", "breakfast"}, {"2025-06-18", "snack"}}) {
+    for (const auto& [date, type] : std::vector<std::pair<const char*, const char*>>{{"2025-06-21", "breakfast"},
+                                                                                     {"2025-06-15", "lunch"},
+                                                                                     {"2025-06-14", "dinner"},
+                                                                                     {"2025-06-15", "dinner"},
+                                                                                     {"2025-06-22", "breakfast"},
+                                                                                     {"2025-06-15", "breakfast"},
+                                                                                     {"2025-06-18", "snack"}}) {
         add_meal(date, type);
     }
     std::vector<std::string> listed;
@@ -61,7 +66,8 @@ TEST_F(MealTest, UpsertOntoATakenSlot) {
         Json expect;   // the reply's texts, or the error
     };
     const Case cases[] = {
-        {"an insert overwrites the slot's texts and keeps the rest", false,
+        {"an insert overwrites the slot's texts and keeps the rest",
+         false,
          {{"description", "Stew"}, {"notes", "second"}}},
         {"a move by id fails on the slot's uniqueness", true,
          "database error: UNIQUE constraint failed: meals.date, meals.meal_type"},
@@ -101,18 +107,19 @@ TEST_F(MealTest, UpdateByIdMovesTheMealKeepsItsStateAndAnUnknownIdFails) {
     auto meal = add_meal("2025-06-16", "lunch", "Sandwiches");
     ok("set_meal_consumed", args({{"id", id_of(meal)}, {"consumed", true}}));
     fix_now(sys_days{2025y / 6 / 15}, 11h);
-    auto moved = ok("upsert_meal", payload_args(positional(meal_payload(
-                                       {{"id", id_of(meal)}, {"date", "2025-06-18"}, {"meal_type", "dinner"},
-                                        {"description", "Tacos"}}))));
+    auto moved =
+        ok("upsert_meal",
+           payload_args(positional(meal_payload(
+               {{"id", id_of(meal)}, {"date", "2025-06-18"}, {"meal_type", "dinner"}, {"description", "Tacos"}}))));
     EXPECT_EQ(moved["date"], "2025-06-18");
     EXPECT_EQ(moved["meal_type"], "dinner");
     EXPECT_EQ(moved["consumed"], true);
     EXPECT_EQ(moved["consumed_at"], "2025-06-15T09:00:00.000Z");
     EXPECT_EQ(moved["created_at"], meal["created_at"]);
     EXPECT_EQ(moved["updated_at"], "2025-06-15T11:00:00.000Z");
-    const auto unknown = meal_payload({{"id", 99}, {"date", "2025-06-19"}, {"meal_type", "dinner"}, {"description", "x"}});
-    EXPECT_EQ(fail("upsert_meal", payload_args(positional(unknown))),
-              "database error: Query returned no rows");
+    const auto unknown =
+        meal_payload({{"id", 99}, {"date", "2025-06-19"}, {"meal_type", "dinner"}, {"description", "x"}});
+    EXPECT_EQ(fail("upsert_meal", payload_args(positional(unknown))), "database error: Query returned no rows");
     EXPECT_EQ(count_rows("meals"), 1);
 }
 
@@ -126,9 +133,9 @@ TEST_F(MealTest, CookingDeductsEachIngredientClampedAtZeroAndOnePackagePerFreeze
         std::int64_t packages_left;
     };
     const Case cases[] = {
-        {"pantry", 5, 0, 2, 3, 0},       {"pantry", 1, 0, 2, 0, 0},     {"pantry", 2, 0, -1.5, 3.5, 0},
-        {"freezer", 4, 3, 1.5, 2.5, 2},  {"freezer", 4, 3, 0, 4, 3},    {"freezer", 4, 1, 5, 0, 0},
-        {"freezer", 4, 0, 1, 3, 0},      {"freezer", 4, 2, -1, 5, 2},
+        {"pantry", 5, 0, 2, 3, 0},      {"pantry", 1, 0, 2, 0, 0},   {"pantry", 2, 0, -1.5, 3.5, 0},
+        {"freezer", 4, 3, 1.5, 2.5, 2}, {"freezer", 4, 3, 0, 4, 3},  {"freezer", 4, 1, 5, 0, 0},
+        {"freezer", 4, 0, 1, 3, 0},     {"freezer", 4, 2, -1, 5, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.source_type) + " " + std::to_string(c.amount) + " of " + std::to_string(c.on_hand));
@@ -168,8 +175,8 @@ TEST_F(MealTest, StockMovesOnlyOnTheStepFromPlannedToCooked) {
         {false, 9, 10, 10, 5, nullptr, "2025-06-15T08:00:00.000Z"},  // already planned: nothing changes
         {true, 10, 7, 8.5, 4, "2025-06-15T10:00:00.000Z", "2025-06-15T10:00:00.000Z"},
         {true, 11, 7, 8.5, 4, "2025-06-15T10:00:00.000Z", "2025-06-15T10:00:00.000Z"},  // already cooked
-        {false, 12, 7, 8.5, 4, nullptr, "2025-06-15T12:00:00.000Z"},  // no stock comes back
-        {true, 13, 4, 7, 3, "2025-06-15T13:00:00.000Z", "2025-06-15T13:00:00.000Z"},  // deducted again
+        {false, 12, 7, 8.5, 4, nullptr, "2025-06-15T12:00:00.000Z"},                    // no stock comes back
+        {true, 13, 4, 7, 3, "2025-06-15T13:00:00.000Z", "2025-06-15T13:00:00.000Z"},    // deducted again
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(std::to_string(s.hour) + "h: " + (s.consumed ? "cooked" : "planned"));
@@ -186,7 +193,8 @@ TEST_F(MealTest, StockMovesOnlyOnTheStepFromPlannedToCooked) {
         EXPECT_EQ(now["freezer"][0]["weight_lbs"].get<double>(), s.roast_left);
         EXPECT_EQ(now["freezer"][0]["package_count"], s.packages_left);
         if (now != stock_before) {
-            const auto stamp = "2025-06-15T" + std::string(s.hour < 10 ? "0" : "") + std::to_string(s.hour) + ":00:00.000Z";
+            const auto stamp =
+                "2025-06-15T" + std::string(s.hour < 10 ? "0" : "") + std::to_string(s.hour) + ":00:00.000Z";
             EXPECT_EQ(now["pantry"][0]["updated_at"], stamp);
             EXPECT_EQ(now["freezer"][0]["updated_at"], stamp);
         }
@@ -258,9 +266,11 @@ TEST_F(MealTest, AddingAnIngredientChecksItsSourceTypeAndItsMeal) {
     fix_now(sys_days{2025y / 6 / 15}, 7h + 30min);
     const auto meal = id_of(add_meal("2025-06-15", "dinner"));
     const auto roast = id_of(add_freezer("Roast", 4, 2));
-    auto added = ok("add_meal_ingredient", payload_args(positional(meal_ingredient_payload(
-                                               {{"meal_id", meal}, {"source_type", "freezer"}, {"source_id", roast},
-                                                {"quantity", 2}, {"notes", "thawed"}}))));
+    auto added = ok("add_meal_ingredient", payload_args(positional(meal_ingredient_payload({{"meal_id", meal},
+                                                                                            {"source_type", "freezer"},
+                                                                                            {"source_id", roast},
+                                                                                            {"quantity", 2},
+                                                                                            {"notes", "thawed"}}))));
     EXPECT_EQ(ipc::dump_json(added).substr(0, ipc::dump_json(added).find(R"(,"created_at")")),
               R"({"id":1,"meal_id":1,"source_type":"freezer","source_id":1,"source_label":"Roast","quantity":2.0,)"
               R"("unit":"lbs","notes":"thawed")");
@@ -273,7 +283,8 @@ TEST_F(MealTest, AddingAnIngredientChecksItsSourceTypeAndItsMeal) {
         EXPECT_EQ(fail("add_meal_ingredient", payload_args(positional(ingredient))),
                   "source_type must be pantry or freezer");
     }
-    const auto no_meal = meal_ingredient_payload({{"meal_id", meal + 1}, {"source_type", "freezer"}, {"source_id", roast}});
+    const auto no_meal =
+        meal_ingredient_payload({{"meal_id", meal + 1}, {"source_type", "freezer"}, {"source_id", roast}});
     EXPECT_EQ(fail("add_meal_ingredient", payload_args(positional(no_meal))),
               "database error: FOREIGN KEY constraint failed");
     EXPECT_EQ(count_rows("meal_ingredients"), 1);

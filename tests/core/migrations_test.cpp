@@ -34,15 +34,22 @@ std::filesystem::path today_log(const std::filesystem::path& data_dir) {
 
 TEST_F(MigrationsTest, FirstStartAppliesAllSevenInOrderAndSeedsAppMeta) {
     std::string history;
-    for (int v = 1; v <= 7; ++v) history += query_text("SELECT name FROM refinery_schema_history WHERE version = " + std::to_string(v)) + ",";
+    for (int v = 1; v <= 7; ++v)
+        history += query_text("SELECT name FROM refinery_schema_history WHERE version = " + std::to_string(v)) + ",";
     EXPECT_EQ(history, "init,journal_and_attachments,core_farm,household,planning,maintenance,finance_equipment,");
-    EXPECT_EQ(query_text("SELECT group_concat(version) FROM (SELECT version FROM refinery_schema_history ORDER BY applied_on, version)"),
+    EXPECT_EQ(query_text("SELECT group_concat(version) FROM (SELECT version FROM refinery_schema_history ORDER BY "
+                         "applied_on, version)"),
               "1,2,3,4,5,6,7");
     EXPECT_EQ(query_text("SELECT value FROM app_meta WHERE key = 'app_version'"), "0.1.0");
-    EXPECT_EQ(query_text("SELECT value GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]Z' "
-                         "FROM app_meta WHERE key = 'schema_initialized_at'"),
-              "1");
-    EXPECT_EQ(query_text("SELECT applied_on GLOB '*Z' AND applied_on NOT GLOB '*0Z' FROM refinery_schema_history WHERE version = 1"), "1");
+    EXPECT_EQ(
+        query_text("SELECT value GLOB "
+                   "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]Z' "
+                   "FROM app_meta WHERE key = 'schema_initialized_at'"),
+        "1");
+    EXPECT_EQ(
+        query_text(
+            "SELECT applied_on GLOB '*Z' AND applied_on NOT GLOB '*0Z' FROM refinery_schema_history WHERE version = 1"),
+        "1");
 
     const std::string log = read_file(today_log(data_dir()));
     EXPECT_NE(log.find(" INFO schema history table is empty, going to apply all migrations\n"), std::string::npos);
@@ -141,7 +148,8 @@ TEST(MigrationRunner, HistoryStoppingAtThreeGetsFourToSevenInOrder) {
     auto reversed = builtin_copy();
     std::reverse(reversed.begin(), reversed.end());
     ASSERT_TRUE(db::run_migrations(scratch.conn(), reversed).has_value());
-    EXPECT_EQ(scratch.text("SELECT group_concat(version) FROM (SELECT version FROM refinery_schema_history ORDER BY applied_on, version)"),
+    EXPECT_EQ(scratch.text("SELECT group_concat(version) FROM (SELECT version FROM refinery_schema_history ORDER BY "
+                           "applied_on, version)"),
               "1,2,3,4,5,6,7");
     EXPECT_EQ(scratch.text("SELECT COUNT(*) FROM sqlite_master WHERE name = 'pantry_items'"), "1");
 }
@@ -178,10 +186,14 @@ TEST(MigrationRunner, RefusesAHistoryThatDoesNotMatchTheBuiltInScripts) {
          [](const db::Connection& c) { (void)c.exec("DELETE FROM refinery_schema_history WHERE version = 2"); },
          builtin_copy, "migration error: migration V2__journal_and_attachments is missing from the filesystem"},
         {"a checksum that is not a number",
-         [](const db::Connection& c) { (void)c.exec("UPDATE refinery_schema_history SET checksum = 'x1' WHERE version = 1"); },
+         [](const db::Connection& c) {
+             (void)c.exec("UPDATE refinery_schema_history SET checksum = 'x1' WHERE version = 1");
+         },
          builtin_copy, "migration error: applied migration V1 has a checksum that is not an unsigned 64-bit number"},
         {"an applied_on that is not RFC 3339",
-         [](const db::Connection& c) { (void)c.exec("UPDATE refinery_schema_history SET applied_on = 'yesterday' WHERE version = 1"); },
+         [](const db::Connection& c) {
+             (void)c.exec("UPDATE refinery_schema_history SET applied_on = 'yesterday' WHERE version = 1");
+         },
          builtin_copy, "migration error: applied migration V1 has an applied_on time that is not RFC 3339"},
     };
     for (const Case& c : cases) {
@@ -200,7 +212,8 @@ TEST(MigrationRunner, RefusesAHistoryThatDoesNotMatchTheBuiltInScripts) {
 TEST(MigrationRunner, AFailingScriptIsRolledBackWholeAndEarlierOnesStay) {
     ScratchDatabase scratch;
     auto scripts = std::vector<db::Migration>(first(2).begin(), first(2).end());
-    scripts.push_back({3, "broken", "CREATE TABLE half_done (x INTEGER); INSERT INTO half_done VALUES (1); CREATE TABLE oops ("});
+    scripts.push_back(
+        {3, "broken", "CREATE TABLE half_done (x INTEGER); INSERT INTO half_done VALUES (1); CREATE TABLE oops ("});
     auto r = db::run_migrations(scratch.conn(), scripts);
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error().message(), "migration error: `error applying update`, `incomplete input`");
@@ -217,7 +230,8 @@ TEST(MigrationRunner, AFailingScriptIsRolledBackWholeAndEarlierOnesStay) {
 TEST(MigrationRunner, HistoryTableHasExactlyItsFourColumns) {
     ScratchDatabase scratch;
     ASSERT_TRUE(db::run_migrations(scratch.conn(), first(1)).has_value());
-    EXPECT_EQ(scratch.text("SELECT group_concat(name || ' ' || type || ' ' || pk, ', ') FROM pragma_table_info('refinery_schema_history')"),
+    EXPECT_EQ(scratch.text("SELECT group_concat(name || ' ' || type || ' ' || pk, ', ') FROM "
+                           "pragma_table_info('refinery_schema_history')"),
               "version INT4 1, name VARCHAR(255) 0, applied_on VARCHAR(255) 0, checksum VARCHAR(255) 0");
 }
 

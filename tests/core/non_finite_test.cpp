@@ -67,8 +67,9 @@ TEST_F(NonFiniteTest, AWriteThatWouldMakeAReplyOverflowIsRefusedAndStoresNothing
         {"a month of harvests that overflows", "upsert_harvest_event", harvest(huge), harvest(huge),
          "quantity must be a finite number", "harvest_events"},
         {"a year's spending that overflows", "upsert_financial_transaction",
-         R"({"payload":)" + transaction("2025-01-05", huge) + "}", R"({"payload":)" + transaction("2025-12-30", huge) + "}",
-         "total_out must be a finite number", "financial_transactions"},
+         R"({"payload":)" + transaction("2025-01-05", huge) + "}",
+         R"({"payload":)" + transaction("2025-12-30", huge) + "}", "total_out must be a finite number",
+         "financial_transactions"},
         {"a year's spending that overflows within one import", "bulk_insert_financial_transactions",
          R"({"items":[)" + transaction("2024-03-01", huge) + "]}",
          R"({"items":[)" + transaction("2025-03-01", 1) + "," + transaction("2025-05-01", huge) + "," +
@@ -89,7 +90,9 @@ TEST_F(NonFiniteTest, AWriteThatWouldMakeAReplyOverflowIsRefusedAndStoresNothing
 
 TEST_F(NonFiniteTest, AWriteWhoseSummaryFailsForAnotherReasonIsStoredAsBefore) {
     // A date that SQLite's date functions cannot read fails its year's overview, as it always did.
-    exec_sql("INSERT INTO financial_transactions (date, amount, category, direction) VALUES ('2025-10-7', 5, 'fuel', 'out')");
+    exec_sql(
+        "INSERT INTO financial_transactions (date, amount, category, direction) VALUES ('2025-10-7', 5, 'fuel', "
+        "'out')");
     const auto refused = fail("get_ytd_overview", R"({"year":2025})");
     EXPECT_EQ(refused.rfind("database error: Invalid column type", 0), 0u) << refused;
     ok("upsert_financial_transaction", R"({"payload":)" + transaction("2025-03-01", 20) + "}");
@@ -111,9 +114,11 @@ TEST_F(NonFiniteTest, CookingThatWouldRaiseStockPastTheLargestNumberIsRefusedAnd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* table : {"meals", "pantry_items", "freezer_items"}) exec_sql(std::string("DELETE FROM ") + table);
+        for (const char* table : {"meals", "pantry_items", "freezer_items"})
+            exec_sql(std::string("DELETE FROM ") + table);
         const bool pantry = std::string_view(c.source) == "pantry";
-        const auto item = (pantry ? add_pantry("Beans", c.stock) : add_freezer("roast", c.stock, 2))["id"].get<std::int64_t>();
+        const auto item =
+            (pantry ? add_pantry("Beans", c.stock) : add_freezer("roast", c.stock, 2))["id"].get<std::int64_t>();
         if (!pantry) add_freezer("ham", c.other_stock, 1);
         const auto meal = add_meal("2025-07-04", "dinner")["id"].get<std::int64_t>();
         add_ingredient(meal, c.source, item, -1e308);
@@ -127,12 +132,19 @@ TEST_F(NonFiniteTest, CookingThatWouldRaiseStockPastTheLargestNumberIsRefusedAnd
 
 // Rows that another program wrote, which no write of ours would have let in.
 TEST_F(NonFiniteTest, AReplyThatWouldHoldANumberThatIsNotFiniteIsAnErrorNamingTheField) {
-    exec_sql("INSERT INTO tractor_sessions (date, hours_start, hours_end, activity) VALUES ('2025-06-01', -1.7e308, 1.7e308, 'x')");
-    exec_sql("INSERT INTO tractor_service (date, hours_at_service, service_type, cost) VALUES "
-             "('2025-06-01', 1, 'oil', 1.7e308), ('2025-06-02', 2, 'oil', 1.7e308)");
-    exec_sql("INSERT INTO financial_transactions (date, amount, category, direction) VALUES "
-             "('2025-06-01', 1.7e308, 'fuel', 'out'), ('2025-06-02', 1.7e308, 'fuel', 'out'), ('2024-01-01', 9e999, 'odd', 'in')");
-    exec_sql("INSERT INTO freezer_items (cut, source, weight_lbs) VALUES ('roast', 'farm', 1.7e308), ('ham', 'farm', 1.7e308)");
+    exec_sql(
+        "INSERT INTO tractor_sessions (date, hours_start, hours_end, activity) VALUES ('2025-06-01', -1.7e308, "
+        "1.7e308, 'x')");
+    exec_sql(
+        "INSERT INTO tractor_service (date, hours_at_service, service_type, cost) VALUES "
+        "('2025-06-01', 1, 'oil', 1.7e308), ('2025-06-02', 2, 'oil', 1.7e308)");
+    exec_sql(
+        "INSERT INTO financial_transactions (date, amount, category, direction) VALUES "
+        "('2025-06-01', 1.7e308, 'fuel', 'out'), ('2025-06-02', 1.7e308, 'fuel', 'out'), ('2024-01-01', 9e999, 'odd', "
+        "'in')");
+    exec_sql(
+        "INSERT INTO freezer_items (cut, source, weight_lbs) VALUES ('roast', 'farm', 1.7e308), ('ham', 'farm', "
+        "1.7e308)");
     const struct {
         const char* command;
         const char* body;

@@ -18,12 +18,19 @@ std::vector<std::string> names_of(const Json& list) {
 
 TEST_F(PantryTest, InsertStoresEveryFieldAsSentAndListsItWithItsAge) {
     fix_now(sys_days{2025y / 6 / 15}, 10h + 20min + 30s + 456ms);
-    auto stored = ok("upsert_pantry_item", payload_args(positional(pantry_item_payload(
-                                               {{"name", "  Peaches  "}, {"category", "preserve"}, {"quantity", 6},
-                                                {"unit", "jars"}, {"location", ""}, {"date_added", "2025-06-01"},
-                                                {"is_home_canned", true}, {"canning_date", "2025-05-30"},
-                                                {"canning_batch", "B-7"}, {"headspace_inches", 0.5},
-                                                {"processing_method", "water-bath"}, {"notes", "light syrup"}}))));
+    auto stored =
+        ok("upsert_pantry_item", payload_args(positional(pantry_item_payload({{"name", "  Peaches  "},
+                                                                              {"category", "preserve"},
+                                                                              {"quantity", 6},
+                                                                              {"unit", "jars"},
+                                                                              {"location", ""},
+                                                                              {"date_added", "2025-06-01"},
+                                                                              {"is_home_canned", true},
+                                                                              {"canning_date", "2025-05-30"},
+                                                                              {"canning_batch", "B-7"},
+                                                                              {"headspace_inches", 0.5},
+                                                                              {"processing_method", "water-bath"},
+                                                                              {"notes", "light syrup"}}))));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"name":"  Peaches  ","category":"preserve","quantity":6.0,"unit":"jars","location":"",)"
               R"("date_added":"2025-06-01","expiration":null,"is_home_canned":true,"canning_date":"2025-05-30",)"
@@ -38,10 +45,14 @@ TEST_F(PantryTest, UpdateRewritesTheFieldsKeepsCreatedAtAndAnUnknownIdChangesNot
     fix_now(sys_days{2025y / 6 / 15});
     const auto id = add_pantry("Beans", 4)["id"].get<std::int64_t>();
     fix_now(sys_days{2025y / 6 / 16}, 8h);
-    auto updated = ok("upsert_pantry_item", payload_args(positional(pantry_item_payload(
-                                                {{"id", id}, {"name", "Black beans"}, {"category", "dry"},
-                                                 {"quantity", -1.5}, {"unit", "bags"}, {"location", "shelf"},
-                                                 {"expiration", "2026-01-01"}, {"notes", "x"}}))));
+    auto updated = ok("upsert_pantry_item", payload_args(positional(pantry_item_payload({{"id", id},
+                                                                                         {"name", "Black beans"},
+                                                                                         {"category", "dry"},
+                                                                                         {"quantity", -1.5},
+                                                                                         {"unit", "bags"},
+                                                                                         {"location", "shelf"},
+                                                                                         {"expiration", "2026-01-01"},
+                                                                                         {"notes", "x"}}))));
     EXPECT_EQ(updated["name"], "Black beans");
     EXPECT_EQ(updated["quantity"], -1.5);
     EXPECT_EQ(updated["expiration"], "2026-01-01");
@@ -64,8 +75,14 @@ TEST_F(PantryTest, AgeInDaysCountsFromTheDateAddedToTheUtcDay) {
         Json age;
     };
     const Case cases[] = {
-        {"2025-06-15", 0},  {"2025-06-14", 1},  {"2025-06-16", -1}, {"2024-06-15", 365},
-        {"2025-02-30", nullptr}, {"2025-6-1", nullptr}, {"2025-06-15T00:00", nullptr}, {"", nullptr},
+        {"2025-06-15", 0},
+        {"2025-06-14", 1},
+        {"2025-06-16", -1},
+        {"2024-06-15", 365},
+        {"2025-02-30", nullptr},
+        {"2025-6-1", nullptr},
+        {"2025-06-15T00:00", nullptr},
+        {"", nullptr},
         {nullptr, nullptr},
     };
     for (const auto& c : cases) {

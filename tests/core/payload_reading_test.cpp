@@ -104,8 +104,10 @@ std::vector<Case> failures(const ipc::Kind& record) {
     auto object_with = [&](std::size_t changed, std::optional<Json> replacement) {
         Json object = Json::object();
         for (std::size_t i = 0; i < count; ++i) {
-            if (i != changed) object[std::string(fields[i].name)] = valid(*fields[i].kind);
-            else if (replacement) object[std::string(fields[i].name)] = *replacement;
+            if (i != changed)
+                object[std::string(fields[i].name)] = valid(*fields[i].kind);
+            else if (replacement)
+                object[std::string(fields[i].name)] = *replacement;
         }
         return ipc::dump_json(object);
     };

@@ -25,22 +25,24 @@ class PlanningTest : public GardenTest {
 protected:
     Json add_goal(std::int64_t year, const Json& target_date, std::int64_t progress = 0,
                   const std::string& description = "goal") {
-        return ok("upsert_annual_goal",
-                  payload_args(annual_goal_payload({{"year", year}, {"description", description},
-                                                    {"target_date", target_date}, {"progress_percent", progress}})));
+        return ok("upsert_annual_goal", payload_args(annual_goal_payload({{"year", year},
+                                                                          {"description", description},
+                                                                          {"target_date", target_date},
+                                                                          {"progress_percent", progress}})));
     }
     std::int64_t add_task(std::int64_t year, const std::string& season, const std::string& title,
                           const std::string& description = "") {
-        const auto payload = seasonal_task_payload(
-            {{"year", year}, {"season", season}, {"title", title}, {"description", description}});
+        const auto payload =
+            seasonal_task_payload({{"year", year}, {"season", season}, {"title", title}, {"description", description}});
         return ok("upsert_seasonal_task", payload_args(positional(payload)))["id"].get<std::int64_t>();
     }
     void complete(std::int64_t id, bool completed = true) {
         ok("set_seasonal_task_complete", args({{"id", id}, {"completed", completed}}));
     }
     Json seed(std::int64_t year, const std::string& season, bool templates, bool rollover) {
-        return ok("seed_seasonal", args({{"year", year}, {"season", season}, {"includeTemplates", templates},
-                                         {"includeRollover", rollover}}));
+        return ok(
+            "seed_seasonal",
+            args({{"year", year}, {"season", season}, {"includeTemplates", templates}, {"includeRollover", rollover}}));
     }
     Json tasks(std::int64_t year, const std::string& season) {
         return ok("list_seasonal_tasks", args({{"year", year}, {"season", season}}));
@@ -63,8 +65,9 @@ TEST_F(PlanningTest, RegistersTheTenPlanningCommands) {
 }
 
 TEST_F(PlanningTest, TheSeedsFlagsAreBooleansOnly) {
-    EXPECT_EQ(fail("seed_seasonal", R"({"year":2025,"season":"spring","includeTemplates":1,"includeRollover":false})"),
-              "invalid args `includeTemplates` for command `seed_seasonal`: invalid type: integer `1`, expected a boolean");
+    EXPECT_EQ(
+        fail("seed_seasonal", R"({"year":2025,"season":"spring","includeTemplates":1,"includeRollover":false})"),
+        "invalid args `includeTemplates` for command `seed_seasonal`: invalid type: integer `1`, expected a boolean");
     EXPECT_EQ(fail("seed_seasonal", R"({"year":2025,"season":"spring","includeTemplates":true})"),
               "invalid args `includeRollover` for command `seed_seasonal`: command seed_seasonal missing required key "
               "includeRollover");
@@ -72,13 +75,19 @@ TEST_F(PlanningTest, TheSeedsFlagsAreBooleansOnly) {
 }
 
 TEST_F(PlanningTest, AGoalIsStoredWithItsProgressClampedIntoZeroToAHundred) {
-    const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {-5, 0}, {150, 100}, {0, 0}, {55, 55}, {100, 100}, {kMinYear, 0}, {std::numeric_limits<std::int64_t>::max(), 100}};
+    const std::pair<std::int64_t, std::int64_t> cases[] = {{-5, 0},
+                                                           {150, 100},
+                                                           {0, 0},
+                                                           {55, 55},
+                                                           {100, 100},
+                                                           {kMinYear, 0},
+                                                           {std::numeric_limits<std::int64_t>::max(), 100}};
     for (auto [sent, stored] : cases) {
         const auto goal = add_goal(2025, nullptr, sent);
         EXPECT_EQ(goal["progress_percent"], stored) << sent;
-        EXPECT_EQ(query_text("SELECT progress_percent FROM annual_goals WHERE id = " + std::to_string(goal["id"].get<int>())),
-                  std::to_string(stored));
+        EXPECT_EQ(
+            query_text("SELECT progress_percent FROM annual_goals WHERE id = " + std::to_string(goal["id"].get<int>())),
+            std::to_string(stored));
     }
 }
 
@@ -90,9 +99,13 @@ TEST_F(PlanningTest, AnInsertedGoalCarriesOneTimestampTwiceAndAnUpdateKeepsCreat
               R"("progress_percent":10,"notes":"","created_at":"2025-02-03T04:05:06.007Z",)"
               R"("updated_at":"2025-02-03T04:05:06.007Z"})");
     fix_now(sys_days{2025y / 2 / 4});
-    const auto updated = ok("upsert_annual_goal", payload_args(positional(annual_goal_payload(
-                                                      {{"id", 1}, {"year", 2026}, {"description", ""}, {"category", ""},
-                                                       {"progress_percent", 120}, {"notes", "late"}}))));
+    const auto updated =
+        ok("upsert_annual_goal", payload_args(positional(annual_goal_payload({{"id", 1},
+                                                                              {"year", 2026},
+                                                                              {"description", ""},
+                                                                              {"category", ""},
+                                                                              {"progress_percent", 120},
+                                                                              {"notes", "late"}}))));
     EXPECT_EQ(ipc::dump_json(updated),
               R"({"id":1,"year":2026,"description":"","category":"","target_date":null,"progress_percent":100,)"
               R"("notes":"late","created_at":"2025-02-03T04:05:06.007Z","updated_at":"2025-02-04T00:00:00.000Z"})");
@@ -114,8 +127,7 @@ TEST_F(PlanningTest, GoalsListDatedFirstByDateThenUndatedByIdAndOnlyForTheirYear
 
 TEST_F(PlanningTest, UpdatingAGoalThatDoesNotExistFailsAndAddsNothingWhileDeletingOneIsNoError) {
     const auto unknown = annual_goal_payload({{"id", 7}, {"description", "x"}});
-    EXPECT_EQ(fail("upsert_annual_goal", payload_args(positional(unknown))),
-              "database error: Query returned no rows");
+    EXPECT_EQ(fail("upsert_annual_goal", payload_args(positional(unknown))), "database error: Query returned no rows");
     EXPECT_EQ(count_rows("annual_goals"), 0);
     const auto id = add_goal(2025, nullptr)["id"].get<std::int64_t>();
     EXPECT_TRUE(ok("delete_annual_goal", args({{"id", id}})).is_null());
@@ -134,9 +146,10 @@ TEST_F(PlanningTest, ASeasonIsOneOfFourLowerCaseNamesExactlyForEveryCommandThatT
         auto update = task;
         update["id"] = 1;
         EXPECT_EQ(fail("upsert_seasonal_task", payload_args(positional(update))), expected);
-        EXPECT_EQ(fail("seed_seasonal", args({{"year", 2024}, {"season", season}, {"includeTemplates", true},
-                                              {"includeRollover", true}})),
-                  expected);
+        EXPECT_EQ(
+            fail("seed_seasonal",
+                 args({{"year", 2024}, {"season", season}, {"includeTemplates", true}, {"includeRollover", true}})),
+            expected);
     }
     EXPECT_EQ(stored_tasks(), before);
 }
@@ -190,9 +203,12 @@ TEST_F(PlanningTest, EditingATaskKeepsItsCompletionItsRolloverLinkAndItsCreation
     const auto copy = tasks(2025, "spring")[0];
     complete(copy["id"].get<std::int64_t>());
     fix_now(sys_days{2025y / 3 / 5});
-    const auto edited = ok("upsert_seasonal_task",
-                           payload_args(seasonal_task_payload({{"id", copy["id"]}, {"year", 2025}, {"season", "summer"},
-                                                               {"title", "Prune hard"}, {"description", "the apples"}})));
+    const auto edited =
+        ok("upsert_seasonal_task", payload_args(seasonal_task_payload({{"id", copy["id"]},
+                                                                       {"year", 2025},
+                                                                       {"season", "summer"},
+                                                                       {"title", "Prune hard"},
+                                                                       {"description", "the apples"}})));
     EXPECT_EQ(edited["title"], "Prune hard");
     EXPECT_EQ(edited["season"], "summer");
     EXPECT_EQ(edited["description"], "the apples");
@@ -230,12 +246,14 @@ TEST_F(PlanningTest, DeletingTheTaskACopyCameFromKeepsTheCopyWithoutItsLink) {
 TEST_F(PlanningTest, SeedingCopiesLastYearsOpenTasksOfTheSeasonFirstThenItsTemplatesWithOneTimestamp) {
     fix_now(sys_days{2024y / 3 / 1});
     std::vector<std::int64_t> open;
-    for (const char* title : {"Fix gate", "Paint shed", "Move compost"}) open.push_back(add_task(2024, "spring", title, title));
+    for (const char* title : {"Fix gate", "Paint shed", "Move compost"})
+        open.push_back(add_task(2024, "spring", title, title));
     for (const char* title : {"Done one", "Done two"}) complete(add_task(2024, "spring", title));
     add_task(2024, "summer", "summer job");
     add_task(2023, "spring", "two years ago");
     const std::string last_year = query_text(
-        "SELECT group_concat(quote(id) || quote(completed) || quote(updated_at), ';') FROM seasonal_tasks WHERE year = 2024");
+        "SELECT group_concat(quote(id) || quote(completed) || quote(updated_at), ';') FROM seasonal_tasks WHERE year = "
+        "2024");
 
     fix_now(sys_days{2025y / 2 / 1}, 9h + 1ms);
     EXPECT_EQ(seed(2025, "spring", true, true), Json({{"rolled_over", 3}, {"templates_applied", 6}}));
@@ -273,9 +291,10 @@ TEST_F(PlanningTest, SeedingCopiesLastYearsOpenTasksOfTheSeasonFirstThenItsTempl
               (std::vector<std::string>{"Start warm-season seeds indoors", "Soil-test the main beds", "Mower tune-up",
                                         "Clean garden tools", "Inspect drip lines / irrigation",
                                         "Clear winter debris from beds"}));
-    EXPECT_EQ(query_text("SELECT group_concat(quote(id) || quote(completed) || quote(updated_at), ';') FROM seasonal_tasks "
-                         "WHERE year = 2024"),
-              last_year);
+    EXPECT_EQ(
+        query_text("SELECT group_concat(quote(id) || quote(completed) || quote(updated_at), ';') FROM seasonal_tasks "
+                   "WHERE year = 2024"),
+        last_year);
 }
 
 TEST_F(PlanningTest, EachSeasonAddsItsTemplateTitlesInOrderAndSeedingTwiceAddsThemTwice) {
@@ -301,7 +320,8 @@ TEST_F(PlanningTest, EachSeasonAddsItsTemplateTitlesInOrderAndSeedingTwiceAddsTh
         EXPECT_EQ(seed(2025, season, true, false), Json({{"rolled_over", 0}, {"templates_applied", count}}));
         const std::string in_order = query_text(
             std::string("SELECT group_concat(title, '|') FROM (SELECT title FROM seasonal_tasks WHERE year = 2025 AND "
-                        "season = '") + season + "' ORDER BY id)");
+                        "season = '") +
+            season + "' ORDER BY id)");
         std::string twice;
         for (int round = 0; round < 2; ++round) {
             for (const auto& title : expected) twice += (twice.empty() ? "" : "|") + title;
@@ -332,11 +352,13 @@ TEST_F(PlanningTest, AFailurePartWayThroughASeedLeavesEveryTaskAsItWas) {
     fix_now(sys_days{2024y / 3 / 1});
     for (const char* title : {"Fix gate", "Paint shed"}) add_task(2024, "spring", title);
     add_task(2025, "spring", "already there");
-    exec_sql("CREATE TRIGGER refuse_fourth BEFORE INSERT ON seasonal_tasks WHEN NEW.title = 'Clean garden tools' "
-             "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    exec_sql(
+        "CREATE TRIGGER refuse_fourth BEFORE INSERT ON seasonal_tasks WHEN NEW.title = 'Clean garden tools' "
+        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     const std::string before = stored_tasks();
-    EXPECT_EQ(fail("seed_seasonal", R"({"year":2025,"season":"spring","includeTemplates":true,"includeRollover":true})"),
-              "database error: refused by the test");
+    EXPECT_EQ(
+        fail("seed_seasonal", R"({"year":2025,"season":"spring","includeTemplates":true,"includeRollover":true})"),
+        "database error: refused by the test");
     EXPECT_EQ(stored_tasks(), before);
     // The connection is left outside any transaction: the next seed commits on its own.
     exec_sql("DROP TRIGGER refuse_fourth");

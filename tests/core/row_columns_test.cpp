@@ -15,14 +15,14 @@ class RowColumnsTest : public CoreTest {
 protected:
     template <class Record>
     Result<Record> read_first(const std::string& sql) {
-        return app_.db->with_conn(
-            [&](db::Connection& conn) { return db::query_one(conn, sql, db::row_of<Record>); });
+        return app_.db->with_conn([&](db::Connection& conn) { return db::query_one(conn, sql, db::row_of<Record>); });
     }
 };
 
 TEST_F(RowColumnsTest, ASelectWithTwoColumnsOfOneTypeSwappedFailsToRead) {
     ok("upsert_bed", payload_args(bed_payload({{"name", "North"}, {"x", 1}, {"y", 2}})));
-    auto crop = ok("upsert_crop", payload_args(crop_payload({{"name", "Tomato"}, {"variety", "Roma"}, {"color", "#f00"}})));
+    auto crop =
+        ok("upsert_crop", payload_args(crop_payload({{"name", "Tomato"}, {"variety", "Roma"}, {"color", "#f00"}})));
     ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop["id"]}, {"bed_id", 1}, {"year", 2025}})));
 
     struct Case {
@@ -36,23 +36,28 @@ TEST_F(RowColumnsTest, ASelectWithTwoColumnsOfOneTypeSwappedFailsToRead) {
     const Case cases[] = {
         {"the declared bed columns", outcome(read_first<models::Bed>(db::select_sql<models::Bed>())), ""},
         {"x and y swapped",
-         outcome(read_first<models::Bed>("SELECT id, name, length_ft, width_ft, y, x, notes, created_at, updated_at FROM beds")),
+         outcome(read_first<models::Bed>(
+             "SELECT id, name, length_ft, width_ft, y, x, notes, created_at, updated_at FROM beds")),
          "database error: column 4 reads y, expected x"},
         {"an expression in a stored field's place",
-         outcome(read_first<models::Bed>("SELECT id, name, length_ft, width_ft, x + 0, y, notes, created_at, updated_at FROM beds")),
+         outcome(read_first<models::Bed>(
+             "SELECT id, name, length_ft, width_ft, x + 0, y, notes, created_at, updated_at FROM beds")),
          "database error: column 4 reads an expression, expected x"},
-        {"the declared planting columns", outcome(read_first<models::Planting>(db::select_sql<models::Planting>())), ""},
+        {"the declared planting columns", outcome(read_first<models::Planting>(db::select_sql<models::Planting>())),
+         ""},
         {"the crop's name and variety swapped",
          outcome(read_first<models::Planting>(
              "SELECT p.id, p.crop_id, p.bed_id, p.year, p.seed_start_date, p.transplant_date, p.planting_date, "
              "p.expected_harvest_start, p.expected_harvest_end, p.actual_harvest_date, p.quantity_planted, p.notes, "
-             "p.created_at, p.updated_at, c.variety, c.name, c.color, b.name" + plantings_from)),
+             "p.created_at, p.updated_at, c.variety, c.name, c.color, b.name" +
+             plantings_from)),
          "database error: column 14 reads variety, expected name"},
         {"two dates swapped",
          outcome(read_first<models::Planting>(
              "SELECT p.id, p.crop_id, p.bed_id, p.year, p.transplant_date, p.seed_start_date, p.planting_date, "
              "p.expected_harvest_start, p.expected_harvest_end, p.actual_harvest_date, p.quantity_planted, p.notes, "
-             "p.created_at, p.updated_at, c.name, c.variety, c.color, b.name" + plantings_from)),
+             "p.created_at, p.updated_at, c.name, c.variety, c.color, b.name" +
+             plantings_from)),
          "database error: column 4 reads transplant_date, expected seed_start_date"},
     };
     for (const auto& c : cases) {
@@ -94,9 +99,13 @@ TEST_F(RowColumnsTest, AReadInsideAReadOfTheSameTextGetsAStatementOfItsOwn) {
 // wrong kind must fail it as it fails a record's read.
 TEST_F(RowColumnsTest, AListWrittenFromItsRowsIsTheTextOfTheRecordsItHolds) {
     ok("upsert_bed", payload_args(bed_payload({{"name", "North"}, {"x", 1}, {"y", 2}})));
-    auto crop = ok("upsert_crop", payload_args(crop_payload({{"name", "Tomato"}, {"variety", "Roma"}, {"color", "#f00"}})));
-    ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop["id"]}, {"bed_id", 1}, {"year", 2025},
-                                                         {"quantity_planted", 12}, {"planting_date", "2025-05-01"},
+    auto crop =
+        ok("upsert_crop", payload_args(crop_payload({{"name", "Tomato"}, {"variety", "Roma"}, {"color", "#f00"}})));
+    ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop["id"]},
+                                                         {"bed_id", 1},
+                                                         {"year", 2025},
+                                                         {"quantity_planted", 12},
+                                                         {"planting_date", "2025-05-01"},
                                                          {"notes", "a \"quote\", a \\ and\na line\x01 · ½ 日本"}})));
     ok("upsert_planting", payload_args(planting_payload({{"crop_id", crop["id"]}, {"year", 2025}})));
     exec_sql("UPDATE plantings SET notes = CAST(x'66ff6f' AS TEXT) WHERE id = 2");

@@ -28,10 +28,13 @@ TEST_F(SeedTest, NoPacketsGiveAnEmptyList) { EXPECT_EQ(ok("list_seed_inventory")
 TEST_F(SeedTest, InsertReturnsThePacketWithItsCropTimestampsAndDerivedFields) {
     fix_now(sys_days{2024y / 1 / 1}, 9h + 15min + 1ms);
     const auto crop = add_crop("Bean", "Provider");
-    auto stored = ok("upsert_seed_packet", payload_args(positional(seed_packet_payload(
-                                               {{"crop_id", 1}, {"source", "saved"}, {"purchase_date", "2021-01-01"},
-                                                {"quantity_remaining", 2.5}, {"quantity_unit", "grams"},
-                                                {"viability_notes", "  dry  "}}))));
+    auto stored =
+        ok("upsert_seed_packet", payload_args(positional(seed_packet_payload({{"crop_id", 1},
+                                                                              {"source", "saved"},
+                                                                              {"purchase_date", "2021-01-01"},
+                                                                              {"quantity_remaining", 2.5},
+                                                                              {"quantity_unit", "grams"},
+                                                                              {"viability_notes", "  dry  "}}))));
     EXPECT_EQ(ipc::dump_json(stored),
               R"({"id":1,"crop_id":1,"crop_name":"Bean","crop_variety":"Provider","source":"saved",)"
               R"("purchase_date":"2021-01-01","quantity_remaining":2.5,"quantity_unit":"grams",)"

@@ -23,8 +23,9 @@ constexpr int kPage = 4096;
 class SequentialIoVfs : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db::sequential_io_vfs()),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_open_v2(path_.c_str(), &conn_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db::sequential_io_vfs()),
+            SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(conn_,
                                "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                "WHERE i < 190) INSERT INTO t SELECT printf('%.4000c', 'a') FROM n",

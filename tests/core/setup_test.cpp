@@ -43,13 +43,14 @@ TEST(Setup, StartWritesTheStartLineWithVersionAndDataDirectory) {
     std::ifstream in(tmp.path() / kIdentifier / "logs" / ("fennmoor.log." + clock::today_iso()));
     std::string first_line;
     std::getline(in, first_line);
-    const std::string expected = "  INFO starting Zarvik's Fennmoor App version=\"0.1.0\" data_dir=" +
-                                 (tmp.path() / kIdentifier).string();
+    const std::string expected =
+        "  INFO starting Zarvik's Fennmoor App version=\"0.1.0\" data_dir=" + (tmp.path() / kIdentifier).string();
     ASSERT_GE(first_line.size(), 27u);
     EXPECT_EQ(first_line.substr(27), expected);
     std::string second_line;
     std::getline(in, second_line);
-    EXPECT_EQ(second_line.substr(27), "  INFO opening database db=" + (tmp.path() / kIdentifier / "fennmoor.db").string());
+    EXPECT_EQ(second_line.substr(27),
+              "  INFO opening database db=" + (tmp.path() / kIdentifier / "fennmoor.db").string());
 }
 
 TEST(Setup, AStartAfterTheLogsFolderWasDeletedRecreatesIt) {

@@ -24,11 +24,16 @@ protected:
     // The worked template: weeks 10 to 30 of 2026 every 3 weeks, out after 28 days, harvest
     // from day 55 for 10 days; `fields` overrides members.
     Json template_with(const Json& fields = Json::object()) const {
-        Json t = {{"crop_id", crop_},          {"year", 2026},
-                  {"bed_id", nullptr},         {"first_week", 10},
-                  {"last_week", 30},           {"interval_weeks", 3},
-                  {"transplant_offset_days", 28}, {"harvest_offset_days", 55},
-                  {"harvest_window_days", 10}, {"quantity_per_planting", nullptr},
+        Json t = {{"crop_id", crop_},
+                  {"year", 2026},
+                  {"bed_id", nullptr},
+                  {"first_week", 10},
+                  {"last_week", 30},
+                  {"interval_weeks", 3},
+                  {"transplant_offset_days", 28},
+                  {"harvest_offset_days", 55},
+                  {"harvest_window_days", 10},
+                  {"quantity_per_planting", nullptr},
                   {"notes", ""}};
         for (const auto& [key, value] : fields.items()) t[key] = value;
         return t;
@@ -86,8 +91,12 @@ TEST_F(SuccessionTest, TheWorkedTemplateSowsSevenTimesOnTheMondaysOfItsWeeks) {
 
 TEST_F(SuccessionTest, EveryPlantingTakesTheTemplatesBedQuantityAndNotes) {
     const auto bed = add_bed("North");
-    const auto ids = apply({{"bed_id", bed}, {"quantity_per_planting", 24}, {"notes", "succession"},
-                            {"first_week", 20}, {"last_week", 21}, {"interval_weeks", 1}});
+    const auto ids = apply({{"bed_id", bed},
+                            {"quantity_per_planting", 24},
+                            {"notes", "succession"},
+                            {"first_week", 20},
+                            {"last_week", 21},
+                            {"interval_weeks", 1}});
     ASSERT_EQ(ids.size(), 2u);
     for (const auto& planting : ok("list_plantings_by_year", R"({"year":2026})")) {
         EXPECT_EQ(planting["bed_id"], bed);
@@ -112,14 +121,21 @@ TEST_F(SuccessionTest, TheDatesFollowTheOffsetsEvenWhenTheyAreZeroNegativeOrMiss
     };
     const Case cases[] = {
         {"sown in place", {{"transplant_offset_days", nullptr}}, "2026-03-02 - 2026-03-02 2026-04-26 2026-05-06"},
-        {"planted out on the day", {{"transplant_offset_days", 0}}, "2026-03-02 2026-03-02 2026-03-02 2026-04-26 2026-05-06"},
-        {"harvest counted from sowing", {{"transplant_offset_days", 28}}, "2026-03-02 2026-03-30 2026-03-30 2026-04-26 2026-05-06"},
-        {"a window that ends before it starts", {{"harvest_window_days", -30}},
+        {"planted out on the day",
+         {{"transplant_offset_days", 0}},
+         "2026-03-02 2026-03-02 2026-03-02 2026-04-26 2026-05-06"},
+        {"harvest counted from sowing",
+         {{"transplant_offset_days", 28}},
+         "2026-03-02 2026-03-30 2026-03-30 2026-04-26 2026-05-06"},
+        {"a window that ends before it starts",
+         {{"harvest_window_days", -30}},
          "2026-03-02 2026-03-30 2026-03-30 2026-04-26 2026-03-27"},
-        {"offsets before sowing", {{"transplant_offset_days", -2}, {"harvest_offset_days", -62}},
+        {"offsets before sowing",
+         {{"transplant_offset_days", -2}, {"harvest_offset_days", -62}},
          "2026-03-02 2026-02-28 2026-02-28 2025-12-30 2026-01-09"},
         // A shift past the calendar keeps the date it was to move.
-        {"shifts beyond the calendar", {{"transplant_offset_days", kMax}, {"harvest_offset_days", kMin}, {"harvest_window_days", kMax}},
+        {"shifts beyond the calendar",
+         {{"transplant_offset_days", kMax}, {"harvest_offset_days", kMin}, {"harvest_window_days", kMax}},
          "2026-03-02 2026-03-02 2026-03-02 2026-03-02 2026-03-02"},
     };
     for (const auto& c : cases) {
@@ -185,8 +201,9 @@ TEST_F(SuccessionTest, ATemplateThatCannotBeSownAnswersItsReasonAndWritesNothing
 
 TEST_F(SuccessionTest, AFailureAfterSomePlantingsRollsTheWholeSeriesBack) {
     add_planting(crop_, 2026, {{"notes", "already there"}});
-    exec_sql("CREATE TRIGGER refuse_third BEFORE INSERT ON plantings WHEN NEW.seed_start_date = '2026-04-13' "
-             "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    exec_sql(
+        "CREATE TRIGGER refuse_third BEFORE INSERT ON plantings WHEN NEW.seed_start_date = '2026-04-13' "
+        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     EXPECT_EQ(refused(Json::object()), "database error: refused by the test");
     EXPECT_EQ(count_rows("plantings"), 1);
     exec_sql("DROP TRIGGER refuse_third");
@@ -207,7 +224,8 @@ TEST(OffsetIsoDate, ShiftsADateOrSaysWhyItCannot) {
         {"2026-3-02", 1, "bad date '2026-3-02': expected YYYY-MM-DD"},
         {"", 0, "bad date '': expected YYYY-MM-DD"},
         {"9999-12-31", 1, "date '9999-12-31' shifted by 1 days falls outside the years 1 to 9999"},
-        {"2026-03-02", kMin, "date '2026-03-02' shifted by -9223372036854775808 days falls outside the years 1 to 9999"},
+        {"2026-03-02", kMin,
+         "date '2026-03-02' shifted by -9223372036854775808 days falls outside the years 1 to 9999"},
     };
     for (const auto& c : cases) {
         const auto shifted = commands::planning::offset_iso_date(c.date, c.days);

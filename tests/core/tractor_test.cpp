@@ -48,18 +48,20 @@ TEST_F(TractorTest, TheNextMilestoneIsTheFirstStrictlyAboveTheCurrentHoursAtEver
         Json until;
     };
     const Case cases[] = {
-        {0, 250.0, 250.0},          {0.5, 250.0, 249.5},     {249.5, 250.0, 0.5},   {250, 500.0, 250.0},
-        {499.75, 500.0, 0.25},      {500, 1000.0, 500.0},    {999.5, 1000.0, 0.5},  {1000, 1500.0, 500.0},
-        {1499.5, 1500.0, 0.5},      {1500, 2000.0, 500.0},   {1999.5, 2000.0, 0.5}, {2000, nullptr, nullptr},
-        {2400, nullptr, nullptr},   {249.9, 250.0, 250 - 249.9},
+        {0, 250.0, 250.0},        {0.5, 250.0, 249.5},         {249.5, 250.0, 0.5},   {250, 500.0, 250.0},
+        {499.75, 500.0, 0.25},    {500, 1000.0, 500.0},        {999.5, 1000.0, 0.5},  {1000, 1500.0, 500.0},
+        {1499.5, 1500.0, 0.5},    {1500, 2000.0, 500.0},       {1999.5, 2000.0, 0.5}, {2000, nullptr, nullptr},
+        {2400, nullptr, nullptr}, {249.9, 250.0, 250 - 249.9},
     };
     for (const auto& c : cases) {
         for (bool by_service : {false, true}) {
             SCOPED_TRACE(std::to_string(c.hours) + (by_service ? " by a service" : " by a session"));
             exec_sql("DELETE FROM tractor_sessions");
             exec_sql("DELETE FROM tractor_service");
-            if (by_service) add_service(service("2025-01-01", c.hours));
-            else add_session(session("2025-01-01", 0, c.hours));
+            if (by_service)
+                add_service(service("2025-01-01", c.hours));
+            else
+                add_session(session("2025-01-01", 0, c.hours));
             const auto got = status();
             EXPECT_EQ(got["current_hours"], c.hours);
             EXPECT_EQ(got["next_service_hours"], c.next);
@@ -92,8 +94,8 @@ TEST_F(TractorTest, TheLastServiceIsTheOneAtTheHighestReadingNotTheLatestDate) {
 }
 
 TEST_F(TractorTest, SessionsAreListedNewestFirstAndServicesByFallingReadingThenDate) {
-    for (const auto& [date, activity] :
-         std::vector<std::pair<std::string, std::string>>{{"2025-05-01", "a"}, {"2025-05-03", "b"}, {"2025-05-01", "c"}}) {
+    for (const auto& [date, activity] : std::vector<std::pair<std::string, std::string>>{
+             {"2025-05-01", "a"}, {"2025-05-03", "b"}, {"2025-05-01", "c"}}) {
         add_session(session(date, 1, 2, 0, activity));
     }
     std::vector<std::string> activities;

@@ -154,12 +154,12 @@ TEST_F(UnfinishedCopiesTest, OnlyTheNamesOfTheWritersOwnFormsAreRemoved) {
     for (const auto& name : untokened) std::ofstream(folder() / name) << "x";
 
     const std::set<std::string> files_kept = {
-        ".notes.txt." + t + ".part",                      // not a name the writers give
-        ".fennmoor-2026-03-01.db." + t + ".part",         // a date without the time
+        ".notes.txt." + t + ".part",                        // not a name the writers give
+        ".fennmoor-2026-03-01.db." + t + ".part",           // a date without the time
         ".fennmoor-2026-03-01-0800.db." + upper + ".part",  // not a token as the writers write it
-        ".Pantry-2026-03-01.csv." + t + ".part",          // a dataset name is lower case
+        ".Pantry-2026-03-01.csv." + t + ".part",            // a dataset name is lower case
         ".fennmoor-2026-03-01-0800.db." + other + ".part",  // a token without its lock file
-        "fennmoor-2026-03-01-0800.db.part",               // not hidden
+        "fennmoor-2026-03-01-0800.db.part",                 // not hidden
         ".fennmoor-2026-03-01-0800.db.part.txt",
         ".fennmoor-" + t + ".lock.txt",
         "fennmoor-2026-03-01-0700.db",

@@ -39,9 +39,9 @@ std::string json_step_by_step(std::string_view bytes) {
 // Valid sequences of each length, sequences cut off or overlong, surrogates, bytes beyond
 // U+10FFFF, stray continuation bytes, and the bytes a JSON string escapes.
 const std::string kPieces[] = {
-    "a",        "\x7f",         "caf\xc3\xa9",      "\xe2\x9c\x93", "\xf0\x9f\x8c\xb1", "\xff",
-    "\xe2\x9c", "\xc3",         "\xed\xa0\x80",     "\xf4\x90\x80\x80", "\xc0\xaf",     "\x80\x80",
-    "\"",       "\\",           "\n\t\r\b\f",       std::string("\0", 1), "\x01\x1f",   "/",
+    "a",        "\x7f", "caf\xc3\xa9",  "\xe2\x9c\x93",       "\xf0\x9f\x8c\xb1", "\xff",
+    "\xe2\x9c", "\xc3", "\xed\xa0\x80", "\xf4\x90\x80\x80",   "\xc0\xaf",         "\x80\x80",
+    "\"",       "\\",   "\n\t\r\b\f",   std::string("\0", 1), "\x01\x1f",         "/",
 };
 
 TEST(Utf8, RepairAndJsonStringsMatchTheStepByStepRulesAtEveryPosition) {

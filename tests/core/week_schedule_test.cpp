@@ -56,8 +56,10 @@ TEST_F(WeekScheduleTest, SelectsByInclusiveTextWindowsAndSortsByDateThenKind) {
     plant("empty", {{"planting_date", ""}});
     plant("not-a-day", {{"planting_date", "2025-02-30"}});
     plant("timed", {{"planting_date", "2025-05-06T08:00"}});
-    plant("new-year", {{"seed_start_date", "2025-12-31"}, {"transplant_date", "2026-01-01"},
-                       {"planting_date", "2026-01-03"}, {"expected_harvest_start", "2026-01-04"}});
+    plant("new-year", {{"seed_start_date", "2025-12-31"},
+                       {"transplant_date", "2026-01-01"},
+                       {"planting_date", "2026-01-03"},
+                       {"expected_harvest_start", "2026-01-04"}});
     plant("old-year", {{"expected_harvest_start", "2025-12-28"}}, 2019);
 
     struct Case {
@@ -67,28 +69,34 @@ TEST_F(WeekScheduleTest, SelectsByInclusiveTextWindowsAndSortsByDateThenKind) {
     };
     const Case cases[] = {
         // A one-day window; a stored date with a time sorts after its day and falls outside it.
-        {"2025-05-06", "2025-05-06",
-         {"oneday-harvest:harvest_end:2025-05-06", "oneday-harvest:harvest_start:2025-05-06", "tuesday:plant:2025-05-06",
-          "tuesday:transplant:2025-05-06"}},
-        {"2025-05-04", "2025-05-10",
+        {"2025-05-06",
+         "2025-05-06",
+         {"oneday-harvest:harvest_end:2025-05-06", "oneday-harvest:harvest_start:2025-05-06",
+          "tuesday:plant:2025-05-06", "tuesday:transplant:2025-05-06"}},
+        {"2025-05-04",
+         "2025-05-10",
          {"edges:seed_start:2025-05-04", "oneday-harvest:harvest_end:2025-05-06",
           "oneday-harvest:harvest_start:2025-05-06", "tuesday:plant:2025-05-06", "tuesday:transplant:2025-05-06",
           "timed:plant:2025-05-06T08:00", "edges:harvest_end:2025-05-10"}},
-        {"2025-05-05", "2025-05-09",
-         {"oneday-harvest:harvest_end:2025-05-06", "oneday-harvest:harvest_start:2025-05-06", "tuesday:plant:2025-05-06",
-          "tuesday:transplant:2025-05-06", "timed:plant:2025-05-06T08:00"}},
+        {"2025-05-05",
+         "2025-05-09",
+         {"oneday-harvest:harvest_end:2025-05-06", "oneday-harvest:harvest_start:2025-05-06",
+          "tuesday:plant:2025-05-06", "tuesday:transplant:2025-05-06", "timed:plant:2025-05-06T08:00"}},
         {"2025-05-07", "2025-05-06", {}},  // start after end
         // Across the new year; the unpadded 2025-5-6 compares as text, which puts it here.
-        {"2025-12-28", "2026-01-03",
+        {"2025-12-28",
+         "2026-01-03",
          {"old-year:harvest_start:2025-12-28", "new-year:seed_start:2025-12-31", "unpadded:plant:2025-5-6",
           "new-year:transplant:2026-01-01", "new-year:plant:2026-01-03"}},
         // A stored day that does not exist is kept as it is and compared as text.
         {"2025-02-28", "2025-03-01", {"not-a-day:plant:2025-02-30"}},
-        {"2025-05-01", "2025-05-31",
+        {"2025-05-01",
+         "2025-05-31",
          {"edges:seed_start:2025-05-04", "oneday-harvest:harvest_end:2025-05-06",
           "oneday-harvest:harvest_start:2025-05-06", "tuesday:plant:2025-05-06", "tuesday:transplant:2025-05-06",
           "timed:plant:2025-05-06T08:00", "edges:harvest_end:2025-05-10"}},
-        {"2025-05-01", "2025-05-07",
+        {"2025-05-01",
+         "2025-05-07",
          {"edges:seed_start:2025-05-04", "oneday-harvest:harvest_end:2025-05-06",
           "oneday-harvest:harvest_start:2025-05-06", "tuesday:plant:2025-05-06", "tuesday:transplant:2025-05-06",
           "timed:plant:2025-05-06T08:00"}},
@@ -120,9 +128,10 @@ TEST_F(WeekScheduleTest, ABoundThatIsNotARealDateIsRefused) {
         EXPECT_EQ(fail("list_week_schedule", args({{"weekStart", "2025-05-01"}, {"weekEnd", bad}})),
                   "expected YYYY-MM-DD");
     }
-    EXPECT_EQ(fail("list_week_schedule", R"({"weekStart":"2025-05-01"})"),
-              "invalid args `weekEnd` for command `list_week_schedule`: command list_week_schedule missing required key "
-              "weekEnd");
+    EXPECT_EQ(
+        fail("list_week_schedule", R"({"weekStart":"2025-05-01"})"),
+        "invalid args `weekEnd` for command `list_week_schedule`: command list_week_schedule missing required key "
+        "weekEnd");
 }
 
 TEST_F(WeekScheduleTest, AStoredDateOfTheWrongTypeFailsTheWholeList) {

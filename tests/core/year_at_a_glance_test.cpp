@@ -35,9 +35,10 @@ protected:
         return ok("upsert_crop", payload_args(payload))["id"].get<std::int64_t>();
     }
     void add_goal(std::int64_t year, const std::string& description, const Json& target_date, std::int64_t progress) {
-        ok("upsert_annual_goal", payload_args(positional(annual_goal_payload(
-                                     {{"year", year}, {"description", description}, {"target_date", target_date},
-                                      {"progress_percent", progress}}))));
+        ok("upsert_annual_goal", payload_args(positional(annual_goal_payload({{"year", year},
+                                                                              {"description", description},
+                                                                              {"target_date", target_date},
+                                                                              {"progress_percent", progress}}))));
     }
     void add_tasks(std::int64_t year, const std::string& season, int total, int done) {
         for (int i = 0; i < total; ++i) {
@@ -46,8 +47,10 @@ protected:
             if (i < done) ok("set_seasonal_task_complete", args({{"id", id}, {"completed", true}}));
         }
     }
-    void add_garlic(std::int64_t year, const std::string& variety, double lbs, const Json& planted, const Json& harvested) {
-        ok("upsert_garlic_record", payload_args(garlic_record_payload({{"year", year}, {"variety", variety},
+    void add_garlic(std::int64_t year, const std::string& variety, double lbs, const Json& planted,
+                    const Json& harvested) {
+        ok("upsert_garlic_record", payload_args(garlic_record_payload({{"year", year},
+                                                                       {"variety", variety},
                                                                        {"planting_date", planted},
                                                                        {"harvest_date", harvested},
                                                                        {"harvest_weight_lbs", lbs}})));
@@ -69,26 +72,45 @@ TEST_F(YearAtAGlanceTest, ACropCountsEachDayFromItsStartToItsEndInTheMonthItFall
     };
     const Case cases[] = {
         {"only a planting date", 2026, {{"planting_date", "2026-05-10"}}, only(5, 1)},
-        {"across a month end", 2026, {{"seed_start_date", "2026-03-30"}, {"expected_harvest_end", "2026-04-02"}},
+        {"across a month end",
+         2026,
+         {{"seed_start_date", "2026-03-30"}, {"expected_harvest_end", "2026-04-02"}},
          Months{0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"a harvest ending next January", 2026,
-         {{"transplant_date", "2026-12-20"}, {"expected_harvest_end", "2027-01-10"}}, only(12, 12)},
-        {"sown the December before", 2026, {{"seed_start_date", "2025-12-01"}, {"expected_harvest_start", "2026-01-03"}},
+        {"a harvest ending next January",
+         2026,
+         {{"transplant_date", "2026-12-20"}, {"expected_harvest_end", "2027-01-10"}},
+         only(12, 12)},
+        {"sown the December before",
+         2026,
+         {{"seed_start_date", "2025-12-01"}, {"expected_harvest_start", "2026-01-03"}},
          only(1, 3)},
-        {"a leap February", 2024, {{"seed_start_date", "2024-02-01"}, {"expected_harvest_end", "2024-02-29"}},
+        {"a leap February",
+         2024,
+         {{"seed_start_date", "2024-02-01"}, {"expected_harvest_end", "2024-02-29"}},
          only(2, 29)},
-        {"a whole leap year", 2024, {{"seed_start_date", "2024-01-01"}, {"expected_harvest_end", "2024-12-31"}},
+        {"a whole leap year",
+         2024,
+         {{"seed_start_date", "2024-01-01"}, {"expected_harvest_end", "2024-12-31"}},
          Months{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
-        {"the seed start counts before later dates", 2026,
-         {{"seed_start_date", "2026-01-30"}, {"transplant_date", "2026-02-10"}, {"planting_date", "2026-02-11"},
+        {"the seed start counts before later dates",
+         2026,
+         {{"seed_start_date", "2026-01-30"},
+          {"transplant_date", "2026-02-10"},
+          {"planting_date", "2026-02-11"},
           {"expected_harvest_start", "2026-02-02"}},
          Months{2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"every date in another year", 2026, {{"seed_start_date", "2025-03-01"}, {"expected_harvest_end", "2025-06-01"}},
+        {"every date in another year",
+         2026,
+         {{"seed_start_date", "2025-03-01"}, {"expected_harvest_end", "2025-06-01"}},
          Months(12, 0.0)},
-        {"an end before the start", 2026, {{"seed_start_date", "2026-05-10"}, {"expected_harvest_end", "2026-05-09"}},
+        {"an end before the start",
+         2026,
+         {{"seed_start_date", "2026-05-10"}, {"expected_harvest_end", "2026-05-09"}},
          std::nullopt},
-        {"a first stored start that is not a date", 2026,
-         {{"seed_start_date", "spring"}, {"planting_date", "2026-05-10"}}, std::nullopt},
+        {"a first stored start that is not a date",
+         2026,
+         {{"seed_start_date", "spring"}, {"planting_date", "2026-05-10"}},
+         std::nullopt},
         {"no date at all", 2026, Json::object(), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -131,9 +153,11 @@ TEST_F(YearAtAGlanceTest, AGoalShowsItsProgressInTheMonthItIsDueAndNothingOtherw
     add_goal(2026, "Done", "2026-01-31", 100);
     add_goal(2025, "Other year", "2026-03-01", 10);
     const auto goals = rows_of(2026, "goal");
-    const std::vector<std::pair<std::string, Months>> expected = {
-        {"Fence", only(9, 40)}, {"Someday", Months(12, 0.0)}, {"Next year", Months(12, 0.0)},
-        {"Odd date", Months(12, 0.0)}, {"Done", only(1, 100)}};
+    const std::vector<std::pair<std::string, Months>> expected = {{"Fence", only(9, 40)},
+                                                                  {"Someday", Months(12, 0.0)},
+                                                                  {"Next year", Months(12, 0.0)},
+                                                                  {"Odd date", Months(12, 0.0)},
+                                                                  {"Done", only(1, 100)}};
     EXPECT_EQ(goals, expected);
     const auto answer = glance(2026);
     for (const auto& row : answer["rows"]) EXPECT_EQ(row["color"], "#0ea5e9");

@@ -58,28 +58,50 @@ TEST_F(YtdOverviewTest, SumsTheYearByDirectionMonthAndCategory) {
         std::vector<Row> rows;
         double total_in;
         double total_out;
-        Json months;      // [month, category, total], in month then category order
+        Json months;  // [month, category, total], in month then category order
         std::vector<std::pair<std::string, double>> categories;  // in the reply's order
     };
     const std::vector<Case> cases = {
-        {"only money in", {{"2025-02-01", 100.5, "income", "in"}, {"2025-03-01", 20.25, "other", "in"}}, 120.75, 0,
-         Json::array(), {}},
+        {"only money in",
+         {{"2025-02-01", 100.5, "income", "in"}, {"2025-03-01", 20.25, "other", "in"}},
+         120.75,
+         0,
+         Json::array(),
+         {}},
         {"one category twice in a month and once in another",
          {{"2025-04-01", 10.5, "food", "out"}, {"2025-04-30", 4.25, "food", "out"}, {"2025-05-01", 1, "food", "out"}},
-         0, 15.75, {{4, "food", 14.75}, {5, "food", 1.0}}, {{"food", 15.75}}},
+         0,
+         15.75,
+         {{4, "food", 14.75}, {5, "food", 1.0}},
+         {{"food", 15.75}}},
         {"equal totals in byte order of the category",
-         {{"2025-01-05", 120, "food", "out"}, {"2025-02-05", 300, "utilities", "out"},
-          {"2025-03-05", 120, "equipment", "out"}, {"2025-03-06", 120, "Fuel", "out"}},
-         0, 660, {{1, "food", 120.0}, {2, "utilities", 300.0}, {3, "Fuel", 120.0}, {3, "equipment", 120.0}},
+         {{"2025-01-05", 120, "food", "out"},
+          {"2025-02-05", 300, "utilities", "out"},
+          {"2025-03-05", 120, "equipment", "out"},
+          {"2025-03-06", 120, "Fuel", "out"}},
+         0,
+         660,
+         {{1, "food", 120.0}, {2, "utilities", 300.0}, {3, "Fuel", 120.0}, {3, "equipment", 120.0}},
          {{"utilities", 300.0}, {"Fuel", 120.0}, {"equipment", 120.0}, {"food", 120.0}}},
         {"the year's first and last day count, the days beside them do not",
-         {{"2024-12-31", 1, "food", "out"}, {"2025-01-01", 2, "food", "out"}, {"2025-12-31", 4, "food", "in"},
-          {"2025-12-31", 8, "food", "out"}, {"2026-01-01", 16, "food", "out"}},
-         4, 10, {{1, "food", 2.0}, {12, "food", 8.0}}, {{"food", 10.0}}},
+         {{"2024-12-31", 1, "food", "out"},
+          {"2025-01-01", 2, "food", "out"},
+          {"2025-12-31", 4, "food", "in"},
+          {"2025-12-31", 8, "food", "out"},
+          {"2026-01-01", 16, "food", "out"}},
+         4,
+         10,
+         {{1, "food", 2.0}, {12, "food", 8.0}},
+         {{"food", 10.0}}},
         {"only the exact directions count; income spent is spending",
-         {{"2025-07-01", 1, "food", "OUT"}, {"2025-07-01", 2, "food", "in "}, {"2025-07-01", 4, "income", "out"},
+         {{"2025-07-01", 1, "food", "OUT"},
+          {"2025-07-01", 2, "food", "in "},
+          {"2025-07-01", 4, "income", "out"},
           {"2025-07-01", 8, "food", ""}},
-         0, 4, {{7, "income", 4.0}}, {{"income", 4.0}}},
+         0,
+         4,
+         {{7, "income", 4.0}},
+         {{"income", 4.0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +125,9 @@ TEST_F(YtdOverviewTest, SumsTheYearByDirectionMonthAndCategory) {
 TEST_F(YtdOverviewTest, AnyYearIsAskedAsTextBounds) {
     add({{"0999-03-01", 1, "food", "out"}});
     // No command stores a five-digit year; another tool might.
-    exec_sql("INSERT INTO financial_transactions (date, amount, category, direction) VALUES ('12025-03-01', 2, 'food', 'in')");
+    exec_sql(
+        "INSERT INTO financial_transactions (date, amount, category, direction) VALUES ('12025-03-01', 2, 'food', "
+        "'in')");
     EXPECT_EQ(overview(999)["total_out"], 0.0);  // "999-01-01" sorts after "0999-..."
     EXPECT_EQ(overview(-5)["total_out"], 0.0);
     EXPECT_EQ(overview(12025)["total_in"], 2.0);
@@ -125,8 +149,7 @@ TEST_F(YtdOverviewTest, TopExpensesAreTheFiveLargestOutgoingOfTheCurrentUtcMonth
     std::vector<std::string> categories;
     for (const auto& t : top) categories.push_back(t["category"].get<std::string>());
     EXPECT_EQ(categories, (std::vector<std::string>{"b", "d", "f", "c", "g"}));
-    EXPECT_EQ(ipc::dump_json(top[0]),
-              R"({"id":2,"date":"2025-06-02","category":"b","description":"","amount":70.0})");
+    EXPECT_EQ(ipc::dump_json(top[0]), R"({"id":2,"date":"2025-06-02","category":"b","description":"","amount":70.0})");
     EXPECT_EQ(overview(2023)["total_out"], 40.0);
 }
 

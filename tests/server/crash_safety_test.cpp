@@ -140,9 +140,9 @@ private:
         const int day = answered_.next_day++;
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1900 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
         const std::string text = "entry " + tag + " about the north field";
-        auto reply = post("upsert_journal_entry", {{"payload", journal_entry_payload({{"entry_date", date},
-                                                                                     {"text", text},
-                                                                                     {"tags", {"crash", tag}}})}});
+        auto reply = post(
+            "upsert_journal_entry",
+            {{"payload", journal_entry_payload({{"entry_date", date}, {"text", text}, {"tags", {"crash", tag}}})}});
         if (!reply) return false;
         std::lock_guard lock(answered_.mutex);
         answered_.journal[date] = text;
@@ -165,7 +165,8 @@ private:
     bool upload(const std::string& tag) {
         const auto source = sources_ / (tag + ".txt");
         std::ofstream(source) << std::string(200000, 'x') << tag;
-        if (!post("upload_attachment", {{"entityType", "journal_entry"}, {"entityId", 1}, {"sourcePath", source.string()}}))
+        if (!post("upload_attachment",
+                  {{"entityType", "journal_entry"}, {"entityId", 1}, {"sourcePath", source.string()}}))
             return false;
         std::lock_guard lock(answered_.mutex);
         answered_.uploads.insert(tag + ".txt");
@@ -177,9 +178,11 @@ private:
             if (!crop) return false;
             crop_ = (*crop)["id"].get<std::int64_t>();
         }
-        if (!post("upsert_planting", {{"payload", planting_payload({{"crop_id", *crop_}, {"year", 2025},
+        if (!post("upsert_planting", {{"payload", planting_payload({{"crop_id", *crop_},
+                                                                    {"year", 2025},
                                                                     {"planting_date", "2025-04-15"},
-                                                                    {"quantity_planted", 40}, {"notes", tag}})}}))
+                                                                    {"quantity_planted", 40},
+                                                                    {"notes", tag}})}}))
             return false;
         std::lock_guard lock(answered_.mutex);
         answered_.plantings.insert(tag);
@@ -187,8 +190,8 @@ private:
     }
     // A job made and then completed: the completion stamps the job and logs a done task together.
     bool annual_job(const std::string& tag) {
-        auto job = post("upsert_annual_maintenance",
-                        {{"payload", annual_maintenance_payload({{"name", "job " + tag}})}});
+        auto job =
+            post("upsert_annual_maintenance", {{"payload", annual_maintenance_payload({{"name", "job " + tag}})}});
         if (!job) return false;
         if (!post("complete_annual_maintenance", {{"id", (*job)["id"]}, {"cost", 12.5}, {"notes", tag}})) return false;
         std::lock_guard lock(answered_.mutex);
@@ -198,18 +201,18 @@ private:
     // A meal of one pantry and one freezer item of its own, cooked: the stock of both is lowered
     // together with the meal set consumed.
     bool meal(const std::string& tag) {
-        auto jar =
-            post("upsert_pantry_item", {{"payload", pantry_item_payload({{"name", "stock " + tag}, {"quantity", 10}})}});
+        auto jar = post("upsert_pantry_item",
+                        {{"payload", pantry_item_payload({{"name", "stock " + tag}, {"quantity", 10}})}});
         if (!jar) return false;
-        auto roast = post("upsert_freezer_item", {{"payload", freezer_item_payload({{"cut", "cut " + tag},
-                                                                                    {"weight_lbs", 8},
-                                                                                    {"package_count", 4}})}});
+        auto roast =
+            post("upsert_freezer_item",
+                 {{"payload", freezer_item_payload({{"cut", "cut " + tag}, {"weight_lbs", 8}, {"package_count", 4}})}});
         if (!roast) return false;
         char date[24];
         const int day = answered_.next_day++;
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1900 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
-        auto meal = post("upsert_meal", {{"payload", meal_payload({{"date", date}, {"meal_type", "dinner"},
-                                                                   {"description", tag}})}});
+        auto meal = post("upsert_meal",
+                         {{"payload", meal_payload({{"date", date}, {"meal_type", "dinner"}, {"description", tag}})}});
         if (!meal) return false;
         for (const auto& [type, item, quantity] : {std::tuple{"pantry", &*jar, 2}, std::tuple{"freezer", &*roast, 3}}) {
             if (!post("add_meal_ingredient", {{"payload", meal_ingredient_payload({{"meal_id", (*meal)["id"]},
@@ -263,7 +266,8 @@ void check_after_restart(const fs::path& data_dir, Answered& answered) {
 
     std::set<std::string> named;
     std::set<std::string> originals;
-    for (const auto& row : db.rows("SELECT entity_type || '/' || filename, original_filename, size_bytes FROM attachments")) {
+    for (const auto& row :
+         db.rows("SELECT entity_type || '/' || filename, original_filename, size_bytes FROM attachments")) {
         named.insert(row[0]);
         originals.insert(row[1]);
         std::error_code ec;
@@ -274,7 +278,8 @@ void check_after_restart(const fs::path& data_dir, Answered& answered) {
     if (fs::exists(folder)) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             if (!entry.is_regular_file()) continue;
-            EXPECT_TRUE(named.contains(fs::relative(entry.path(), folder).string())) << "a file no row names: " << entry.path();
+            EXPECT_TRUE(named.contains(fs::relative(entry.path(), folder).string()))
+                << "a file no row names: " << entry.path();
         }
     }
 
@@ -284,9 +289,11 @@ void check_after_restart(const fs::path& data_dir, Answered& answered) {
 
     // A job is stamped done exactly when its done task was logged.
     std::set<std::string> stamped;
-    for (const auto& row : db.rows("SELECT name FROM annual_maintenance WHERE last_completed IS NOT NULL")) stamped.insert(row[0]);
+    for (const auto& row : db.rows("SELECT name FROM annual_maintenance WHERE last_completed IS NOT NULL"))
+        stamped.insert(row[0]);
     std::set<std::string> logged;
-    for (const auto& row : db.rows("SELECT substr(title, 9) FROM maintenance_tasks WHERE title LIKE 'Annual: %'")) logged.insert(row[0]);
+    for (const auto& row : db.rows("SELECT substr(title, 9) FROM maintenance_tasks WHERE title LIKE 'Annual: %'"))
+        logged.insert(row[0]);
     EXPECT_EQ(stamped, logged);
     for (const auto& name : answered.completions) EXPECT_TRUE(stamped.contains(name)) << name;
 
@@ -298,8 +305,10 @@ void check_after_restart(const fs::path& data_dir, Answered& answered) {
         EXPECT_EQ(row[1], cooked.contains(row[0]) ? "8.0" : "10.0") << "the pantry stock of meal " << row[0];
     }
     std::set<std::string> stocked;
-    for (const auto& row : db.rows("SELECT substr(cut, 5), weight_lbs, package_count FROM freezer_items WHERE cut LIKE 'cut %'")) {
-        EXPECT_EQ(row[1] + " " + row[2], cooked.contains(row[0]) ? "5.0 3" : "8.0 4") << "the freezer stock of meal " << row[0];
+    for (const auto& row :
+         db.rows("SELECT substr(cut, 5), weight_lbs, package_count FROM freezer_items WHERE cut LIKE 'cut %'")) {
+        EXPECT_EQ(row[1] + " " + row[2], cooked.contains(row[0]) ? "5.0 3" : "8.0 4")
+            << "the freezer stock of meal " << row[0];
         stocked.insert(row[0]);
     }
     for (const auto& tag : cooked) EXPECT_TRUE(stocked.contains(tag)) << "meal " << tag << " cooked without its items";
@@ -350,10 +359,11 @@ TEST(CrashSafety, EveryStartAfterAKillFindsASoundDatabaseWithEveryAnsweredWrite)
     RecordProperty("plantings", static_cast<int>(answered.plantings.size()));
     RecordProperty("annual_completions", static_cast<int>(answered.completions.size()));
     RecordProperty("meals_cooked", static_cast<int>(answered.cooked.size()));
-    std::printf("%d kills: %zu journal entries, %zu bulk imports, %zu uploads, %zu backups, %zu plantings, "
-                "%zu annual jobs completed, %zu meals cooked, answered\n",
-                kills, answered.journal.size(), answered.batches.size(), answered.uploads.size(), answered.backups.size(),
-                answered.plantings.size(), answered.completions.size(), answered.cooked.size());
+    std::printf(
+        "%d kills: %zu journal entries, %zu bulk imports, %zu uploads, %zu backups, %zu plantings, "
+        "%zu annual jobs completed, %zu meals cooked, answered\n",
+        kills, answered.journal.size(), answered.batches.size(), answered.uploads.size(), answered.backups.size(),
+        answered.plantings.size(), answered.completions.size(), answered.cooked.size());
 }
 
 using namespace std::chrono_literals;
@@ -388,8 +398,8 @@ bool is_abandoned(const fs::path& path) {
 // Checks every database copy under its final name, then removes it with its folder so that the
 // run's disk use stays bounded. Answers how many writers' temporaries are there whose writer is
 // gone, and with `counting`, how many entries of any temporary name there are.
-int check_backups(const fs::path& backups, const std::map<std::string, std::uintmax_t>& attachments, BackupFigures& figures,
-                  bool counting = false) {
+int check_backups(const fs::path& backups, const std::map<std::string, std::uintmax_t>& attachments,
+                  BackupFigures& figures, bool counting = false) {
     int parts = 0;
     for (const auto& entry : fs::directory_iterator(backups)) {
         const std::string name = entry.path().filename().string();
@@ -427,7 +437,8 @@ int keep_backing_up(int port, const fs::path& backups, bool also_export, std::ch
         if (!reply) return made;
         EXPECT_EQ(reply->status, 200) << reply->body;
         const auto answer = ipc::parse_json(reply->body);
-        EXPECT_TRUE(answer && answer->is_object() && answer->value("attachments_copied", 0) == kAttachments) << reply->body;
+        EXPECT_TRUE(answer && answer->is_object() && answer->value("attachments_copied", 0) == kAttachments)
+            << reply->body;
         ++made;
         if (also_export) {
             const std::string csv = Json{{"dataset", "journal_entries"}, {"targetDir", backups.string()}}.dump();
@@ -457,9 +468,10 @@ TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAn
         for (int i = 0; i < kAttachments; ++i) {
             const auto source = sources / ("note" + std::to_string(i) + ".txt");
             std::ofstream(source) << std::string(std::uniform_int_distribution(1000, 4000)(random), 'a' + i % 26);
-            auto reply = client.Post("/ipc/upload_attachment",
-                                     Json{{"entityType", "journal_entry"}, {"entityId", 1}, {"sourcePath", source.string()}}.dump(),
-                                     "application/json");
+            auto reply = client.Post(
+                "/ipc/upload_attachment",
+                Json{{"entityType", "journal_entry"}, {"entityId", 1}, {"sourcePath", source.string()}}.dump(),
+                "application/json");
             ASSERT_TRUE(reply && reply->status == 200) << (reply ? reply->body : "no reply");
         }
         // How long a backup takes here sets the range of the kill moments (never checked): the
@@ -477,8 +489,8 @@ TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAn
     ASSERT_EQ(attachments.size(), static_cast<std::size_t>(kAttachments));
     // Kills from the moment the first backup is asked for to half a backup past its end, and
     // within a second whatever a loaded machine made of the measured backups.
-    const auto latest =
-        std::clamp<long>(3 * std::chrono::duration_cast<std::chrono::microseconds>(one_backup).count() / 2, 2, 1'000'000);
+    const auto latest = std::clamp<long>(
+        3 * std::chrono::duration_cast<std::chrono::microseconds>(one_backup).count() / 2, 2, 1'000'000);
 
     // The other instance backs up into the same folder all along, and is never killed.
     const int steady_port = free_port();
@@ -532,11 +544,12 @@ TEST(CrashSafety, ABackupKilledAtAnyMomentLeavesNoIncompleteBackupUnderItsNameAn
 
     RecordProperty("kills", kills);
     RecordProperty("whole_backups", figures.whole);
-    std::printf("%d kills with %d attachments: %d whole backups checked (%d by the other instance), %d kills left a "
-                "backup or export unfinished, %d temporaries after the next backup; %d attachments folders without "
-                "their database copy\n",
-                kills, kAttachments, figures.whole, figures.second_instance, figures.kills_leaving_parts, parts_after,
-                folders_alone);
+    std::printf(
+        "%d kills with %d attachments: %d whole backups checked (%d by the other instance), %d kills left a "
+        "backup or export unfinished, %d temporaries after the next backup; %d attachments folders without "
+        "their database copy\n",
+        kills, kAttachments, figures.whole, figures.second_instance, figures.kills_leaving_parts, parts_after,
+        folders_alone);
 }
 
 }  // namespace

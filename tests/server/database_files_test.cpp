@@ -59,8 +59,7 @@ protected:
     }
 
     void add_bed(const std::string& name) {
-        const auto [status, body] =
-            post("/ipc/upsert_bed", {{"payload", bed_payload({{"name", name}})}});
+        const auto [status, body] = post("/ipc/upsert_bed", {{"payload", bed_payload({{"name", name}})}});
         ASSERT_EQ(status, 200) << body;
     }
     std::vector<std::string> bed_names() {

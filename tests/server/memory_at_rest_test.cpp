@@ -69,8 +69,8 @@ TEST(MemoryAtRestTest, LongListsAnsweredByManyWorkersAreHandedBackOnceThePageRes
         std::this_thread::sleep_for(200ms);
         held = private_kib(server.pid());
     }
-    EXPECT_LE(held - before, kAllowedKib) << "before the lists " << before << " KiB, a minute after them " << held
-                                          << " KiB";
+    EXPECT_LE(held - before, kAllowedKib)
+        << "before the lists " << before << " KiB, a minute after them " << held << " KiB";
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ bool accepts_brotli(std::string_view accepted) {
 bool from_own_page(const httplib::Request& req, int port) {
     const std::string suffix = ":" + std::to_string(port);
     const auto own = [&](std::string_view value, std::string_view scheme) {
-        return value == std::string(scheme) + "127.0.0.1" + suffix || value == std::string(scheme) + "localhost" + suffix;
+        return value == std::string(scheme) + "127.0.0.1" + suffix ||
+               value == std::string(scheme) + "localhost" + suffix;
     };
     if (req.get_header_value_count("Host") != 1 || !own(req.get_header_value("Host"), "")) return false;
     const auto origins = req.get_header_value_count("Origin");
@@ -227,14 +228,16 @@ int serve(const Options& options) {
     // The assets as the build compressed them; decompressed only for a client without Brotli.
     server.Get(R"(.*)", [&](const httplib::Request& req, httplib::Response& res) {
         const shell::EmbeddedAsset& asset = shell::find_asset(req.path);
-        if (const auto policy = shell::policy_for(asset)) res.set_header("Content-Security-Policy", std::string(*policy));
+        if (const auto policy = shell::policy_for(asset))
+            res.set_header("Content-Security-Policy", std::string(*policy));
         res.set_header("Vary", "Accept-Encoding");
         const std::string media_type(asset.media_type);
         if (!accepts_brotli(req.get_header_value("Accept-Encoding"))) {
             return send_as_is(res, shell::decompress(asset), media_type);
         }
         res.set_header("Content-Encoding", "br");
-        send_as_is(res, std::string(reinterpret_cast<const char*>(asset.brotli.data()), asset.brotli.size()), media_type);
+        send_as_is(res, std::string(reinterpret_cast<const char*>(asset.brotli.data()), asset.brotli.size()),
+                   media_type);
     });
     // httplib writes a response's headers and its body in two sends; with Nagle's algorithm the
     // body then waits for the client's delayed acknowledgement (40 ms) on a kept-alive connection.

@@ -24,7 +24,8 @@ class TestServerTest : public ::testing::Test {
 protected:
     TempDir data_home_;
     const int port_ = free_port();
-    ServerProcess server_{FENNMOOR_TEST_SERVER, data_home_.path(), {"--port", std::to_string(port_), "--today", "2025-06-15"}};
+    ServerProcess server_{
+        FENNMOOR_TEST_SERVER, data_home_.path(), {"--port", std::to_string(port_), "--today", "2025-06-15"}};
 
     // A client that shows the bytes as they came: no decompression.
     httplib::Client client() const {
@@ -50,7 +51,7 @@ struct Accepting {
 TEST_F(TestServerTest, SendsTheAssetsAsTheBuildCompressedThemOrDecompressedWithoutBrotli) {
     ASSERT_FALSE(server_.url().empty());
     const Accepting cases[] = {
-        {"gzip, deflate, br", true}, {"br", true}, {"gzip;q=1.0, br;q=0.5", true},
+        {"gzip, deflate, br", true}, {"br", true},      {"gzip;q=1.0, br;q=0.5", true},
         {"gzip, deflate", false},    {"br;q=0", false}, {"identity", false},
     };
     auto c = client();

@@ -99,8 +99,10 @@ TEST(TwoInstances, BothWritingAtOnceKeepEveryAnsweredRow) {
                 const std::string body = payload_args(journal_entry_payload(
                     {{"entry_date", date}, {"text", "written by instance " + std::to_string(i)}, {"tags", {"both"}}}));
                 auto reply = client.Post("/ipc/upsert_journal_entry", body, "application/json");
-                if (reply && reply->status == 200) ++answered[i];
-                else if (first_failure[i].empty()) first_failure[i] = reply ? reply->body : "no reply";
+                if (reply && reply->status == 200)
+                    ++answered[i];
+                else if (first_failure[i].empty())
+                    first_failure[i] = reply ? reply->body : "no reply";
             }
         });
     }
@@ -110,7 +112,8 @@ TEST(TwoInstances, BothWritingAtOnceKeepEveryAnsweredRow) {
 
     const auto file = database_of(home.path());
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(scalar(file, "SELECT COUNT(*) FROM journal_entries WHERE text = 'written by instance " + std::to_string(i) + "'"),
+        EXPECT_EQ(scalar(file, "SELECT COUNT(*) FROM journal_entries WHERE text = 'written by instance " +
+                                   std::to_string(i) + "'"),
                   std::to_string(answered[i]));
     }
     EXPECT_EQ(scalar(file, "PRAGMA integrity_check"), "ok");

@@ -39,8 +39,8 @@ TEST(EmbeddedAssets, ScriptsAndStylesheetsCarryNoPolicyAndTheirOwnMediaType) {
 }
 
 TEST(EmbeddedAssets, APathThatNamesNoAssetIsServedTheIndexPage) {
-    for (std::string_view path : {"/", "", "/journal", "/calendar/month", "/assets/", "/assets/missing.js",
-                                  "/index", "/../index.html"}) {
+    for (std::string_view path :
+         {"/", "", "/journal", "/calendar/month", "/assets/", "/assets/missing.js", "/index", "/../index.html"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(find_asset(path).path, "index.html");
         EXPECT_TRUE(serve_asset(path).policy);

@@ -36,8 +36,8 @@ protected:
     // Opens a dialog, answers it with `paths`, and returns the page's reply.
     ipc::Reply pick(std::vector<std::string> paths, bool multiple = false) {
         std::optional<ipc::Reply> out;
-        services_.call("dialog_open", multiple ? R"({"directory":false,"multiple":true})"
-                                               : R"({"directory":false,"multiple":false})",
+        services_.call("dialog_open",
+                       multiple ? R"({"directory":false,"multiple":true})" : R"({"directory":false,"multiple":false})",
                        [&](const ipc::Reply& reply) { out = reply; });
         EXPECT_FALSE(out) << "a dialog answers only when it closes";
         platform_.pending(std::move(paths));
@@ -140,10 +140,15 @@ TEST_F(ShellServicesTest, ReadsAFileAsUtf8ElseAsWindows1252AndNamesTheLineOfByte
         return ipc::Json{{"text", nullptr}, {"encoding", nullptr}, {"unreadable_line", line}};
     };
     const Case cases[] = {
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "Date,Payee\r\n2025-05-01,Caf\xC3\xA9\r\n",
-         text("\xEF\xBB\xBF" "Date,Payee\r\n2025-05-01,Caf\xC3\xA9\r\n", "utf-8")},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "Date,Payee\r\n2025-05-01,Caf\xC3\xA9\r\n",
+         text("\xEF\xBB\xBF"
+              "Date,Payee\r\n2025-05-01,Caf\xC3\xA9\r\n",
+              "utf-8")},
         {"an empty file", "", text("", "utf-8")},
-        {"Windows-1252 letters of Latin-1", "Caf\xE9 M\xFCller;\xA3", text("Caf\xC3\xA9 M\xC3\xBCller;\xC2\xA3", "windows-1252")},
+        {"Windows-1252 letters of Latin-1", "Caf\xE9 M\xFCller;\xA3",
+         text("Caf\xC3\xA9 M\xC3\xBCller;\xC2\xA3", "windows-1252")},
         {"Windows-1252 signs between 0x80 and 0x9F", "\x80\x92\x96\x9F",
          text("\xE2\x82\xAC\xE2\x80\x99\xE2\x80\x93\xC5\xB8", "windows-1252")},
         {"the undefined byte 0x81, on line 3", "a\nb\n\xE9\x81\n", unreadable(3)},
@@ -153,7 +158,11 @@ TEST_F(ShellServicesTest, ReadsAFileAsUtf8ElseAsWindows1252AndNamesTheLineOfByte
         {"the undefined byte 0x9D", "\xE9\n\x9D", unreadable(2)},
         {"a NUL in UTF-8 text", std::string("a\nb\0c", 5), unreadable(2)},
         {"a NUL in Windows-1252 text", std::string("\xE9\n\n\0", 4), unreadable(3)},
-        {"UTF-16 with its byte-order mark", std::string("\xFF\xFE" "D\0a\0", 6), unreadable(1)},
+        {"UTF-16 with its byte-order mark",
+         std::string("\xFF\xFE"
+                     "D\0a\0",
+                     6),
+         unreadable(1)},
     };
     const auto path = (tmp_.path() / "statement.csv").string();
     pick({path});
@@ -215,8 +224,12 @@ TEST_F(ShellServicesTest, SetsTheTitleAndAnswersNull) {
 
 TEST(DialogFilter, ExtensionsMatchInAnyCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"jpg", "*.[jJ][pP][gG]"}, {"PNG", "*.[pP][nN][gG]"}, {".csv", "*.[cC][sS][vV]"},
-        {"mp4", "*.[mM][pP]4"},        {"*", "*"},               {"a[b", "*.[aA][[][bB]"},
+        {"jpg", "*.[jJ][pP][gG]"},
+        {"PNG", "*.[pP][nN][gG]"},
+        {".csv", "*.[cC][sS][vV]"},
+        {"mp4", "*.[mM][pP]4"},
+        {"*", "*"},
+        {"a[b", "*.[aA][[][bB]"},
     };
     for (const auto& [extension, pattern] : cases) EXPECT_EQ(case_insensitive_glob(extension), pattern) << extension;
 }

@@ -16,7 +16,8 @@ std::int64_t GardenTest::add_bed(const std::string& name) {
 }
 
 std::int64_t GardenTest::add_crop(const std::string& name, const std::string& variety) {
-    return ok("upsert_crop", payload_args(crop_payload({{"name", name}, {"variety", variety}})))["id"].get<std::int64_t>();
+    return ok("upsert_crop", payload_args(crop_payload({{"name", name}, {"variety", variety}})))["id"]
+        .get<std::int64_t>();
 }
 
 std::int64_t GardenTest::add_planting(std::int64_t crop_id, std::int64_t year, const Json& fields) {
@@ -27,8 +28,11 @@ std::int64_t GardenTest::add_planting(std::int64_t crop_id, std::int64_t year, c
 
 std::int64_t GardenTest::add_harvest(std::int64_t planting_id, const std::string& date, double quantity,
                                      const std::string& unit, const std::string& disposition) {
-    const Json payload = harvest_event_payload({{"planting_id", planting_id}, {"date", date}, {"quantity", quantity},
-                                                {"unit", unit}, {"disposition", disposition}});
+    const Json payload = harvest_event_payload({{"planting_id", planting_id},
+                                                {"date", date},
+                                                {"quantity", quantity},
+                                                {"unit", unit},
+                                                {"disposition", disposition}});
     return ok("upsert_harvest_event", payload_args(payload))["id"].get<std::int64_t>();
 }
 

@@ -48,18 +48,22 @@ void write_image(const std::filesystem::path& path, const ImageLayout& layout, c
         VipsImage* marked = vips_image_copy_memory(cast);
         ASSERT_NE(marked, nullptr) << take_error();
         std::vector<double> white(static_cast<std::size_t>(layout.bands), layout.sixteen_bit ? 65535.0 : 255.0);
-        ASSERT_EQ(vips_draw_rect(marked, white.data(), layout.bands, 0, 0, layout.mark, layout.mark, "fill", TRUE, nullptr), 0)
+        ASSERT_EQ(
+            vips_draw_rect(marked, white.data(), layout.bands, 0, 0, layout.mark, layout.mark, "fill", TRUE, nullptr),
+            0)
             << take_error();
         g_object_unref(cast);
         cast = marked;
     }
     VipsImage* typed = nullptr;
-    const auto interpretation = layout.bands <= 2 ? (layout.sixteen_bit ? VIPS_INTERPRETATION_GREY16 : VIPS_INTERPRETATION_B_W)
-                                                : (layout.sixteen_bit ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
+    const auto interpretation = layout.bands <= 2
+                                    ? (layout.sixteen_bit ? VIPS_INTERPRETATION_GREY16 : VIPS_INTERPRETATION_B_W)
+                                    : (layout.sixteen_bit ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
     vips_copy(cast, &typed, "interpretation", interpretation, nullptr);
     if (layout.orientation) vips_image_set_int(typed, VIPS_META_ORIENTATION, layout.orientation);
     int rc = 0;
-    if (format.empty()) rc = vips_image_write_to_file(typed, path.c_str(), nullptr);
+    if (format.empty())
+        rc = vips_image_write_to_file(typed, path.c_str(), nullptr);
     else {
         void* buffer = nullptr;
         std::size_t length = 0;

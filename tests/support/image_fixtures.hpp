@@ -10,10 +10,10 @@ namespace fennmoor::testing {
 struct ImageLayout {
     int width;
     int height;
-    int bands = 3;          // 1 grey, 2 grey + alpha, 3 RGB, 4 RGBA
+    int bands = 3;  // 1 grey, 2 grey + alpha, 3 RGB, 4 RGBA
     bool sixteen_bit = false;
-    int orientation = 0;    // an EXIF orientation tag to write, 0 for none
-    int mark = 0;           // side of a white square drawn at the pixel grid's top-left corner, 0 for none
+    int orientation = 0;  // an EXIF orientation tag to write, 0 for none
+    int mark = 0;         // side of a white square drawn at the pixel grid's top-left corner, 0 for none
 };
 
 // Writes a patterned image in the format of `path`'s extension, or of `format` when given (a

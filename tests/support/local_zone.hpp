@@ -17,8 +17,10 @@ public:
         ::tzset();
     }
     ~LocalZone() {
-        if (previous_) ::setenv("TZ", previous_->c_str(), 1);
-        else ::unsetenv("TZ");
+        if (previous_)
+            ::setenv("TZ", previous_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
     LocalZone(const LocalZone&) = delete;

@@ -21,14 +21,9 @@ Json laid_over(Json payload, const Json& fields, const char* table) {
 }  // namespace
 
 Json bed_payload(const Json& fields) {
-    return laid_over({{"id", nullptr},
-                      {"name", "North"},
-                      {"length_ft", 8},
-                      {"width_ft", 4},
-                      {"x", 0},
-                      {"y", 0},
-                      {"notes", ""}},
-                     fields, "bed");
+    return laid_over(
+        {{"id", nullptr}, {"name", "North"}, {"length_ft", 8}, {"width_ft", 4}, {"x", 0}, {"y", 0}, {"notes", ""}},
+        fields, "bed");
 }
 
 Json crop_payload(const Json& fields) {
@@ -98,10 +93,7 @@ Json garlic_record_payload(const Json& fields) {
 }
 
 Json journal_entry_payload(const Json& fields) {
-    return laid_over({{"entry_date", "2025-06-15"},
-                      {"text", ""},
-                      {"tags", Json::array()}},
-                     fields, "journal entry");
+    return laid_over({{"entry_date", "2025-06-15"}, {"text", ""}, {"tags", Json::array()}}, fields, "journal entry");
 }
 
 Json pantry_item_payload(const Json& fields) {
@@ -135,21 +127,15 @@ Json freezer_item_payload(const Json& fields) {
 }
 
 Json meal_payload(const Json& fields) {
-    return laid_over({{"id", nullptr},
-                      {"date", "2025-06-15"},
-                      {"meal_type", "dinner"},
-                      {"description", ""},
-                      {"notes", ""}},
-                     fields, "meal");
+    return laid_over(
+        {{"id", nullptr}, {"date", "2025-06-15"}, {"meal_type", "dinner"}, {"description", ""}, {"notes", ""}}, fields,
+        "meal");
 }
 
 Json meal_ingredient_payload(const Json& fields) {
-    return laid_over({{"meal_id", nullptr},
-                      {"source_type", "pantry"},
-                      {"source_id", nullptr},
-                      {"quantity", 1},
-                      {"notes", ""}},
-                     fields, "meal ingredient");
+    return laid_over(
+        {{"meal_id", nullptr}, {"source_type", "pantry"}, {"source_id", nullptr}, {"quantity", 1}, {"notes", ""}},
+        fields, "meal ingredient");
 }
 
 Json financial_transaction_payload(const Json& fields) {
@@ -238,12 +224,9 @@ Json annual_goal_payload(const Json& fields) {
 }
 
 Json seasonal_task_payload(const Json& fields) {
-    return laid_over({{"id", nullptr},
-                      {"year", 2025},
-                      {"season", "spring"},
-                      {"title", "Sow peas"},
-                      {"description", ""}},
-                     fields, "seasonal task");
+    return laid_over(
+        {{"id", nullptr}, {"year", 2025}, {"season", "spring"}, {"title", "Sow peas"}, {"description", ""}}, fields,
+        "seasonal task");
 }
 
 Json annual_maintenance_payload(const Json& fields) {

@@ -38,11 +38,16 @@ void append_cells(const ipc::Json& value, std::string& row) {
         return;
     }
     if (!row.empty()) row += '\x1F';
-    if (value.is_null()) row += 'n';
-    else if (value.is_string()) row += 't' + value.get<std::string>();
-    else if (value.is_boolean()) row += value.get<bool>() ? "i1" : "i0";
-    else if (value.is_number_float()) row += 'r' + ipc::dump_json(value);
-    else row += 'i' + ipc::dump_json(value);
+    if (value.is_null())
+        row += 'n';
+    else if (value.is_string())
+        row += 't' + value.get<std::string>();
+    else if (value.is_boolean())
+        row += value.get<bool>() ? "i1" : "i0";
+    else if (value.is_number_float())
+        row += 'r' + ipc::dump_json(value);
+    else
+        row += 'i' + ipc::dump_json(value);
 }
 
 }  // namespace

@@ -46,9 +46,8 @@ std::vector<std::string> statements_started(App& app, Work&& work, StatementText
 template <class Work>
 int statements_run(App& app, std::string_view part, Work&& work) {
     const auto texts = statements_started(app, std::forward<Work>(work));
-    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const std::string& sql) {
-        return sql.find(part) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                          [&](const std::string& sql) { return sql.find(part) != std::string::npos; }));
 }
 
 // The full-text queries (statements with MATCH) run while `work` runs.

@@ -48,14 +48,17 @@ Result<std::vector<std::int64_t>> Commands::call_for_ids(std::string_view name, 
     std::vector<std::int64_t> ids;
     if (!value->is_array()) return std::unexpected(AppError::other(std::string(name) + ": reply is not a list"));
     for (const auto& element : *value) {
-        if (element.is_number_integer()) ids.push_back(element.get<std::int64_t>());
-        else if (element.is_object() && element.contains("id")) ids.push_back(element["id"].get<std::int64_t>());
+        if (element.is_number_integer())
+            ids.push_back(element.get<std::int64_t>());
+        else if (element.is_object() && element.contains("id"))
+            ids.push_back(element["id"].get<std::int64_t>());
     }
     return ids;
 }
 
 void set_clock(std::chrono::sys_days day, int minute) {
-    clock::set_fixed_now(std::chrono::sys_time<std::chrono::system_clock::duration>(day) + std::chrono::minutes(minute));
+    clock::set_fixed_now(std::chrono::sys_time<std::chrono::system_clock::duration>(day) +
+                         std::chrono::minutes(minute));
 }
 
 }  // namespace fennmoor::dataset

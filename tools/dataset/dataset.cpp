@@ -47,9 +47,9 @@ std::chrono::sys_days last_day(int year) { return std::chrono::year(year) / std:
 std::string iso(std::chrono::sys_days day) { return dates::format_iso_date(std::chrono::year_month_day(day)); }
 
 Result<void> upload_photo(Farm& farm, std::string_view entity_type, std::int64_t entity_id, std::string_view kind) {
-    const std::string body = R"({"entityType":)" + ipc::to_json_text(std::string(entity_type)) +
-                             R"(,"entityId":)" + std::to_string(entity_id) +
-                             R"(,"sourcePath":)" + ipc::to_json_text(farm.photos.next().string()) + "}";
+    const std::string body = R"({"entityType":)" + ipc::to_json_text(std::string(entity_type)) + R"(,"entityId":)" +
+                             std::to_string(entity_id) + R"(,"sourcePath":)" +
+                             ipc::to_json_text(farm.photos.next().string()) + "}";
     if (auto stored = farm.commands.run("upload_attachment", body); !stored) return stored;
     farm.count(kind);
     return {};
@@ -57,7 +57,8 @@ Result<void> upload_photo(Farm& farm, std::string_view entity_type, std::int64_t
 
 Result<std::vector<AreaReport>> generate(const std::filesystem::path& data_home, int years,
                                          const std::function<void(const AreaReport&)>& on_area) {
-    if (years < 1 || years > kLastYear) return std::unexpected(AppError::other("years must be 1 to " + std::to_string(kLastYear)));
+    if (years < 1 || years > kLastYear)
+        return std::unexpected(AppError::other("years must be 1 to " + std::to_string(kLastYear)));
     std::error_code ec;
     if (std::filesystem::exists(data_home / kIdentifier / "fennmoor.db", ec)) {
         return std::unexpected(AppError::other("a database is already there: " + (data_home / kIdentifier).string()));

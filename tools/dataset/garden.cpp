@@ -23,12 +23,14 @@ struct CropKind {
     int days_to_maturity;
     const char* frost_tolerance;
     double spacing_inches;
-    const char* unit;     // what a harvest of it is counted in
-    double per_harvest;   // a usual harvest, in that unit
-    bool transplanted;    // started indoors and planted out
-    bool succession;      // sown again every few weeks
+    const char* unit;    // what a harvest of it is counted in
+    double per_harvest;  // a usual harvest, in that unit
+    bool transplanted;   // started indoors and planted out
+    bool succession;     // sown again every few weeks
 };
 
+// One crop a row, as a table reads.
+// clang-format off
 constexpr CropKind kCrops[] = {
     {"Tomato", {"Brandywine", "Sungold", "San Marzano", "Cherokee Purple", "Early Girl"}, "#dc2626", 75, "tender", 24, "lbs", 6, true, false},
     {"Pepper", {"California Wonder", "Jalapeno", "Shishito", "Ancho", "Corno di Toro"}, "#ea580c", 80, "tender", 18, "lbs", 2, true, false},
@@ -61,25 +63,39 @@ constexpr CropKind kCrops[] = {
     {"Watermelon", {"Sugar Baby", "Crimson Sweet", "Moon and Stars", "Blacktail Mountain", "Yellow Doll"}, "#f43f5e", 85, "tender", 48, "each", 2, true, false},
     {"Strawberry", {"Albion", "Seascape", "Jewel", "Honeoye", "Mara des Bois"}, "#ef4444", 90, "hardy", 12, "lbs", 2, false, false},
 };
+// clang-format on
 constexpr int kCropKinds = static_cast<int>(std::size(kCrops));
 
 constexpr const char* kBedRows[] = {"North", "South", "East", "Kitchen", "Greenhouse"};
 constexpr int kBedsPerRow = 8;
 
 constexpr const char* kDispositions[] = {"fresh", "fresh", "fresh", "fresh", "frozen", "canned", "gifted", "bartered"};
-constexpr const char* kPlantingNotes[] = {
-    "", "", "", "Row cover for the first two weeks.", "Drip line under straw mulch.", "Saved seed from last year.",
-    "Interplanted with marigolds.", "Direct sown after the last frost.", "Thinned to one plant per spacing."};
-constexpr const char* kHarvestNotes[] = {"", "", "", "", "First picking.", "Some split after the rain.",
-                                         "Best of the season.", "Slug damage on a few.", "Picked in the morning cool."};
-constexpr const char* kSeedSources[] = {"Johnny's", "Baker Creek", "Fedco", "High Mowing", "Seed Savers Exchange",
+constexpr const char* kPlantingNotes[] = {"",
+                                          "",
+                                          "",
+                                          "Row cover for the first two weeks.",
+                                          "Drip line under straw mulch.",
+                                          "Saved seed from last year.",
+                                          "Interplanted with marigolds.",
+                                          "Direct sown after the last frost.",
+                                          "Thinned to one plant per spacing."};
+constexpr const char* kHarvestNotes[] = {"",
+                                         "",
+                                         "",
+                                         "",
+                                         "First picking.",
+                                         "Some split after the rain.",
+                                         "Best of the season.",
+                                         "Slug damage on a few.",
+                                         "Picked in the morning cool."};
+constexpr const char* kSeedSources[] = {"Johnny's",    "Baker Creek", "Fedco", "High Mowing", "Seed Savers Exchange",
                                         "Territorial", "saved"};
-constexpr const char* kGarlicVarieties[] = {"Music", "German Extra Hardy", "Chesnok Red", "Spanish Roja",
-                                            "Inchelium Red", "Purple Glazer", "Silver Rose", "Georgian Crystal"};
+constexpr const char* kGarlicVarieties[] = {"Music",         "German Extra Hardy", "Chesnok Red", "Spanish Roja",
+                                            "Inchelium Red", "Purple Glazer",      "Silver Rose", "Georgian Crystal"};
 
 struct Planted {
     std::int64_t id;
-    int crop;       // index into the catalogue's crops, flattened: kind * 5 + variety
+    int crop;  // index into the catalogue's crops, flattened: kind * 5 + variety
     sys_days harvest_start;
     sys_days harvest_end;
 };
@@ -135,17 +151,18 @@ Result<void> add_series(Farm& farm, Random& random, int year, int crop, std::int
     const int first_week = random.between(10, 14);
     constexpr int kInterval = 2;
     const int window = random.between(10, 21);
-    const models::SuccessionTemplate series{.crop_id = crop_id,
-                                            .year = year,
-                                            .bed_id = bed_id,
-                                            .first_week = first_week,
-                                            .last_week = first_week + kInterval * (sowings - 1),
-                                            .interval_weeks = kInterval,
-                                            .transplant_offset_days = kind.transplanted ? std::optional<std::int64_t>(28) : std::nullopt,
-                                            .harvest_offset_days = kind.days_to_maturity,
-                                            .harvest_window_days = window,
-                                            .quantity_per_planting = random.between(20, 120),
-                                            .notes = "Succession sowing every two weeks."};
+    const models::SuccessionTemplate series{
+        .crop_id = crop_id,
+        .year = year,
+        .bed_id = bed_id,
+        .first_week = first_week,
+        .last_week = first_week + kInterval * (sowings - 1),
+        .interval_weeks = kInterval,
+        .transplant_offset_days = kind.transplanted ? std::optional<std::int64_t>(28) : std::nullopt,
+        .harvest_offset_days = kind.days_to_maturity,
+        .harvest_window_days = window,
+        .quantity_per_planting = random.between(20, 120),
+        .notes = "Succession sowing every two weeks."};
     set_clock(first_day(year) + days(7 * first_week - 10), 9 * 60);
     auto ids = farm.commands.call_for_ids("apply_succession_template", payload_body(series));
     if (!ids) return std::unexpected(std::move(ids.error()));
@@ -195,7 +212,8 @@ Result<void> add_planting(Farm& farm, Random& random, int year, int crop, std::i
 Result<void> add_harvests(Farm& farm, Random& random, int year, const std::vector<Planted>& planted) {
     // Every harvest falls to a planting at random, and each planting's come in date order.
     std::vector<int> per_planting(planted.size(), 0);
-    for (int h = 0; h < per_year::kHarvests; ++h) ++per_planting[static_cast<std::size_t>(random.below(static_cast<int>(planted.size())))];
+    for (int h = 0; h < per_year::kHarvests; ++h)
+        ++per_planting[static_cast<std::size_t>(random.below(static_cast<int>(planted.size())))];
     for (std::size_t p = 0; p < planted.size(); ++p) {
         const auto& planting = planted[p];
         const auto& kind = kCrops[kind_of(planting.crop)];
@@ -203,17 +221,19 @@ Result<void> add_harvests(Farm& farm, Random& random, int year, const std::vecto
         const sys_days from = std::min(planting.harvest_start, last_day(year));
         const sys_days to = std::clamp(planting.harvest_end, from, last_day(year));
         std::vector<sys_days> picked;
-        for (int h = 0; h < per_planting[p]; ++h) picked.push_back(from + days(random.between(0, static_cast<int>((to - from).count()))));
+        for (int h = 0; h < per_planting[p]; ++h)
+            picked.push_back(from + days(random.between(0, static_cast<int>((to - from).count()))));
         std::sort(picked.begin(), picked.end());
         for (const auto day : picked) {
-            const models::HarvestEventUpsert harvest{.id = std::nullopt,
-                                                     .planting_id = planting.id,
-                                                     .date = iso(day),
-                                                     .quantity = random.amount(kind.per_harvest * 0.5, kind.per_harvest * 1.8,
-                                                                               std::string_view(kind.unit) == "lbs" ? 4 : 1),
-                                                     .unit = kind.unit,
-                                                     .disposition = random.pick(all(kDispositions)),
-                                                     .notes = random.pick(all(kHarvestNotes))};
+            const models::HarvestEventUpsert harvest{
+                .id = std::nullopt,
+                .planting_id = planting.id,
+                .date = iso(day),
+                .quantity = random.amount(kind.per_harvest * 0.5, kind.per_harvest * 1.8,
+                                          std::string_view(kind.unit) == "lbs" ? 4 : 1),
+                .unit = kind.unit,
+                .disposition = random.pick(all(kDispositions)),
+                .notes = random.pick(all(kHarvestNotes))};
             set_clock(day, random.between(6 * 60, 11 * 60));
             if (auto stored = farm.commands.run("upsert_harvest_event", payload_body(harvest)); !stored) return stored;
         }
@@ -235,14 +255,19 @@ Result<void> add_plantings_and_harvests(Farm& farm, Random& random, int year, co
     for (int s = 0; s < kSeries; ++s) {
         const int crop = quick[static_cast<std::size_t>(s) % quick.size()] * 5 + random.below(5);
         const auto bed = beds[static_cast<std::size_t>(random.below(static_cast<int>(beds.size())))];
-        if (auto r = add_series(farm, random, year, crop, crops[static_cast<std::size_t>(crop)], bed, planted, kSowings); !r) return r;
+        if (auto r =
+                add_series(farm, random, year, crop, crops[static_cast<std::size_t>(crop)], bed, planted, kSowings);
+            !r)
+            return r;
     }
     while (static_cast<int>(planted.size()) < per_year::kPlantings) {
         const int crop = random.below(kCropKinds * 5);
         const std::optional<std::int64_t> bed =
-            random.chance(0.1) ? std::nullopt
-                               : std::optional(beds[static_cast<std::size_t>(random.below(static_cast<int>(beds.size())))]);
-        if (auto r = add_planting(farm, random, year, crop, crops[static_cast<std::size_t>(crop)], bed, planted); !r) return r;
+            random.chance(0.1)
+                ? std::nullopt
+                : std::optional(beds[static_cast<std::size_t>(random.below(static_cast<int>(beds.size())))]);
+        if (auto r = add_planting(farm, random, year, crop, crops[static_cast<std::size_t>(crop)], bed, planted); !r)
+            return r;
     }
     return add_harvests(farm, random, year, planted);
 }
@@ -254,13 +279,14 @@ Result<void> add_seed_packets(Farm& farm, Random& random, int year, const std::v
         // Packets of the last few years still hold seed; older ones are used up.
         const double remaining = year >= farm.last_year - 2 ? random.between(0, 4) : 0;
         const char* source = random.pick(all(kSeedSources));
-        const models::SeedPacketUpsert packet{.id = std::nullopt,
-                                              .crop_id = crops[static_cast<std::size_t>(random.below(static_cast<int>(crops.size())))],
-                                              .source = source,
-                                              .purchase_date = iso(bought),
-                                              .quantity_remaining = remaining,
-                                              .quantity_unit = std::string_view(source) == "saved" ? "grams" : "packets",
-                                              .viability_notes = random.chance(0.2) ? "Germination test: 8 of 10." : ""};
+        const models::SeedPacketUpsert packet{
+            .id = std::nullopt,
+            .crop_id = crops[static_cast<std::size_t>(random.below(static_cast<int>(crops.size())))],
+            .source = source,
+            .purchase_date = iso(bought),
+            .quantity_remaining = remaining,
+            .quantity_unit = std::string_view(source) == "saved" ? "grams" : "packets",
+            .viability_notes = random.chance(0.2) ? "Germination test: 8 of 10." : ""};
         set_clock(bought, random.between(8 * 60, 20 * 60));
         if (auto stored = farm.commands.run("upsert_seed_packet", payload_body(packet)); !stored) return stored;
         farm.count("seed_packets");

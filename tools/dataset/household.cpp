@@ -52,9 +52,10 @@ constexpr Cut kCuts[] = {
     {"Bacon", "farmer", "Maple Hill Farm"},       {"Trout fillets", "wild", "Mill creek"},
     {"Beef roast", "farmer", "Maple Hill Farm"},  {"Sausage links", "store", ""},
 };
-constexpr const char* kDinners[] = {"Pot roast with root vegetables", "Chicken and dumplings", "Venison chili",
-                                    "Pork shoulder and sauerkraut", "Spaghetti with our tomatoes",
-                                    "Bean soup and cornbread", "Trout with green beans", "Breakfast for dinner"};
+constexpr const char* kDinners[] = {
+    "Pot roast with root vegetables", "Chicken and dumplings",       "Venison chili",
+    "Pork shoulder and sauerkraut",   "Spaghetti with our tomatoes", "Bean soup and cornbread",
+    "Trout with green beans",         "Breakfast for dinner"};
 
 struct Item {
     std::int64_t id;
@@ -66,7 +67,8 @@ Result<std::vector<Item>> add_pantry(Farm& farm, Random& random, int year) {
     for (int n = 0; n < kPantryPerYear; ++n) {
         const auto& stock = random.pick(all(kPantry));
         // Preserves are put up in late summer; bought goods come in all year.
-        const sys_days added = first_day(year) + days(stock.home_canned ? random.between(200, 290) : random.between(0, 364));
+        const sys_days added =
+            first_day(year) + days(stock.home_canned ? random.between(200, 290) : random.between(0, 364));
         const double quantity = static_cast<double>(random.between(2, 14));
         const models::PantryItemUpsert item{
             .id = std::nullopt,
@@ -79,7 +81,8 @@ Result<std::vector<Item>> add_pantry(Farm& farm, Random& random, int year) {
             .expiration = iso(added + days(stock.home_canned ? 540 : 365)),
             .is_home_canned = stock.home_canned,
             .canning_date = stock.home_canned ? std::optional(iso(added)) : std::nullopt,
-            .canning_batch = stock.home_canned ? std::optional("B" + std::to_string(year) + "-" + std::to_string(n + 1)) : std::nullopt,
+            .canning_batch = stock.home_canned ? std::optional("B" + std::to_string(year) + "-" + std::to_string(n + 1))
+                                               : std::nullopt,
             .headspace_inches = stock.home_canned ? std::optional(random.chance(0.5) ? 0.5 : 1.0) : std::nullopt,
             .processing_method = stock.method ? std::optional(std::string(stock.method)) : std::nullopt,
             .notes = random.chance(0.2) ? "All lids sealed." : ""};
@@ -98,9 +101,13 @@ Result<std::vector<Item>> add_freezer(Farm& farm, Random& random, int year) {
         const auto& cut = random.pick(all(kCuts));
         const sys_days frozen = first_day(year) + days(random.between(0, 364));
         const double weight = random.amount(1, 12, 4);
-        const models::FreezerItemUpsert item{.id = std::nullopt, .cut = cut.cut, .source = cut.source,
-                                             .source_name = cut.source_name, .date_frozen = iso(frozen),
-                                             .weight_lbs = weight, .package_count = random.between(1, 6),
+        const models::FreezerItemUpsert item{.id = std::nullopt,
+                                             .cut = cut.cut,
+                                             .source = cut.source,
+                                             .source_name = cut.source_name,
+                                             .date_frozen = iso(frozen),
+                                             .weight_lbs = weight,
+                                             .package_count = random.between(1, 6),
                                              .notes = random.chance(0.2) ? "Vacuum sealed." : ""};
         set_clock(frozen, random.between(10 * 60, 21 * 60));
         auto id = farm.commands.call_for_id("upsert_freezer_item", payload_body(item));
@@ -113,12 +120,16 @@ Result<std::vector<Item>> add_freezer(Farm& farm, Random& random, int year) {
 
 // Dinners every two or three days, each with one to three ingredients from this year's stock;
 // nine in ten were cooked, which takes the ingredients off the stock.
-Result<void> add_meals(Farm& farm, Random& random, int year, const std::vector<Item>& pantry, const std::vector<Item>& freezer) {
+Result<void> add_meals(Farm& farm, Random& random, int year, const std::vector<Item>& pantry,
+                       const std::vector<Item>& freezer) {
     for (int n = 0; n < kMealsPerYear; ++n) {
         const sys_days day = first_day(year) + days(n * 365 / kMealsPerYear);
         set_clock(day, random.between(7 * 60, 9 * 60));
-        const models::MealUpsert meal{.id = std::nullopt, .date = iso(day), .meal_type = "dinner",
-                                      .description = random.pick(all(kDinners)), .notes = ""};
+        const models::MealUpsert meal{.id = std::nullopt,
+                                      .date = iso(day),
+                                      .meal_type = "dinner",
+                                      .description = random.pick(all(kDinners)),
+                                      .notes = ""};
         auto id = farm.commands.call_for_id("upsert_meal", payload_body(meal));
         if (!id) return std::unexpected(std::move(id.error()));
         farm.count("meals");
@@ -126,7 +137,8 @@ Result<void> add_meals(Farm& farm, Random& random, int year, const std::vector<I
             const bool from_freezer = random.chance(0.5);
             const auto& stock = from_freezer ? freezer : pantry;
             const auto& item = stock[static_cast<std::size_t>(random.below(static_cast<int>(stock.size())))];
-            const models::MealIngredientAdd ingredient{.meal_id = *id, .source_type = from_freezer ? "freezer" : "pantry",
+            const models::MealIngredientAdd ingredient{.meal_id = *id,
+                                                       .source_type = from_freezer ? "freezer" : "pantry",
                                                        .source_id = item.id,
                                                        .quantity = from_freezer ? std::min(item.quantity, 1.5) : 1.0,
                                                        .notes = ""};

@@ -45,18 +45,24 @@ constexpr std::array<std::array<const char*, 8>, 4> kChores{{
      "Cleaned and stored the tomato cages.", "Drained and rolled up the irrigation lines.",
      "Brought in the winter squash to cure.", "Cleaned the chimney before the first fire."},
 }};
-constexpr const char* kAnimals[] = {
-    "The hens laid a dozen eggs.", "Moved the goats to the east paddock.", "One of the ewes is limping; will watch her.",
-    "Bees were calm when I checked the hives.", "The barn cat brought a mouse to the door.",
-    "Collected eighteen eggs, the new pullets are laying.", "Trimmed the goats' hooves."};
-constexpr const char* kThoughts[] = {
-    "Need to order more straw before it runs out.", "Remember to call about the tractor part.",
-    "Next year plant the beans a week later.", "The new bed by the shed drains much better.",
-    "Should try a different tomato in the greenhouse.", "Prices at the feed store are up again.",
-    "Neighbor stopped by with rhubarb.", "Tired but a good day."};
-constexpr const char* kTags[] = {"garden", "harvest", "weather", "chores", "livestock", "repairs", "market", "canning",
-                                 "tractor", "orchard", "seeds", "garlic", "family", "firewood", "bees", "irrigation",
-                                 "planning", "compost", "greenhouse", "eggs"};
+constexpr const char* kAnimals[] = {"The hens laid a dozen eggs.",
+                                    "Moved the goats to the east paddock.",
+                                    "One of the ewes is limping; will watch her.",
+                                    "Bees were calm when I checked the hives.",
+                                    "The barn cat brought a mouse to the door.",
+                                    "Collected eighteen eggs, the new pullets are laying.",
+                                    "Trimmed the goats' hooves."};
+constexpr const char* kThoughts[] = {"Need to order more straw before it runs out.",
+                                     "Remember to call about the tractor part.",
+                                     "Next year plant the beans a week later.",
+                                     "The new bed by the shed drains much better.",
+                                     "Should try a different tomato in the greenhouse.",
+                                     "Prices at the feed store are up again.",
+                                     "Neighbor stopped by with rhubarb.",
+                                     "Tired but a good day."};
+constexpr const char* kTags[] = {"garden",  "harvest",    "weather",  "chores",  "livestock",  "repairs", "market",
+                                 "canning", "tractor",    "orchard",  "seeds",   "garlic",     "family",  "firewood",
+                                 "bees",    "irrigation", "planning", "compost", "greenhouse", "eggs"};
 
 int season_of(std::chrono::month month) {
     const unsigned m = static_cast<unsigned>(month);
@@ -96,9 +102,8 @@ Result<void> fill_journal(Farm& farm, Random& random) {
         for (int d = 0; d < per_year::kJournalEntries; ++d) {
             const sys_days day = first_day(year) + days(d);
             const int season = season_of(std::chrono::year_month_day(day).month());
-            const models::JournalEntryUpsert entry{.entry_date = iso(day),
-                                                   .text = entry_text(random, season),
-                                                   .tags = entry_tags(random, season)};
+            const models::JournalEntryUpsert entry{
+                .entry_date = iso(day), .text = entry_text(random, season), .tags = entry_tags(random, season)};
             set_clock(day, random.between(19 * 60, 22 * 60));
             auto id = farm.commands.call_for_id("upsert_journal_entry", payload_body(entry));
             if (!id) return std::unexpected(std::move(id.error()));

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     auto reports = fennmoor::dataset::generate(options->out, options->years, [&](const auto& report) {
         std::printf("%-12s %8.1f s %9lld calls ", report.area.c_str(), report.took.count(),
                     static_cast<long long>(report.calls));
-        for (const auto& [kind, count] : report.written) std::printf(" %s %lld", kind.c_str(), static_cast<long long>(count));
+        for (const auto& [kind, count] : report.written)
+            std::printf(" %s %lld", kind.c_str(), static_cast<long long>(count));
         std::printf("\n");
         std::fflush(stdout);
         total += report.took;

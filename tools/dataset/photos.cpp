@@ -50,7 +50,8 @@ Result<void> write_photo(const std::filesystem::path& path, int n) {
         const double sky[] = {120.0 + 9 * (n % 7), 160.0 + 5 * (n % 9), 220.0 - 6 * (n % 5)};
         const double field[] = {70.0 + 11 * (n % 5), 110.0 + 7 * (n % 6), 40.0 + 8 * (n % 4)};
         VipsImage** ramp = images.slot();
-        if (vips_linear1(*y, ramp, (field[b] - sky[b]) / height, sky[b], nullptr)) return std::unexpected(vips_failure("ramp"));
+        if (vips_linear1(*y, ramp, (field[b] - sky[b]) / height, sky[b], nullptr))
+            return std::unexpected(vips_failure("ramp"));
         VipsImage** noise = images.slot();
         if (vips_gaussnoise(noise, width, height, "mean", 0.0, "sigma", 14.0, "seed", n * 3 + b, nullptr)) {
             return std::unexpected(vips_failure("noise"));
@@ -76,7 +77,8 @@ Result<void> write_photo(const std::filesystem::path& path, int n) {
 Result<PhotoPool> PhotoPool::make(int count) {
     if (VIPS_INIT("fennmoor-dataset")) return std::unexpected(vips_failure("start"));
     std::string pattern = (std::filesystem::temp_directory_path() / "fennmoor-photos-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return std::unexpected(AppError::io(std::error_code(errno, std::generic_category())));
+    if (!::mkdtemp(pattern.data()))
+        return std::unexpected(AppError::io(std::error_code(errno, std::generic_category())));
     PhotoPool pool;
     pool.folder_ = pattern;
     for (int n = 0; n < count; ++n) {

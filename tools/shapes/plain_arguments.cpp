@@ -19,8 +19,8 @@ using Tag = ipc::Kind::Tag;
 using Pointer = ipc::Json::json_pointer;
 
 bool is_date(std::string_view key) {
-    static const std::set<std::string_view> ranges = {"start", "end", "weekStart", "weekEnd", "expiration",
-                                                      "expected_harvest_start", "expected_harvest_end"};
+    static const std::set<std::string_view> ranges = {
+        "start", "end", "weekStart", "weekEnd", "expiration", "expected_harvest_start", "expected_harvest_end"};
     return key.find("date") != std::string_view::npos || key.ends_with("_at") || ranges.contains(key);
 }
 
@@ -62,7 +62,8 @@ public:
 private:
     ipc::Json text(std::string_view key, const Pointer& at) {
         if (const auto checked = kCheckedTexts.find(key); checked != kCheckedTexts.end()) {
-            for (std::size_t i = 1; i < checked->second.size(); ++i) body_.other_texts.emplace_back(at, checked->second[i]);
+            for (std::size_t i = 1; i < checked->second.size(); ++i)
+                body_.other_texts.emplace_back(at, checked->second[i]);
             return checked->second.front();
         }
         if (is_date(key)) return kPlainDate;
@@ -81,7 +82,8 @@ PlainBody plain_body(const ipc::Command& command, const PlainPlaces& places) {
     PlainBody body;
     body.json = ipc::Json::object();
     Builder builder(places, body);
-    for (const auto& key : command.signature.keys) body.json[key.name] = builder.value(key.name, *key.kind, Pointer() / key.name);
+    for (const auto& key : command.signature.keys)
+        body.json[key.name] = builder.value(key.name, *key.kind, Pointer() / key.name);
     return body;
 }
 

@@ -50,7 +50,8 @@ PlainBody plain_body(const ipc::Command& command, const PlainPlaces& places);
 template <class Text>
 std::string with_free_texts(std::string body, Text text) {
     static const std::string quoted = ipc::dump_json(ipc::Json(kFreeText));
-    for (auto at = body.find(quoted); at != std::string::npos; at = body.find(quoted, at)) body.replace(at, quoted.size(), text());
+    for (auto at = body.find(quoted); at != std::string::npos; at = body.find(quoted, at))
+        body.replace(at, quoted.size(), text());
     return body;
 }
 

@@ -45,9 +45,12 @@ public:
                "import { z } from 'zod';\n\n"
                "import * as s from '../shapes';\n\n"
                "/** Each command's argument keys, in the order the core reads them, with their kinds. */\n"
-               "export interface CommandArgs {\n" + args.str() + "}\n\n"
+               "export interface CommandArgs {\n" +
+               args.str() +
+               "}\n\n"
                "/** Each command's reply shape. */\n"
-               "export const replies = {\n" + replies.str() + "} satisfies Record<keyof CommandArgs, z.ZodType>;\n";
+               "export const replies = {\n" +
+               replies.str() + "} satisfies Record<keyof CommandArgs, z.ZodType>;\n";
     }
 
     // The argument keys again, as a value: a type's key order is not there when the page runs,
@@ -62,8 +65,8 @@ public:
         return std::string(kCatalogueHeader) +
                "import type { CommandArgs } from './commands';\n\n"
                "/** Each command's argument keys, in the order the core reads them. */\n"
-               "export const argumentKeys = {\n" + keys.str() +
-               "} as const satisfies { [C in keyof CommandArgs]: readonly (keyof CommandArgs[C])[] };\n";
+               "export const argumentKeys = {\n" +
+               keys.str() + "} as const satisfies { [C in keyof CommandArgs]: readonly (keyof CommandArgs[C])[] };\n";
     }
 
     // Records reached both as a payload and as a reply: they would need two shapes of one name.
@@ -96,8 +99,7 @@ private:
         std::vector<std::string> keys;
         for (const auto& key : command.signature.keys) {
             const bool optional = key.kind->tag == ipc::Kind::Tag::Optional;
-            args << (args.tellp() > 0 ? "; " : "") << key.name << (optional ? "?: " : ": ")
-                 << ts_type(*key.kind);
+            args << (args.tellp() > 0 ? "; " : "") << key.name << (optional ? "?: " : ": ") << ts_type(*key.kind);
             keys.emplace_back(key.name);
         }
         const std::string typed = args.str();
@@ -159,7 +161,8 @@ private:
         if (declared_.insert(base).second) kinds_.push_back("const " + base + " = " + leaf_shape(tag) + ";\n");
         if (suffix.empty()) return base;
         const std::string name = base + std::string(ending);
-        if (declared_.insert(name).second) kinds_.push_back("const " + name + " = " + base + std::string(suffix) + ";\n");
+        if (declared_.insert(name).second)
+            kinds_.push_back("const " + name + " = " + base + std::string(suffix) + ";\n");
         return name;
     }
 
@@ -200,12 +203,13 @@ private:
             const bool shared = !leaf_name(inner.tag).empty();
             fields << "  " << field.name << ": "
                    << (shared && optional ? shared_kind(inner.tag, suffix, use == Use::Reply ? "OrNull" : "OrNothing")
-                       : zod(inner, use, Scope::Records) + (optional ? std::string(suffix) : ""))
+                                          : zod(inner, use, Scope::Records) + (optional ? std::string(suffix) : ""))
                    << ",\n";
         }
-        records_ << "\nexport const " << name << " = z.object({\n" << fields.str() << "});\n"
-                 << "export type " << name << " = z." << (use == Use::Reply ? "output" : "input") << "<typeof "
-                 << name << ">;\n";
+        records_ << "\nexport const " << name << " = z.object({\n"
+                 << fields.str() << "});\n"
+                 << "export type " << name << " = z." << (use == Use::Reply ? "output" : "input") << "<typeof " << name
+                 << ">;\n";
     }
 
     std::set<std::string> written_, payloads_, declared_;

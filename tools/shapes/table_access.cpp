@@ -51,7 +51,8 @@ public:
         // reads or writes them.
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(conn_, "SELECT name FROM pragma_table_list WHERE type = 'shadow'", -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) shadow_.emplace(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            shadow_.emplace(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
         sqlite3_trace_v2(conn_, SQLITE_TRACE_STMT, &Recorder::on_statement, this);
     }
@@ -89,9 +90,12 @@ private:
 
     static int on_access(void* out, int action, const char* table, const char*, const char*, const char*) {
         auto& access = *static_cast<Access*>(out);
-        if (!table || std::string_view(table).starts_with("sqlite_") || access.recorder->shadow_.contains(table)) return SQLITE_OK;
-        if (action == SQLITE_READ) access.tables.reads.emplace(table);
-        else if (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) access.tables.writes.emplace(table);
+        if (!table || std::string_view(table).starts_with("sqlite_") || access.recorder->shadow_.contains(table))
+            return SQLITE_OK;
+        if (action == SQLITE_READ)
+            access.tables.reads.emplace(table);
+        else if (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE)
+            access.tables.writes.emplace(table);
         return SQLITE_OK;
     }
 
@@ -106,7 +110,7 @@ private:
 // with the other values of their checked texts, then with their flags cleared and set again (on
 // rows that all of these have filled), then the deletes.
 std::vector<std::pair<const ipc::Command*, ipc::Json>> tour(const ipc::CommandTable& table, const PlainPlaces& places,
-                                                             std::vector<std::string>& unbuilt) {
+                                                            std::vector<std::string>& unbuilt) {
     using Calls = std::vector<std::pair<const ipc::Command*, ipc::Json>>;
     Calls round, variants, toggles, deletes;
     for (const auto& command : table.commands()) {
@@ -136,7 +140,8 @@ std::vector<std::pair<const ipc::Command*, ipc::Json>> tour(const ipc::CommandTa
         }
     }
     Calls calls = round;
-    for (const Calls* part : {&round, &variants, &toggles, &deletes}) calls.insert(calls.end(), part->begin(), part->end());
+    for (const Calls* part : {&round, &variants, &toggles, &deletes})
+        calls.insert(calls.end(), part->begin(), part->end());
     return calls;
 }
 
@@ -166,10 +171,13 @@ std::expected<TableAccessMap, std::string> record_table_access(const ipc::Comman
     std::map<std::string, std::string> last_refusal;
     int free_texts = 0;
     for (const auto& [command, json] : calls) {
-        const auto body = with_free_texts(ipc::dump_json(json), [&] { return "\"t" + std::to_string(++free_texts) + '"'; });
+        const auto body =
+            with_free_texts(ipc::dump_json(json), [&] { return "\"t" + std::to_string(++free_texts) + '"'; });
         const auto reply = ipc::answer(table, app, command->name, body);
-        if (reply.ok) answered.insert(command->name);
-        else last_refusal[command->name] = body + ": " + reply.json;
+        if (reply.ok)
+            answered.insert(command->name);
+        else
+            last_refusal[command->name] = body + ": " + reply.json;
         auto& tables = access[command->name];
         for (const auto& sql : recorder.take_started()) {
             auto of = recorder.tables_of(sql);
@@ -201,7 +209,9 @@ std::string table_access_file(const TableAccessMap& access) {
     for (const auto& [name, tables] : access) {
         out += "  " + name + ": { reads: " + list(tables.reads) + ", writes: " + list(tables.writes) + " },\n";
     }
-    return out + "} as const satisfies { [C in keyof CommandArgs]: { reads: readonly string[]; writes: readonly string[] } };\n";
+    return out +
+           "} as const satisfies { [C in keyof CommandArgs]: { reads: readonly string[]; writes: readonly string[] } "
+           "};\n";
 }
 
 }  // namespace fennmoor::tools

@@ -15,7 +15,7 @@ const long* current_action = nullptr;
 constexpr struct {
     int number;
     const char* name;
-} kFatalSignals[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGILL, "SIGILL"},
+} kFatalSignals[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},   {SIGILL, "SIGILL"},
                      {SIGFPE, "SIGFPE"},   {SIGABRT, "SIGABRT"}, {SIGTRAP, "SIGTRAP"}};
 
 // A line built in place: snprintf and strsignal may take locks or allocate, which a handler must not.
@@ -87,7 +87,7 @@ void trace_crashes(const long* action) {
     stack.ss_sp = alternate;
     stack.ss_size = sizeof alternate;
     ::sigaltstack(&stack, nullptr);
-    struct sigaction act{};
+    struct sigaction act {};
     act.sa_sigaction = on_fatal;
     act.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&act.sa_mask);

@@ -14,14 +14,35 @@ using testing::spin_for;
 using testing::spin_until;
 
 constexpr std::array kRoutes = {
-    "/",         "/journal",     "/calendar/month", "/calendar/week", "/garlic",         "/seeds",
-    "/planting-schedule", "/garden", "/pantry",     "/freezer",       "/meal-plan",      "/harvest",
-    "/goals",    "/seasonal",    "/year",           "/succession",    "/maintenance",    "/maintenance/annual",
-    "/projects", "/materials",   "/finance",        "/finance/transactions", "/finance/goals", "/tractor",
-    "/barter",   "/settings",
+    "/",
+    "/journal",
+    "/calendar/month",
+    "/calendar/week",
+    "/garlic",
+    "/seeds",
+    "/planting-schedule",
+    "/garden",
+    "/pantry",
+    "/freezer",
+    "/meal-plan",
+    "/harvest",
+    "/goals",
+    "/seasonal",
+    "/year",
+    "/succession",
+    "/maintenance",
+    "/maintenance/annual",
+    "/projects",
+    "/materials",
+    "/finance",
+    "/finance/transactions",
+    "/finance/goals",
+    "/tractor",
+    "/barter",
+    "/settings",
 };
-constexpr std::array kWords = {"garlic", "tomato", "tractor", "fence", "seed", "well-water", "no-till", "don't",
-                               "hay", "bean", "OR", "\"music\"", "2024", "zz"};
+constexpr std::array kWords = {"garlic", "tomato", "tractor", "fence", "seed",      "well-water", "no-till",
+                               "don't",  "hay",    "bean",    "OR",    "\"music\"", "2024",       "zz"};
 constexpr std::array kThemes = {"System", "Light", "Dark"};
 
 // A button of the page whose trimmed text is one of `labels`, enabled.
@@ -60,12 +81,10 @@ bool SoakDriver::step() {
         unsigned weight;
         void (SoakDriver::*run)(Draw);
     } kActions[] = {
-        {20, &SoakDriver::go_somewhere},         {14, &SoakDriver::scroll},
-        {8, &SoakDriver::search},                {6, &SoakDriver::theme},
-        {12, &SoakDriver::page_dialog},          {6, &SoakDriver::choose_backup_folder},
-        {5, &SoakDriver::backup_now},            {6, &SoakDriver::export_dataset},
-        {6, &SoakDriver::import_statement},      {5, &SoakDriver::attach_photo},
-        {6, &SoakDriver::keyboard},              {6, &SoakDriver::idle},
+        {20, &SoakDriver::go_somewhere}, {14, &SoakDriver::scroll},        {8, &SoakDriver::search},
+        {6, &SoakDriver::theme},         {12, &SoakDriver::page_dialog},   {6, &SoakDriver::choose_backup_folder},
+        {5, &SoakDriver::backup_now},    {6, &SoakDriver::export_dataset}, {6, &SoakDriver::import_statement},
+        {5, &SoakDriver::attach_photo},  {6, &SoakDriver::keyboard},       {6, &SoakDriver::idle},
     };
     // Every step draws the same four numbers, whatever the page shows, so that a seed names one
     // sequence of actions.
@@ -162,7 +181,8 @@ void SoakDriver::theme(Draw d) {
     note(std::string("theme ") + mode);
     navigate("/settings");
     if (click_element("[...document.querySelectorAll('[role=\"group\"][aria-label=\"Theme\"] button')].find((b) => "
-                      "b.textContent.trim() === " + testing::json_text(mode) + ")")) {
+                      "b.textContent.trim() === " +
+                      testing::json_text(mode) + ")")) {
         on_target();
     }
     spin_for(300ms);
@@ -172,7 +192,10 @@ void SoakDriver::page_dialog(Draw d) {
     const unsigned close = d.b % 3;
     // On a page of its own choosing: most pages offer a dialog to add a record.
     const std::string route = kRoutes[d.c % kRoutes.size()];
-    note("page dialog on " + route + (close == 0 ? " then Escape" : close == 1 ? " then Cancel" : " then its last button"));
+    note("page dialog on " + route +
+         (close == 0   ? " then Escape"
+          : close == 1 ? " then Cancel"
+                       : " then its last button"));
     navigate(route);
     const std::string chosen = page(R"(
       const offered = () => [...document.querySelectorAll('main button')].filter((b) => !b.disabled &&
@@ -185,9 +208,11 @@ void SoakDriver::page_dialog(Draw d) {
         list = offered();
       }
       if (list.length === 0) return null;
-      const b = list[)" + std::to_string(d.a) + R"( % list.length];
+      const b = list[)" + std::to_string(d.a) +
+                                    R"( % list.length];
       b.dataset.soak = 'open';
-      return b.textContent.trim();)").value_or("null");
+      return b.textContent.trim();)")
+                                   .value_or("null");
     log_("   button " + chosen);
     if (chosen == "null" || !click_element("document.querySelector('[data-soak=\"open\"]')")) return;
     on_target();
@@ -199,7 +224,8 @@ void SoakDriver::page_dialog(Draw d) {
       const fields = [...dialog.querySelectorAll('input[type="text"], input:not([type]), input[type="number"], textarea')]
         .filter((f) => !f.disabled && f.getBoundingClientRect().width > 0).slice(0, 3);
       fields.forEach((f, i) => { f.dataset.soak = 'field' + i; });
-      return fields.length;)").value_or("0");
+      return fields.length;)")
+                                   .value_or("0");
     const int count = std::atoi(fields.c_str());
     for (int i = 0; i < count; ++i) {
         const std::string field = "document.querySelector('[data-soak=\"field" + std::to_string(i) + "\"]')";
@@ -212,8 +238,9 @@ void SoakDriver::page_dialog(Draw d) {
     if (close == 0) {
         testing::press_keys({"Escape"});
     } else if (close == 1) {
-        click_element("[...document.querySelectorAll('[role=\"dialog\"] button')].find((b) => b.textContent.trim() === "
-                      "'Cancel')");
+        click_element(
+            "[...document.querySelectorAll('[role=\"dialog\"] button')].find((b) => b.textContent.trim() === "
+            "'Cancel')");
     } else {
         click_element("[...document.querySelectorAll('[role=\"dialog\"] button')].filter((b) => !b.disabled).at(-1)");
     }
@@ -223,8 +250,8 @@ void SoakDriver::page_dialog(Draw d) {
 
 void SoakDriver::close_page_dialog() {
     // Whatever the dialog made of its answer (a refusal keeps it open), it goes before the next action.
-    for (int tries = 0; tries < 3 && page("return !!document.querySelector('[role=\"dialog\"]');").value_or("false") ==
-                                          "true";
+    for (int tries = 0;
+         tries < 3 && page("return !!document.querySelector('[role=\"dialog\"]');").value_or("false") == "true";
          ++tries) {
         testing::press_keys({"Escape"});
         spin_for(300ms);
@@ -314,9 +341,11 @@ void SoakDriver::export_dataset(Draw d) {
       const card = [...document.querySelectorAll('div.rounded-xl')].find((c) => c.textContent.startsWith('Data export'));
       const list = card ? [...card.querySelectorAll('button')].filter((b) => !b.disabled) : [];
       if (list.length === 0) return null;
-      const b = list[)" + std::to_string(d.a) + R"( % list.length];
+      const b = list[)" + std::to_string(d.a) +
+                                     R"( % list.length];
       b.dataset.soak = 'export';
-      return b.textContent.trim();)").value_or("null");
+      return b.textContent.trim();)")
+                                    .value_or("null");
     log_("   dataset " + dataset);
     if (dataset == "null" || !click_element("document.querySelector('[data-soak=\"export\"]')")) return;
     page("delete document.querySelector('[data-soak=\"export\"]')?.dataset.soak; return null;");
@@ -336,8 +365,9 @@ void SoakDriver::import_statement(Draw d) {
     answer_chooser(pick, files_.statement, dwell);
     spin_for(500ms);
     if (store) {
-        click_element("[...document.querySelectorAll('[role=\"dialog\"] button')].find((b) => !b.disabled && "
-                      "/^Import \\d+ rows?$/.test(b.textContent.trim()))");
+        click_element(
+            "[...document.querySelectorAll('[role=\"dialog\"] button')].find((b) => !b.disabled && "
+            "/^Import \\d+ rows?$/.test(b.textContent.trim()))");
         spin_for(800ms);
     }
     close_page_dialog();

@@ -100,10 +100,13 @@ fennmoor::soak::SoakFiles make_files(const fs::path& base) {
 int main(int argc, char** argv) {
     const auto options = parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: fennmoor-soak [--minutes M] [--seed S] [--data DIR | --years N] [--work DIR] [--log FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: fennmoor-soak [--minutes M] [--seed S] [--data DIR | --years N] [--work DIR] [--log FILE]\n");
         return 2;
     }
-    fs::path work = options->work.value_or(fs::temp_directory_path() / ("fennmoor-soak-" + std::to_string(options->seed)));
+    fs::path work =
+        options->work.value_or(fs::temp_directory_path() / ("fennmoor-soak-" + std::to_string(options->seed)));
     std::error_code ec;
     // Cleared for the session only when empty or left by an earlier one: never a folder of the user's.
     if (fs::exists(work / kMark)) {

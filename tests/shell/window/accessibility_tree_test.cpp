@@ -22,9 +22,9 @@ using ipc::Json;
 
 // Roles a person acts on, which a screen reader announces by name.
 const std::set<std::string> kInteractiveRoles = {
-    "push button", "toggle button", "link",      "entry",     "password text", "check box",       "radio button",
-    "combo box",   "spin button",   "slider",    "menu",      "menu item",     "check menu item", "radio menu item",
-    "page tab",    "list box",      "tree item", "date editor",
+    "push button",     "toggle button",   "link",        "entry",    "password text", "check box",
+    "radio button",    "combo box",       "spin button", "slider",   "menu",          "menu item",
+    "check menu item", "radio menu item", "page tab",    "list box", "tree item",     "date editor",
 };
 
 // The text of every rendered text node of the page, each once, in the spaces the reader hears
@@ -182,8 +182,8 @@ protected:
             if (reading == 0 || now.size() < lacks.size()) lacks = now;
             if (lacks.empty()) break;
         }
-        save_snapshot(window_->view(),
-                      std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) / ("accessibility-" + std::string(view.name) + ".png"));
+        save_snapshot(window_->view(), std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) /
+                                           ("accessibility-" + std::string(view.name) + ".png"));
         return lacks;
     }
 };

@@ -2,8 +2,8 @@
 // desktop entry is named after, showing the installed icon and the first page. FENNMOOR_BIN names
 // the program (this build's, or one that a package installed) and FENNMOOR_ICON_THEME the hicolor
 // folder installed with it (by default this build's).
-#include <gtest/gtest.h>
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -84,7 +84,8 @@ TEST(FennmoorProcess, ALogsEntryThatIsAPlainFileStopsTheStartWithStatus101) {
 
     FennmoorProcess app(tmp.path(), "info,shell=debug");
     EXPECT_EQ(app.wait(), 101);
-    EXPECT_EQ(app.standard_error(), "Failed to setup app: error encountered during setup hook: Not a directory (os error 20)\n");
+    EXPECT_EQ(app.standard_error(),
+              "Failed to setup app: error encountered during setup hook: Not a directory (os error 20)\n");
     EXPECT_FALSE(std::filesystem::exists(data_dir / "fennmoor.db"));
 }
 

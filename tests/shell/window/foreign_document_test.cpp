@@ -36,7 +36,8 @@ protected:
         const guint decide_policy = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
         const auto matched = static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA);
         g_signal_handlers_block_matched(view(), matched, decide_policy, 0, nullptr, nullptr, window_.get());
-        webkit_web_view_load_html(view(), "<!doctype html><title>not the app</title><p>elsewhere</p>", base_uri.c_str());
+        webkit_web_view_load_html(view(), "<!doctype html><title>not the app</title><p>elsewhere</p>",
+                                  base_uri.c_str());
         const bool shown = spin_until([&] { return uri() == base_uri && !webkit_web_view_is_loading(view()); });
         g_signal_handlers_unblock_matched(view(), matched, decide_policy, 0, nullptr, nullptr, window_.get());
         ASSERT_TRUE(shown) << base_uri << " did not load; the view shows " << uri();
@@ -44,8 +45,8 @@ protected:
 
     // What the handler answered the document, as its envelope's JSON text.
     std::string post(const std::string& handler, const std::string& message) {
-        auto result = call_in_page(view(), "return await window.webkit.messageHandlers." + handler + ".postMessage(" +
-                                               message + ");");
+        auto result = call_in_page(
+            view(), "return await window.webkit.messageHandlers." + handler + ".postMessage(" + message + ");");
         EXPECT_TRUE(result) << result.error();
         const auto text = ipc::parse_json(result.value_or("null"));
         return text && text->is_string() ? text->get<std::string>() : result.value_or("");
@@ -119,12 +120,13 @@ TEST_F(ForeignDocumentTest, TheAppPageCannotFrameADocumentOfAnotherOrigin) {
     };
     for (const auto& frame : frames) {
         SCOPED_TRACE(frame.src);
-        auto refused = call_in_page(view(), "const refused = new Promise((done) => document.addEventListener("
-                                            "'securitypolicyviolation', (e) => { if (e.violatedDirective === 'frame-src') "
-                                            "done(e.violatedDirective + ' ' + e.blockedURI); }));"
-                                            "const frame = document.createElement('iframe'); frame.src = " +
-                                                ipc::dump_json(ipc::Json(frame.src)) +
-                                                "; document.body.append(frame); return await refused;");
+        auto refused = call_in_page(view(),
+                                    "const refused = new Promise((done) => document.addEventListener("
+                                    "'securitypolicyviolation', (e) => { if (e.violatedDirective === 'frame-src') "
+                                    "done(e.violatedDirective + ' ' + e.blockedURI); }));"
+                                    "const frame = document.createElement('iframe'); frame.src = " +
+                                        ipc::dump_json(ipc::Json(frame.src)) +
+                                        "; document.body.append(frame); return await refused;");
         ASSERT_TRUE(refused) << refused.error();
         EXPECT_EQ(*refused, ipc::dump_json(ipc::Json(frame.refusal)));
     }

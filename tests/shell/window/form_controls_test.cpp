@@ -57,10 +57,11 @@ TEST_F(FormControlsTest, ADropDownsTextIsReadableInBothThemes) {
         cairo_surface_t* shot = snapshot(window_->view());
         ASSERT_NE(shot, nullptr);
         // Inside the border, which has a colour of its own, and left of the arrow, which is drawn apart.
-        const double contrast = text_contrast(shot, int((*box)[0]) + 3, int((*box)[1]) + 3, int((*box)[2]) * 6 / 10,
-                                              int((*box)[3]) - 6);
+        const double contrast =
+            text_contrast(shot, int((*box)[0]) + 3, int((*box)[1]) + 3, int((*box)[2]) * 6 / 10, int((*box)[3]) - 6);
         EXPECT_GE(contrast, 4.5) << (dark ? "dark" : "light");
-        cairo_surface_write_to_png(shot, (std::string(FENNMOOR_TEST_ARTIFACTS) + (dark ? "/select-dark.png" : "/select-light.png")).c_str());
+        cairo_surface_write_to_png(
+            shot, (std::string(FENNMOOR_TEST_ARTIFACTS) + (dark ? "/select-dark.png" : "/select-light.png")).c_str());
         cairo_surface_destroy(shot);
     }
 }

@@ -8,8 +8,8 @@
 #include "app.hpp"
 #include "shell/main_window.hpp"
 #include "shell/window/window_support.hpp"
-#include "support/temp_dir.hpp"
 #include "support/payloads.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fennmoor::testing {
 namespace {
@@ -21,7 +21,8 @@ std::string file_text(const std::filesystem::path& path) {
 
 // Width and height from a PNG's header, or 0 × 0 when the file is not (yet) a whole PNG.
 std::pair<unsigned, unsigned> png_size(const std::string& bytes) {
-    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || !bytes.ends_with("IEND\xae\x42\x60\x82")) {
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        !bytes.ends_with("IEND\xae\x42\x60\x82")) {
         return {0, 0};
     }
     auto be32 = [&](std::size_t at) {
@@ -49,8 +50,9 @@ protected:
     }
 
     void click_export() {
-        in_page("[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Export PNG')).click();"
-                "return null;");
+        in_page(
+            "[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Export PNG')).click();"
+            "return null;");
     }
 
     TempDir tmp_;
@@ -61,17 +63,20 @@ protected:
 
 TEST_F(GardenExportTest, TheExportedPlanArrivesInTheDownloadFolderAndASecondExportReplacesIt) {
     const std::string year = in_page("return new Date().getFullYear();");
-    in_page("const ipc = (cmd, args) => window.webkit.messageHandlers.ipc.postMessage({cmd, args});"
-            "const bed = JSON.parse(await ipc('upsert_bed', {payload: " +
-            ipc::dump_json(bed_payload({{"name", "North"}, {"length_ft", 10}, {"x", 2}, {"y", 3}})) + "})).value;" +
-            "const crop = JSON.parse(await ipc('upsert_crop', {payload: " +
-            ipc::dump_json(crop_payload({{"name", "Garlic"}, {"variety", "Music"}, {"color", "#7c3aed"}})) +
-            "})).value;"
-            "await ipc('upsert_planting', {payload: {..." +
-            ipc::dump_json(planting_payload({{"year", std::stoll(year)}})) + ", crop_id: crop.id, bed_id: bed.id}});"
-            "location.hash = '#/garden'; return null;");
+    in_page(
+        "const ipc = (cmd, args) => window.webkit.messageHandlers.ipc.postMessage({cmd, args});"
+        "const bed = JSON.parse(await ipc('upsert_bed', {payload: " +
+        ipc::dump_json(bed_payload({{"name", "North"}, {"length_ft", 10}, {"x", 2}, {"y", 3}})) + "})).value;" +
+        "const crop = JSON.parse(await ipc('upsert_crop', {payload: " +
+        ipc::dump_json(crop_payload({{"name", "Garlic"}, {"variety", "Music"}, {"color", "#7c3aed"}})) +
+        "})).value;"
+        "await ipc('upsert_planting', {payload: {..." +
+        ipc::dump_json(planting_payload({{"year", std::stoll(year)}})) +
+        ", crop_id: crop.id, bed_id: bed.id}});"
+        "location.hash = '#/garden'; return null;");
     ASSERT_TRUE(spin_until([&] {
-        return in_page("return document.querySelector('[data-bed=\"North\"]')?.textContent.includes('Garlic') ?? false;") ==
+        return in_page(
+                   "return document.querySelector('[data-bed=\"North\"]')?.textContent.includes('Garlic') ?? false;") ==
                "true";
     }));
 
@@ -91,7 +96,8 @@ TEST_F(GardenExportTest, TheExportedPlanArrivesInTheDownloadFolderAndASecondExpo
         EXPECT_TRUE(!name.starts_with("garden-plan-") || entry.path() == target) << name;
     }
 
-    EXPECT_TRUE(save_snapshot(window_->view(), std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) / "garden-planner-window.png"));
+    EXPECT_TRUE(
+        save_snapshot(window_->view(), std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) / "garden-planner-window.png"));
 }
 
 }  // namespace

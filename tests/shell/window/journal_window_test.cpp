@@ -65,10 +65,12 @@ TEST_F(JournalWindowTest, TheDateFieldTakesATypedDayAndRefusesOneAfterToday) {
       return [Math.round(r.left), Math.round(r.top + r.height / 2)];)"));
     ASSERT_TRUE(box);
     auto focused = [&](GType type) {
-        return spin_until([&] {
-            GtkWidget* focus = gtk_window_get_focus(window_->window());
-            return focus && G_TYPE_CHECK_INSTANCE_TYPE(focus, type);
-        }, 10s);
+        return spin_until(
+            [&] {
+                GtkWidget* focus = gtk_window_get_focus(window_->window());
+                return focus && G_TYPE_CHECK_INSTANCE_TYPE(focus, type);
+            },
+            10s);
     };
     // A click on the month opens the picker; Escape closes it and leaves the month to type in.
     click(window_->view(), int((*box)[0]) + 18, (*box)[1]);
@@ -80,20 +82,23 @@ TEST_F(JournalWindowTest, TheDateFieldTakesATypedDayAndRefusesOneAfterToday) {
     auto shown_after = [&](std::initializer_list<const char*> keys, const std::string& expected) {
         press_keys(keys);
         std::string shown;
-        spin_until([&] {
-            shown = in_page(R"(
+        spin_until(
+            [&] {
+                shown = in_page(R"(
               const label = [...document.querySelectorAll('div')].find((d) => !d.childElementCount && /^\w+day, /.test(d.textContent));
               return [document.querySelector('input[aria-label="Date"]').value, location.hash, label.textContent];)");
-            return shown == expected;
-        }, 5s);
+                return shown == expected;
+            },
+            5s);
         return shown;
     };
     const std::string november_1 = R"(["2024-11-01","#/journal?date=2024-11-01","Friday, November 1, 2024"])";
     const std::string november_15 = R"(["2024-11-15","#/journal?date=2024-11-15","Friday, November 15, 2024"])";
     EXPECT_EQ(shown_after({"1", "1"}, november_1), november_1);
-    EXPECT_EQ(shown_after({"Right", "1", "5"}, november_15), november_15);  // the day
+    EXPECT_EQ(shown_after({"Right", "1", "5"}, november_15), november_15);            // the day
     EXPECT_EQ(shown_after({"Right", "2", "0", "9", "9"}, november_15), november_15);  // a year after today
-    EXPECT_TRUE(save_snapshot(window_->view(), std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) / "journal-date-typed.png"));
+    EXPECT_TRUE(
+        save_snapshot(window_->view(), std::filesystem::path(FENNMOOR_TEST_ARTIFACTS) / "journal-date-typed.png"));
 }
 
 }  // namespace

@@ -9,18 +9,18 @@
 #include "shell/envelope.hpp"
 #include "shell/main_window.hpp"
 #include "shell/window/window_support.hpp"
-#include "support/temp_dir.hpp"
 #include "support/payloads.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fennmoor::testing {
 namespace {
 
 // A 1×1 PNG, enough for the page to decode an attachment image.
-constexpr unsigned char kPixel[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
-    0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff,
-    0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+constexpr unsigned char kPixel[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+                                    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                                    0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+                                    0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99,
+                                    0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -94,7 +94,8 @@ TEST_F(MainWindowTest, ALongReplyIsFetchedOnceFromTheAppScheme) {
       location.hash = '#/journal?date=2026-03-05';
       const entry = await waitFor(() => document.querySelector('textarea[aria-label="Entry"]'));
       await waitFor(() => entry.value.length > 0);
-      return entry.value === )" + ipc::dump_json(ipc::Json(text)) + ";"),
+      return entry.value === )" +
+                      ipc::dump_json(ipc::Json(text)) + ";"),
               "true");
 }
 
@@ -112,8 +113,10 @@ TEST_F(MainWindowTest, ErrorsReachThePageAsBareStringsInTheEnvelope) {
     };
     for (const auto& c : cases) {
         const std::string reply = in_page("return await window.webkit.messageHandlers." + std::string(c.call) + ";");
-        if (c.envelope) EXPECT_EQ(reply, json_text(c.envelope)) << c.call;
-        else EXPECT_NE(reply.find(R"(\"ok\":true)"), std::string::npos) << reply;
+        if (c.envelope)
+            EXPECT_EQ(reply, json_text(c.envelope)) << c.call;
+        else
+            EXPECT_NE(reply.find(R"(\"ok\":true)"), std::string::npos) << reply;
     }
 }
 
@@ -194,10 +197,11 @@ TEST_F(MainWindowTest, AttachmentImagesShowOnlyFromInsideTheDataDirectory) {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kPixel), sizeof kPixel);
     }
     auto load = [&](const std::filesystem::path& path) {
-        return in_page("const img = new Image();"
-                       "const done = new Promise(r => { img.onload = () => r(img.naturalWidth); img.onerror = () => r(-1); });"
-                       "img.src = 'fennmoor-asset://localhost/' + encodeURIComponent(" +
-                       json_text(path.string()) + "); return await done;");
+        return in_page(
+            "const img = new Image();"
+            "const done = new Promise(r => { img.onload = () => r(img.naturalWidth); img.onerror = () => r(-1); });"
+            "img.src = 'fennmoor-asset://localhost/' + encodeURIComponent(" +
+            json_text(path.string()) + "); return await done;");
     };
     EXPECT_EQ(load(inside), "1");
     EXPECT_EQ(load(outside), "-1");
@@ -209,9 +213,10 @@ TEST_F(MainWindowTest, ADownloadReplacesASameNameFileInTheDownloadFolder) {
     std::filesystem::create_directories(folder);
     const auto target = folder / "garden-plan-2025.png";
     std::ofstream(target) << "an older plan";
-    in_page("const url = URL.createObjectURL(new Blob(['the new plan'], {type: 'image/png'}));"
-            "const a = document.createElement('a'); a.href = url; a.download = '../garden-plan-2025.png';"
-            "document.body.append(a); a.click(); a.remove(); return null;");
+    in_page(
+        "const url = URL.createObjectURL(new Blob(['the new plan'], {type: 'image/png'}));"
+        "const a = document.createElement('a'); a.href = url; a.download = '../garden-plan-2025.png';"
+        "document.body.append(a); a.click(); a.remove(); return null;");
     auto content = [&] {
         std::ifstream in(target);
         return std::string(std::istreambuf_iterator<char>(in), {});

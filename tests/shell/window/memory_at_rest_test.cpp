@@ -33,8 +33,8 @@ TEST_F(WindowMemoryAtRestTest, ALongListIsHandedBackOnceThePageRests) {
 
     long held = private_kib(::getpid());
     spin_until([&] { return (held = private_kib(::getpid())) - before <= kAllowedKib; }, 60s);
-    EXPECT_LE(held - before, kAllowedKib) << "before the list " << before << " KiB, a minute after it " << held
-                                          << " KiB";
+    EXPECT_LE(held - before, kAllowedKib)
+        << "before the list " << before << " KiB, a minute after it " << held << " KiB";
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ T* shown_of_type(const std::vector<GtkWindow*>& windows, GType type) {
 
 // GTK keeps its tooltip window's type to itself.
 bool tooltip_shown(const std::vector<GtkWindow*>& windows) {
-    return std::ranges::any_of(windows, [](GtkWindow* w) { return std::string_view(G_OBJECT_TYPE_NAME(w)) == "GtkTooltipWindow"; });
+    return std::ranges::any_of(
+        windows, [](GtkWindow* w) { return std::string_view(G_OBJECT_TYPE_NAME(w)) == "GtkTooltipWindow"; });
 }
 
 // The labels of the shown right-click menu, without their mnemonic marks; none when no menu is shown.
@@ -70,8 +71,8 @@ TEST_F(PagePopupsTest, ConfirmAndAlertAreTheAppsOwnModalBoxesWithNoTooltipOverTh
     for (const auto& c : cases) {
         in_page(std::string("setTimeout(() => window.answers.push(") + c.call + " ?? null), 300); return null;");
         GtkMessageDialog* box = nullptr;
-        ASSERT_TRUE(spin_until([&] { return (box = shown_of_type<GtkMessageDialog>(others(), GTK_TYPE_MESSAGE_DIALOG)); },
-                               10s))
+        ASSERT_TRUE(
+            spin_until([&] { return (box = shown_of_type<GtkMessageDialog>(others(), GTK_TYPE_MESSAGE_DIALOG)); }, 10s))
             << c.call;
         spin_for(1s);  // long enough for a tooltip to come back
         EXPECT_FALSE(tooltip_shown(others())) << c.call;
@@ -113,7 +114,8 @@ TEST_F(PagePopupsTest, RightClickOffersNoNavigationAndKeepsEditingInTextFields) 
         auto menu = shown_menu(others());
         if (c.menu && menu) {
             // Input-method and emoji entries come with the field; what matters is what edits and what navigates.
-            for (const std::string& wanted : *c.menu) EXPECT_NE(std::ranges::find(*menu, wanted), menu->end()) << wanted;
+            for (const std::string& wanted : *c.menu)
+                EXPECT_NE(std::ranges::find(*menu, wanted), menu->end()) << wanted;
             for (const char* refused : {"Back", "Forward", "Stop", "Reload"}) {
                 EXPECT_EQ(std::ranges::find(*menu, refused), menu->end()) << c.place << ": " << refused;
             }

@@ -21,7 +21,8 @@ TEST_F(SettingsWindowTest, BackupNowCopiesTheDatabaseIntoTheStoredFolder) {
     const auto target = outside.path() / "backups";
     const std::string shown = in_page(R"(
       const call = async (cmd, args) => JSON.parse(await window.webkit.messageHandlers.ipc.postMessage({ cmd, args }));
-      await call('set_backup_folder', { folder: )" + ipc::dump_json(ipc::Json(target.string())) + R"( });
+      await call('set_backup_folder', { folder: )" +
+                                      ipc::dump_json(ipc::Json(target.string())) + R"( });
       location.hash = '#/settings';
       await waitFor(() => document.querySelector('[data-testid="backup-folder"]')?.textContent === )" +
                                       ipc::dump_json(ipc::Json(target.string())) + R"();

@@ -16,9 +16,8 @@ class WindowCloseTest : public AppWindowTest {
 protected:
     void SetUp() override {
         AppWindowTest::SetUp();
-        g_signal_connect(window_->window(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer closed) {
-                             *static_cast<bool*>(closed) = true;
-                         }),
+        g_signal_connect(window_->window(), "destroy",
+                         G_CALLBACK(+[](GtkWidget*, gpointer closed) { *static_cast<bool*>(closed) = true; }),
                          &closed_);
     }
 
@@ -44,8 +43,9 @@ protected:
 
     void refuse_journal_writes() {
         ASSERT_TRUE(app_.db->with_conn([](db::Connection& conn) {
-            return conn.exec("CREATE TRIGGER refuse_journal BEFORE INSERT ON journal_entries "
-                             "BEGIN SELECT RAISE(ABORT, 'journal is read-only'); END;");
+            return conn.exec(
+                "CREATE TRIGGER refuse_journal BEFORE INSERT ON journal_entries "
+                "BEGIN SELECT RAISE(ABORT, 'journal is read-only'); END;");
         }));
     }
 

@@ -2,12 +2,12 @@
 
 #include <cairo.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdint>
 #include <string_view>
@@ -22,7 +22,8 @@ bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds tim
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     // Blocks for the next event, so the loop answers the page at once; the tick only wakes it to
     // look at the clock.
-    const guint tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const guint tick = g_timeout_add(
+        20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     bool held = true;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -159,8 +160,8 @@ void read_icons(::Display* d, Window w, XWindowFacts& facts) {
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 22, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 22, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
         data && format == 32) {
         // Format 32 comes as longs, whatever their width on this machine.
         const long* values = reinterpret_cast<const long*>(data);
