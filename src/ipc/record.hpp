@@ -200,8 +200,8 @@ struct key_field_is_named_id {
 // reads their parts as code and the check (FENNMOOR_CHECK) is the only error they cause.
 #define FENNMOOR_SHAPE(pair) FENNMOOR_SHAPE_(FENNMOOR_UNPAIR pair)
 #define FENNMOOR_SHAPE_(...) \
-    FENNMOOR_SHAPE__(__VA_ARGS__, COMMA, COMMA, COMMA, COMMA, COMMA, COMMA, ROLE, STORED, COMMA, COMMA)
-#define FENNMOOR_SHAPE__(type, name, role, a, b, c, d, e, f, shape, ...) FENNMOOR_SHAPE_##shape(role)
+    FENNMOOR_SHAPE_PICK(__VA_ARGS__, COMMA, COMMA, COMMA, COMMA, COMMA, COMMA, ROLE, STORED, COMMA, COMMA)
+#define FENNMOOR_SHAPE_PICK(type, name, role, a, b, c, d, e, f, shape, ...) FENNMOOR_SHAPE_##shape(role)
 #define FENNMOOR_SHAPE_STORED(role) STORED
 #define FENNMOOR_SHAPE_COMMA(role) COMMA
 #define FENNMOOR_SHAPE_ROLE(role) FENNMOOR_SECOND(FENNMOOR_ROLE_WORD_##role, UNKNOWN)
