@@ -1,3 +1,6 @@
+// The shell's records and arguments are declared in its own headers, which the command registry
+// does not read, so their declarations are checked here (ipc/record.hpp), once.
+#define FENNMOOR_CHECK_DECLARATIONS
 #include "shell/services.hpp"
 
 #include "app_dir.hpp"
