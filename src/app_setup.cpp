@@ -2,8 +2,8 @@
 
 #include <malloc.h>
 
+#include "app_dir.hpp"
 #include "attachments/leftover_files.hpp"
-#include "db/app_dir.hpp"
 #include "db/open.hpp"
 #include "log/logging.hpp"
 #include "search/sql_functions.hpp"
@@ -29,7 +29,7 @@ std::expected<void, std::string> setup(App& app) {
     keep_large_blocks_in_the_heap();
     auto fail = [](const std::string& message) { return std::unexpected(kSetupFailurePrefix + message); };
 
-    auto dir = db::resolve_app_dir(app);
+    auto dir = resolve_app_dir(app);
     if (!dir) return fail(dir.error().message());
 
     std::error_code ec;
@@ -43,7 +43,9 @@ std::expected<void, std::string> setup(App& app) {
     logging::info("starting Zarvik's Fennmoor App",
                   {logging::text("version", kVersion), logging::display("data_dir", dir->string())});
 
-    auto db = db::init(app);
+    auto file = database_file(app);
+    if (!file) return fail(file.error().message());
+    auto db = db::init(*file);
     if (!db) return fail(db.error().message());
     if (auto r = (*db)->with_conn(search::register_sql_functions); !r) return fail(r.error().message());
     app.db = std::move(*db);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "app_dir.hpp"
 #include "backup/backup_copy.hpp"
 #include "backup/folder_copy.hpp"
 #include "clock.hpp"
@@ -144,7 +145,7 @@ Result<void> set_backup_folder(db::Db& db, const SetBackupFolderArgs& args) {
 Result<models::BackupResult> run_backup(App& app, db::Db& db, const RunBackupArgs& args) {
     auto chosen = chosen_target(db, args.folder);
     if (!chosen) return forward_error(chosen);
-    auto data_dir = db::resolve_app_dir(app);
+    auto data_dir = resolve_app_dir(app);
     if (!data_dir) return forward_error(data_dir);
     auto attachments = db::attachments_dir(*data_dir);
     if (!attachments) return forward_error(attachments);

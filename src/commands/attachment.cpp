@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app_dir.hpp"
 #include "attachments/folder_lock.hpp"
 #include "attachments/image_codec.hpp"
 #include "attachments/media_types.hpp"
 #include "attachments/source_file.hpp"
 #include "attachments/written_files.hpp"
-#include "db/app_dir.hpp"
 #include "db/query.hpp"
 #include "freed_memory.hpp"
 #include "text/unicode.hpp"
@@ -236,9 +236,9 @@ Result<models::Attachment> upload_attachment(App& app, db::Db& db, const UploadA
         return std::unexpected(AppError::other("invalid entity type '" + shown_value(args.entity_type) +
                                                "' (expected ASCII letters a-z and A-Z, digits, '_' and '-' only)"));
     }
-    auto folder = db::attachments_dir(app);
+    auto folder = attachments_dir(app);
     if (!folder) return forward_error(folder);
-    auto database = db::database_file(app);
+    auto database = database_file(app);
     if (!database) return forward_error(database);
     return db.with_conn([&](db::Connection& conn) {
         return upload_impl(*folder, *database, conn, args.entity_type, args.entity_id, args.source_path);
@@ -247,7 +247,7 @@ Result<models::Attachment> upload_attachment(App& app, db::Db& db, const UploadA
 
 Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app, db::Db& db,
                                                                        const ListAttachmentsArgs& args) {
-    auto folder = db::attachments_dir(app);
+    auto folder = attachments_dir(app);
     if (!folder) return forward_error(folder);
     static const std::string sql =
         db::select_sql<models::Attachment>() + " WHERE entity_type = ?1 AND entity_id = ?2 ORDER BY created_at ASC";
@@ -257,7 +257,7 @@ Result<ipc::Encoded<std::vector<models::Attachment>>> list_attachments(App& app,
 }
 
 Result<void> delete_attachment(App& app, db::Db& db, const ipc::IdArgs& args) {
-    auto folder = db::attachments_dir(app);
+    auto folder = attachments_dir(app);
     if (!folder) return forward_error(folder);
     return db.with_conn([&](db::Connection& conn) -> Result<void> {
         auto existing = get_impl(*folder, conn, args.id);

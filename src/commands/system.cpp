@@ -1,5 +1,6 @@
 #include "commands/system.hpp"
 
+#include "app_dir.hpp"
 #include "db/app_dir.hpp"
 #include "db/meta.hpp"
 #include "text/utf8.hpp"
@@ -7,9 +8,9 @@
 namespace fennmoor::commands::system {
 
 Result<models::AppInfo> get_app_info(App& app, db::Db& db) {
-    // The attachments folder is resolved with the data directory it lies in (db::attachments_dir
+    // The attachments folder is resolved with the data directory it lies in (attachments_dir
     // checks both), and the database file lies beside it.
-    auto attachments = db::attachments_dir(app);
+    auto attachments = attachments_dir(app);
     if (!attachments) return forward_error(attachments);
     auto db_path = *attachments;
     db_path.replace_filename(db::kDatabaseFileName);

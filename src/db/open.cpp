@@ -4,7 +4,6 @@
 #include <string>
 #include <thread>
 
-#include "db/app_dir.hpp"
 #include "db/migrations.hpp"
 #include "db/sql_functions.hpp"
 #include "log/logging.hpp"
@@ -56,10 +55,7 @@ Result<void> apply_pragmas(const Connection& conn) {
     return run_pragma(conn, "PRAGMA cache_size = -" + std::to_string(kCacheKib));
 }
 
-Result<DbHandle> init(const App& app) {
-    auto found = database_file(app);
-    if (!found) return forward_error(found);
-    const auto& file = *found;
+Result<DbHandle> init(const std::filesystem::path& file) {
     logging::info("opening database", {logging::display("db", file.string())});
     auto conn = Connection::open(file);
     if (!conn) return forward_error(conn);

@@ -10,7 +10,6 @@
 
 #include "ipc/json_document.hpp"
 #include "ipc/json_fwd.hpp"
-#include "ipc/record.hpp"
 
 namespace fennmoor::ipc {
 

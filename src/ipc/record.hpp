@@ -35,10 +35,12 @@
 //   db::columns<Record>() where the table is read.
 // - Field names are C++ identifiers in snake_case; a record has at most 256 fields (the rescans
 //   of FENNMOOR_EXPAND).
-// A declaration that breaks the first three rules is refused by one static_assert, from the one
-// file that includes every declaration with FENNMOOR_CHECK_DECLARATIONS defined
-// (commands/registry.cpp), naming the record, the field and the rule; elsewhere the field that
-// breaks them is left out, so that no other file reports the same mistake again.
+// A declaration that breaks the first three rules is refused by one static_assert, naming the
+// record, the field and the rule, from the file that defines FENNMOOR_CHECK_DECLARATIONS before
+// including it: commands/registry.cpp for the models, the commands and the arguments of ipc/ and
+// backup/, shell/services.cpp for the shell's own (shell/services.hpp, shell/text_file.hpp; a
+// mistake in the two of ipc/args.hpp, which both read, is reported by both). Elsewhere the field
+// that breaks them is left out, so that no other file reports the same mistake again.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -205,8 +207,8 @@ struct key_field_is_named_id {
 // reads their parts as code and the check (FENNMOOR_CHECK) is the only error they cause.
 #define FENNMOOR_SHAPE(pair) FENNMOOR_SHAPE_(FENNMOOR_UNPAIR pair)
 #define FENNMOOR_SHAPE_(...) \
-    FENNMOOR_SHAPE__(__VA_ARGS__, COMMA, COMMA, COMMA, COMMA, COMMA, COMMA, ROLE, STORED, COMMA, COMMA)
-#define FENNMOOR_SHAPE__(type, name, role, a, b, c, d, e, f, shape, ...) FENNMOOR_SHAPE_##shape(role)
+    FENNMOOR_SHAPE_PICK(__VA_ARGS__, COMMA, COMMA, COMMA, COMMA, COMMA, COMMA, ROLE, STORED, COMMA, COMMA)
+#define FENNMOOR_SHAPE_PICK(type, name, role, a, b, c, d, e, f, shape, ...) FENNMOOR_SHAPE_##shape(role)
 #define FENNMOOR_SHAPE_STORED(role) STORED
 #define FENNMOOR_SHAPE_COMMA(role) COMMA
 #define FENNMOOR_SHAPE_ROLE(role) FENNMOOR_SECOND(FENNMOOR_ROLE_WORD_##role, UNKNOWN)

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "db/app_dir.hpp"
+#include "app_dir.hpp"
 #include "error.hpp"
 #include "freed_memory.hpp"
 #include "log/logging.hpp"
@@ -267,7 +267,7 @@ void MainWindow::on_attachment_request(WebKitURISchemeRequest* request, gpointer
         finish(request, status, status == 404 ? "Not Found" : "Forbidden", {}, nullptr, std::nullopt);
     };
     if (!uri.starts_with(kAttachmentOrigin)) return refuse(404, "not on localhost");
-    auto dir = db::resolve_app_dir(self->app_);
+    auto dir = resolve_app_dir(self->app_);
     if (!dir) return refuse(404, dir.error().message());
     auto file = read_attachment(*dir, path_after(uri, kAttachmentOrigin));
     if (!file) return refuse(file.error().status, file.error().reason);

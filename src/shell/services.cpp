@@ -1,6 +1,9 @@
+// The shell's records and arguments are declared in its own headers, which the command registry
+// does not read, so their declarations are checked here (ipc/record.hpp), once.
+#define FENNMOOR_CHECK_DECLARATIONS
 #include "shell/services.hpp"
 
-#include "db/app_dir.hpp"
+#include "app_dir.hpp"
 #include "error.hpp"
 #include "ipc/json.hpp"
 #include "ipc/json_text.hpp"
@@ -64,7 +67,7 @@ ipc::Reply ShellServices::read_text_file(const ReadTextFileArgs& args) const {
     if (!picked_.contains(args.path)) {
         return ipc::error_reply("forbidden path: " + shown_value(args.path) + " was not picked in an open dialog");
     }
-    const auto database = db::database_file(app_);
+    const auto database = database_file(app_);
     if (!database) return ipc::error_reply(database.error().message());
     auto bytes = read_file_bytes(args.path, *database);
     if (!bytes) return ipc::error_reply(bytes.error().message());

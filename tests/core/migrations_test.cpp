@@ -6,8 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "app_dir.hpp"
 #include "clock.hpp"
-#include "db/app_dir.hpp"
 #include "db/migrations.hpp"
 #include "db/open.hpp"
 #include "db/siphash.hpp"
@@ -21,7 +21,11 @@ using MigrationsTest = CoreTest;
 std::vector<db::Migration> builtin_copy() { return db::builtin_migrations(); }
 
 // A second start on the same data directory, as a new process would make it.
-Result<db::DbHandle> restart(const App& app) { return db::init(app); }
+Result<db::DbHandle> restart(const App& app) {
+    auto file = database_file(app);
+    if (!file) return forward_error(file);
+    return db::init(*file);
+}
 
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path);

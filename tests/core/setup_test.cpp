@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "app.hpp"
+#include "app_dir.hpp"
 #include "clock.hpp"
-#include "db/app_dir.hpp"
 #include "error.hpp"
 #include "log/logging.hpp"
 #include "support/core_test.hpp"
@@ -31,7 +31,7 @@ TEST(Setup, FirstStartCreatesDataDirectoryLogsAndDatabaseButNotAttachments) {
     ASSERT_TRUE(app.db);
 
     std::filesystem::remove_all(dir / "attachments");
-    auto attachments = db::attachments_dir(app);
+    auto attachments = attachments_dir(app);
     ASSERT_TRUE(attachments.has_value());
     EXPECT_TRUE(std::filesystem::is_directory(*attachments));
 }

@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "app.hpp"
+#include "app_dir.hpp"
 #include "clock.hpp"
 #include "dates.hpp"
-#include "db/app_dir.hpp"
 #include "ipc/json.hpp"
 #include "shell/assets.hpp"
 #include "shell/attachment_path.hpp"
@@ -219,7 +219,7 @@ int serve(const Options& options) {
         std::string_view encoded = req.target;
         encoded.remove_prefix(std::string_view("/asset").size());
         encoded = encoded.substr(0, encoded.find('?'));
-        auto dir = db::resolve_app_dir(app);
+        auto dir = resolve_app_dir(app);
         if (!dir) return void(res.status = 404);
         auto file = shell::read_attachment(*dir, encoded);
         if (!file) return void(res.status = file.error().status);
