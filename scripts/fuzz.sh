@@ -7,6 +7,7 @@
 #                               a hang (10 s on one input), a leak or any sanitizer report; what
 #                               failed is kept in build-fuzz/artifacts/, each target's log in
 #                               build-fuzz/logs/.
+#   scripts/fuzz.sh build       only builds them.
 #   scripts/fuzz.sh seeds       records the calls the core tests send (from the build in build/) and
 #                               merges them into fuzz/corpus/, keeping the inputs that add coverage.
 set -euo pipefail
@@ -17,6 +18,7 @@ clang=clang++-19
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-19 \
   -DCMAKE_CXX_COMPILER=$clang -DFENNMOOR_TESTS=OFF -DFENNMOOR_SANITIZE=ON -DFENNMOOR_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets
+[[ ${1:-} == build ]] && exit 0
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
 if [[ ${1:-} == seeds ]]; then

@@ -15,6 +15,20 @@ git ls-files -z '*.cpp' '*.hpp' | xargs -0 -n 16 -P "$jobs" clang-format-14 --dr
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
+
+# The sanitizer and fuzz builds run beside the tests, which leave most cores idle while the browser
+# tests wait on Chromium; at a lower priority, so that the tests keep the processor they need.
+sanitize_log=$(mktemp)
+(
+  renice -n 10 -p "$BASHPID" >/dev/null
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENNMOOR_SANITIZE=ON >/dev/null
+  cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests fennmoor_shell_tests fennmoor_server_tests \
+    fennmoor-test-server fennmoor-shapes
+  scripts/fuzz.sh build
+) >"$sanitize_log" 2>&1 &
+sanitize_build=$!
+trap 'kill "$sanitize_build" 2>/dev/null || true; rm -f "$sanitize_log"' EXIT
+
 (cd build && ctest --output-on-failure -j"$jobs")
 # The Debian package, its files, and the program it installs started once to its first page.
 scripts/check_package.sh build
@@ -26,9 +40,7 @@ scripts/check_package.sh build
 (cd ui && for tz in America/New_York Australia/Sydney UTC; do
   TZ=$tz npx --no-install vitest run --reporter=dot src/pages/planning/isoWeeks.test.ts src/pages/planning/ganttGeometry.test.ts; done)
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENNMOOR_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j"$jobs" --target fennmoor_core_tests fennmoor_shell_tests fennmoor_server_tests \
-  fennmoor-test-server fennmoor-shapes
+wait "$sanitize_build" || { cat "$sanitize_log"; echo "the sanitizer or fuzz build failed" >&2; exit 1; }
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" --label-exclude "window|browser")
 
